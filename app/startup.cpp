@@ -1,0 +1,86 @@
+#include "app/startup.h"
+
+#include "app/widget.h"
+#include "device/hotplug_monitor.h"
+#include "sim/sim_backend.h"
+#include "store/paths.h"
+#include "view/myqquickview.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDebug>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QQuickWindow>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
+
+bool parseStartOptions(const QApplication &app, StartOptions *options, int *exitCode)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Configuration utility for the R5 gaming keyboard."));
+    parser.addHelpOption();
+    const QCommandLineOption simulate(QStringLiteral("simulate"),
+                                      QStringLiteral("Run against a simulated keyboard instead of USB devices."));
+    const QCommandLineOption probe(QStringLiteral("startup-probe"),
+                                   QStringLiteral("Print the time to the first frame and quit (benchmarks)."));
+    parser.addOption(simulate);
+    parser.addOption(probe);
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        *exitCode = 2;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::printf("%s", qPrintable(parser.helpText()));
+        *exitCode = 0;
+        return false;
+    }
+    options->simulate = parser.isSet(simulate);
+    options->startupProbe = parser.isSet(probe);
+    return true;
+}
+
+int runApplication(QApplication &app, const StartOptions &options)
+{
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+
+    // Every data path is relative to the program's own folder.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    QFontDatabase::addApplicationFont(paths::fontFile());
+
+    std::unique_ptr<HidBackend> backend;
+    if (options.simulate)
+        backend = std::make_unique<SimHidBackend>(std::make_shared<SimKeyboard>());
+
+    int result = 0;
+    {
+        Widget widget(std::move(backend));
+
+        std::unique_ptr<HotplugMonitor> monitor = makeUdevHotplugMonitor();
+        if (!monitor->isActive())
+            qDebug().noquote() << QStringLiteral("No udev monitor: the keyboard is looked for at start only.");
+        widget.watchDevices(monitor.get());
+
+        widget.checkDevice();
+
+        widget.showNormal();
+        widget.startUI();
+
+        if (options.startupProbe) {
+            myQQuickView *view = widget.view();
+            QObject::connect(view->quickWindow(), &QQuickWindow::frameSwapped, &app, [&sinceStart] {
+                std::printf("first-frame-ms %lld\n", static_cast<long long>(sinceStart.elapsed()));
+                std::fflush(stdout);
+                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            }, Qt::SingleShotConnection);
+        }
+
+        result = app.exec();
+    }
+    return result;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The program's start-up sequence after the application object exists.
+#include <QString>
+
+class QApplication;
+
+struct StartOptions {
+    bool simulate = false;     // use the simulated keyboard instead of hidapi
+    bool startupProbe = false; // print the time to the first frame, then quit
+};
+
+// Parses the command line; on --help or a bad option prints and returns false.
+bool parseStartOptions(const QApplication &app, StartOptions *options, int *exitCode);
+
+int runApplication(QApplication &app, const StartOptions &options);

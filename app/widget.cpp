@@ -1,0 +1,86 @@
+#include "app/widget.h"
+
+#include "app/user_event.h"
+#include "device/device_table.h"
+#include "device/hotplug_monitor.h"
+#include "store/ini_values.h"
+#include "store/paths.h"
+#include "view/myqquickview.h"
+#include "view/ui_controler.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+Widget::Widget(std::unique_ptr<HidBackend> backend, QWidget *parent)
+    : QWidget(parent), hid(std::move(backend))
+{
+    hid.owner = this;
+    controller = new Ui_Controler();
+    controller->setupUi(this, &hid);
+    controller->view->hidLink = &hid;
+    timer.setInterval(kDeviceCheckMs);
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, &Widget::checkDevice);
+}
+
+Widget::~Widget()
+{
+    hid.stopListener();
+    // Deleted here rather than deferred: after the event loop has ended a deferred
+    // deletion would never run.
+    delete controller;
+    controller = nullptr;
+}
+
+myQQuickView *Widget::view() const
+{
+    return controller ? controller->view : nullptr;
+}
+
+void Widget::watchDevices(HotplugMonitor *monitor)
+{
+    if (monitor)
+        connect(monitor, &HotplugMonitor::devicesChanged, &timer, qOverload<>(&QTimer::start));
+}
+
+void Widget::checkDevice()
+{
+    QStringList productNames;
+    if (myQQuickView *v = view(); v && v->applicationSettings())
+        productNames = ini::toStringList(v->applicationSettings()->value(QStringLiteral("common/product_name")));
+    hid.buildDeviceList(readDeviceTable(paths::deviceTable(), productNames));
+    hid.swichCurDevice(hid.currentDevice());
+    if (myQQuickView *v = view())
+        v->syncFW();
+}
+
+void Widget::startUI()
+{
+    controller->setBusy(1);
+    view()->initUI();
+    QCoreApplication::postEvent(this, new UserEvent(UserEvent::kStartCode));
+}
+
+void Widget::customEvent(QEvent *event)
+{
+    const auto *user = event->type() == UserEvent::kType ? dynamic_cast<UserEvent *>(event) : nullptr;
+    if (!user || user->code != UserEvent::kStartCode)
+        return;
+    controller->setBusy(0);
+    view()->runUI();
+}
+
+void Widget::deviceLightingEvent(const QVariantList &ledType)
+{
+    // From the listener's thread: the profile write and the scene refresh run on the GUI
+    // thread, in that order, like every other use of the profile.
+    QMetaObject::invokeMethod(
+        this,
+        [this, ledType] {
+            if (myQQuickView *v = view()) {
+                v->storeLedTypeFromDevice(ledType);
+                v->zzzBrindo();
+            }
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The top-level window: device-check timer, device link and the controller that hosts
+// the scene.
+#include "device/device_owner.h"
+#include "device/hid_thread.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class Ui_Controler;
+class myQQuickView;
+class HotplugMonitor;
+
+class Widget : public QWidget, public DeviceOwner {
+    Q_OBJECT
+public:
+    // backend: where the keyboard is reached (hidapi when null).
+    explicit Widget(std::unique_ptr<HidBackend> backend = nullptr, QWidget *parent = nullptr);
+    ~Widget() override;
+
+    // Device-change notices restart the timer, so a burst gives one discovery.
+    void watchDevices(HotplugMonitor *monitor);
+    void startUI();
+
+    myQQuickView *view() const;
+    Ui_Controler *controlerObject() const { return controller; }
+    Hid_Thread &link() { return hid; }
+    QTimer &deviceTimer() { return timer; }
+
+    static constexpr int kDeviceCheckMs = 2048;
+
+    void deviceLightingEvent(const QVariantList &ledType) override;
+
+public slots:
+    void checkDevice();
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private:
+    QTimer timer;
+    Ui_Controler *controller = nullptr;
+    Hid_Thread hid;
+};

@@ -1,0 +1,34 @@
+#include "device/device_table.h"
+
+#include <QSettings>
+
+namespace {
+
+uint16_t hex16(const QSettings &table, const QString &key)
+{
+    bool ok = false;
+    const uint value = table.value(key).toString().trimmed().toUInt(&ok, 16);
+    return ok ? static_cast<uint16_t>(value) : 0;
+}
+
+} // namespace
+
+QList<DevInfoEntry> readDeviceTable(const QString &tablePath, const QStringList &productNames)
+{
+    QSettings table(tablePath, QSettings::IniFormat);
+    QList<DevInfoEntry> entries;
+    for (int n = 0; n < table.value(QStringLiteral("common/total"), 0).toInt(); ++n) {
+        const QString section = QString::number(n) + QLatin1Char('/');
+        DevInfoEntry e;
+        e.vid = hex16(table, section + QStringLiteral("vid"));
+        e.pid = hex16(table, section + QStringLiteral("pid"));
+        e.usagePage = hex16(table, section + QStringLiteral("usagePage"));
+        e.usage = hex16(table, section + QStringLiteral("usage"));
+        e.usagePage2 = hex16(table, section + QStringLiteral("usagePage2"));
+        e.usage2 = hex16(table, section + QStringLiteral("usage2"));
+        e.productName = n < productNames.size() ? productNames.at(n) : QString();
+        e.reportLength = table.value(section + QStringLiteral("reportLength"), 0).toUInt();
+        entries.append(e);
+    }
+    return entries;
+}

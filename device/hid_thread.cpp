@@ -1,0 +1,528 @@
+#include "device/hid_thread.h"
+
+#include "device/device_owner.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QVariantList>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uchar kMagic1 = 0x55;
+constexpr uchar kMagic2 = 0xAA;
+
+void debugWriteFailed(uchar code)
+{
+    qDebug().noquote() << QStringLiteral("cmd Failed ") + QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+}
+
+void debugReadFailed()
+{
+    qDebug().noquote() << QStringLiteral("cmd Failed");
+}
+
+bool onGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
+
+Hid_Thread::Hid_Thread(std::unique_ptr<HidBackend> backend_, QObject *parent)
+    : QThread(parent), backend(backend_ ? std::move(backend_) : makeHidapiBackend())
+{
+    pool.setMaxThreadCount(4);
+}
+
+Hid_Thread::~Hid_Thread()
+{
+    stopListener();
+    pool.waitForDone();
+}
+
+void Hid_Thread::setBackend(std::unique_ptr<HidBackend> newBackend)
+{
+    stopListener();
+    pool.waitForDone();
+    std::lock_guard<std::mutex> lock(devicesMutex);
+    backend = newBackend ? std::move(newBackend) : makeHidapiBackend();
+    devices.clear();
+}
+
+// ---------------------------------------------------------------- discovery
+
+void Hid_Thread::buildDeviceList(const QList<DevInfoEntry> &entries)
+{
+    QList<DeviceLink> list;
+    for (int n = 0; n < entries.size(); ++n) {
+        const DevInfoEntry &e = entries.at(n);
+        list.append(DeviceLink{n, e.productName, QString(), QString(), static_cast<int>(e.reportLength)});
+        if (n != 0)
+            continue; // only the first entry is looked for
+        QString command, event;
+        for (const HidDeviceInfo &d : backend->enumerate(e.vid, e.pid)) {
+            const QString path = QString::fromLocal8Bit(d.path.c_str());
+            if (d.usagePage == e.usagePage && d.usage == e.usage)
+                command = path;
+            if (d.usagePage == e.usagePage2 && d.usage == e.usage2)
+                event = path;
+            // Later matches win, so of two keyboards the last one enumerated is used.
+            if (!command.isEmpty() && !event.isEmpty()) {
+                list[0].index = 0;
+                list[0].commandPath = command;
+                list[0].eventPath = event;
+                list[0].reportLength = static_cast<int>(e.reportLength);
+            }
+        }
+    }
+    std::lock_guard<std::mutex> lock(devicesMutex);
+    devices = list;
+}
+
+QList<DeviceLink> Hid_Thread::deviceList() const
+{
+    std::lock_guard<std::mutex> lock(devicesMutex);
+    return devices;
+}
+
+QString Hid_Thread::linkPath(uint index, bool event) const
+{
+    std::lock_guard<std::mutex> lock(devicesMutex);
+    if (index >= static_cast<uint>(devices.size()))
+        return {};
+    const DeviceLink &link = devices.at(static_cast<int>(index));
+    return event ? link.eventPath : link.commandPath;
+}
+
+void Hid_Thread::clearLinkPath(uint index, bool event, const QString &failedPath)
+{
+    std::lock_guard<std::mutex> lock(devicesMutex);
+    if (index >= static_cast<uint>(devices.size()))
+        return;
+    QString &path = event ? devices[static_cast<int>(index)].eventPath : devices[static_cast<int>(index)].commandPath;
+    // A newer discovery may have put another path here meanwhile; keep that one.
+    if (path == failedPath)
+        path.clear();
+}
+
+HidDevice *Hid_Thread::openInterface(uint index, bool event)
+{
+    std::unique_ptr<HidDevice> &handle = event ? eventHandle : commandHandle;
+    const QString path = linkPath(index, event);
+    if (path.isEmpty())
+        return nullptr;
+    handle.reset();
+    handle = backend->openPath(path.toLocal8Bit().toStdString());
+    if (!handle) {
+        clearLinkPath(index, event, path);
+        return nullptr;
+    }
+    handle->setNonblocking(0);
+    return handle.get();
+}
+
+HidDevice *Hid_Thread::openCommandInterface(uint index)
+{
+    return openInterface(index, false);
+}
+
+HidDevice *Hid_Thread::openEventInterface(uint index)
+{
+    return openInterface(index, true);
+}
+
+void Hid_Thread::swichCurDevice(uint did)
+{
+    curDevice.store(did);
+    startListener(did);
+}
+
+// ---------------------------------------------------------------- transport
+
+bool Hid_Thread::waitIdle()
+{
+    const bool gui = onGuiThread();
+    for (int round = 0; round < kIdleRounds; ++round) {
+        uchar expected = 1;
+        if (idle.compare_exchange_strong(expected, 0))
+            return true;
+        QThread::msleep(kIdlePollMs);
+        if (gui)
+            QCoreApplication::processEvents();
+    }
+    return false;
+}
+
+bool Hid_Thread::waitUntilIdle(int timeoutMs) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!idle.load()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool Hid_Thread::finishTransfer(bool ok)
+{
+    commandHandle.reset();
+    idle.store(1);
+    return ok;
+}
+
+int Hid_Thread::linkReportLength(uint index) const
+{
+    std::lock_guard<std::mutex> lock(devicesMutex);
+    if (index >= static_cast<uint>(devices.size()))
+        return 0;
+    return devices.at(static_cast<int>(index)).reportLength;
+}
+
+bool Hid_Thread::sendCommand(int length)
+{
+    std::lock_guard<std::mutex> buffers(bufferMutex);
+    const uint dev = curDevice.load();
+    if (!openCommandInterface(dev))
+        return finishTransfer(false);
+    HidDevice *h = openCommandInterface(dev);
+    if (!h || h->sendFeatureReport(request.data(), request.size()) < 0)
+        return finishTransfer(false);
+    if (length <= 0)
+        return finishTransfer(true);
+
+    const int reportLength = linkReportLength(dev);
+    length = std::min<int>(length, static_cast<int>(bulk.size()));
+    if (reportLength <= 0)
+        return finishTransfer(false);
+    std::vector<uchar> buffer(static_cast<size_t>(reportLength) + 1, 0);
+    for (int sent = 0; sent < length;) {
+        const int chunk = std::min(reportLength, length - sent);
+        std::fill(buffer.begin(), buffer.end(), 0);
+        std::memcpy(buffer.data() + 1, bulk.data() + sent, static_cast<size_t>(chunk));
+        h = openCommandInterface(dev);
+        if (!h || h->write(buffer.data(), buffer.size()) < 0)
+            return finishTransfer(false);
+        QThread::msleep(kIdlePollMs);
+        sent += chunk;
+    }
+    return finishTransfer(true);
+}
+
+bool Hid_Thread::queryCommand(int length)
+{
+    return query(length, nullptr, nullptr);
+}
+
+bool Hid_Thread::query(int length, Request *replyOut, uchar *dataOut)
+{
+    std::lock_guard<std::mutex> buffers(bufferMutex);
+    // The caller's copies are taken before the link is released, so no later command
+    // can overwrite the buffers first.
+    auto finish = [&](bool ok) {
+        if (replyOut)
+            *replyOut = reply;
+        if (dataOut && length > 0)
+            std::memcpy(dataOut, bulk.data(), static_cast<size_t>(std::min<int>(length, bulk.size())));
+        return finishTransfer(ok);
+    };
+    const uint dev = curDevice.load();
+    if (!openCommandInterface(dev))
+        return finish(false);
+    HidDevice *h = openCommandInterface(dev);
+    if (!h || h->sendFeatureReport(request.data(), request.size()) < 0)
+        return finish(false);
+    h = openCommandInterface(dev);
+    if (!h)
+        return finish(false);
+    reply[0] = 0x00;
+    if (h->getFeatureReport(reply.data(), reply.size()) < 0)
+        return finish(false);
+    if (length <= 0)
+        return finish(true);
+
+    const int reportLength = linkReportLength(dev);
+    const int total = std::min<int>(length, static_cast<int>(bulk.size()));
+    if (reportLength <= 0)
+        return finish(false);
+    std::vector<uchar> buffer(static_cast<size_t>(reportLength) + 1, 0);
+    for (int got = 0; got < total;) {
+        const int chunk = std::min(reportLength, total - got);
+        std::fill(buffer.begin(), buffer.end(), 0);
+        h = openCommandInterface(dev);
+        // A keyboard that never answers must not hang the caller: no report in time
+        // fails the query like a read error.
+        if (!h || h->readTimeout(buffer.data(), buffer.size(), kQueryReadTimeoutMs) <= 0)
+            return finish(false);
+        std::memcpy(bulk.data() + got, buffer.data(), static_cast<size_t>(chunk));
+        got += chunk;
+    }
+    return finish(true);
+}
+
+// ---------------------------------------------------------------- commands
+
+Hid_Thread::Request Hid_Thread::plainRequest(uchar code, uchar p2, uchar p3, uchar p4, uchar p5)
+{
+    return Request{0x00, code, p2, p3, p4, p5, kMagic1, kMagic2, 0x00};
+}
+
+void Hid_Thread::writeCommand(uchar code, const Request &req, const uchar *data, int length)
+{
+    if (!waitIdle()) {
+        debugWriteFailed(code);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> buffers(bufferMutex);
+        request = req;
+        if (length > 0) {
+            if (data)
+                std::memcpy(bulk.data(), data, static_cast<size_t>(length));
+            else
+                std::fill(bulk.begin(), bulk.begin() + length, 0);
+        }
+    }
+    pool.start([this, length] { sendCommand(length); });
+}
+
+bool Hid_Thread::readCommand(const Request &req, const Request &preload, uchar *data, int length, Request *replyOut,
+                             bool *ok)
+{
+    if (!waitIdle()) {
+        debugReadFailed();
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> buffers(bufferMutex);
+        request = req;
+        reply = preload;
+        if (length > 0) {
+            if (data)
+                std::memcpy(bulk.data(), data, static_cast<size_t>(length));
+            else
+                std::fill(bulk.begin(), bulk.begin() + length, 0);
+        }
+    }
+    std::array<uchar, 128> scratch{};
+    *ok = query(length, replyOut, data ? data : scratch.data());
+    return true;
+}
+
+void Hid_Thread::hid_02H_SetKeyboardoption(uchar byte1, uchar byte2, uchar byte3)
+{
+    writeCommand(0x02, plainRequest(0x02, byte1, byte2, byte3), nullptr, 0);
+}
+
+void Hid_Thread::hid_04H_SetButtonSensitivity(uchar sens1)
+{
+    writeCommand(0x04, plainRequest(0x04, sens1), nullptr, 0);
+}
+
+void Hid_Thread::hid_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color,
+                                    uchar bl0, uchar bl1)
+{
+    // Seven parameters fill the report: no 55 AA marker here.
+    writeCommand(0x08, Request{0x00, 0x08, type, brightness, speed, direction, color, bl0, bl1}, nullptr, 0);
+}
+
+void Hid_Thread::hid_09H_StopMacroSending()
+{
+    writeCommand(0x09, plainRequest(0x09, 0xAA, 0xCC, 0xEE), nullptr, 0);
+}
+
+void Hid_Thread::hid_0CH_SetKeyMatrix_1(uchar *src128)
+{
+    writeCommand(0x0C, plainRequest(0x0C), src128, 128);
+}
+
+void Hid_Thread::hid_0DH_SetKeyMatrix_2(uchar *src128)
+{
+    writeCommand(0x0D, plainRequest(0x0D), src128, 128);
+}
+
+void Hid_Thread::hid_0FH_SetISPBootLoader()
+{
+    writeCommand(0x0F, Request{0x00, 0x0F, 0xAA, 0x55, 0xCC, 0x33, 0xBB, 0x99, 0xEE}, nullptr, 0);
+}
+
+void Hid_Thread::hid_10H_SetMacroKey(uchar macroId, uchar *src128)
+{
+    writeCommand(0x10, plainRequest(0x10, 0x00, macroId), src128, 128);
+}
+
+void Hid_Thread::hid_12H_SetUserPicture(uchar index, uchar colorIndex, uchar *src128)
+{
+    writeCommand(0x12, plainRequest(0x12, 0x00, index, colorIndex), src128, 128);
+}
+
+void Hid_Thread::hid_13H_SetRecoveryData()
+{
+    writeCommand(0x13, plainRequest(0x13, 0xFF, 0x1F), nullptr, 0);
+}
+
+void Hid_Thread::hid_21H_SetCurrentProfile(uchar profileId)
+{
+    writeCommand(0x21, plainRequest(0x21, profileId), nullptr, 0);
+}
+
+void Hid_Thread::hid_30H_SetSevenColor(uchar *src64)
+{
+    writeCommand(0x30, plainRequest(0x30), src64, 64);
+}
+
+void Hid_Thread::hid_80H_GetFWVersion(ushort &version, uchar &mode_UsUk)
+{
+    const Request req = plainRequest(0x80);
+    Request answer{};
+    bool ok = false;
+    if (!readCommand(req, req, nullptr, 0, &answer, &ok) || !ok)
+        return;
+    version = static_cast<ushort>(answer[2] * 256 + answer[3]);
+    mode_UsUk = static_cast<uchar>((answer[4] >> 1) & 3);
+}
+
+void Hid_Thread::hid_82H_GetKeyboardoption(uchar &byte1, uchar &byte2, uchar &byte3)
+{
+    const Request req = plainRequest(0x82);
+    Request preload = req;
+    preload[2] = byte1;
+    preload[3] = byte2;
+    preload[4] = byte3;
+    Request answer{};
+    bool ok = false;
+    if (!readCommand(req, preload, nullptr, 0, &answer, &ok) || !ok)
+        return; // a failed query leaves the values as they were
+    byte1 = answer[2];
+    byte2 = answer[3];
+    byte3 = answer[4];
+}
+
+void Hid_Thread::hid_84H_GetButtonSensitivity(uchar &sens1)
+{
+    const Request req = plainRequest(0x84);
+    Request preload = req;
+    preload[2] = sens1;
+    Request answer{};
+    bool ok = false;
+    if (!readCommand(req, preload, nullptr, 0, &answer, &ok) || !ok)
+        return;
+    sens1 = answer[2];
+}
+
+bool Hid_Thread::hid_88H_GetLEDType(uchar &type, uchar &brightness, uchar &speed, uchar &direction, uchar &color,
+                                    uchar &bl0, uchar &bl1)
+{
+    const Request req = plainRequest(0x88);
+    const Request preload{0x00, 0x88, type, brightness, speed, direction, color, bl0, bl1};
+    Request answer{};
+    bool ok = false;
+    if (!readCommand(req, preload, nullptr, 0, &answer, &ok))
+        return false;
+    if (!ok)
+        return false;
+    type = answer[2];
+    brightness = answer[3];
+    speed = answer[4];
+    direction = answer[5];
+    color = answer[6];
+    bl0 = answer[7];
+    bl1 = answer[8];
+    return true;
+}
+
+void Hid_Thread::hid_8CH_GetKeyMatrix_1(uchar *src128)
+{
+    const Request req = plainRequest(0x8C);
+    bool ok = false;
+    readCommand(req, req, src128, 128, nullptr, &ok);
+}
+
+void Hid_Thread::hid_8DH_GetKeyMatrix_2(uchar *src128)
+{
+    const Request req = plainRequest(0x8D);
+    bool ok = false;
+    readCommand(req, req, src128, 128, nullptr, &ok);
+}
+
+void Hid_Thread::hid_90H_GetMacroKey(uchar macroId, uchar *src128)
+{
+    const Request req = plainRequest(0x90, 0x00, macroId);
+    bool ok = false;
+    readCommand(req, req, src128, 128, nullptr, &ok);
+}
+
+void Hid_Thread::hid_92H_GetUserPicture(uchar index, uchar colorIndex, uchar *src128)
+{
+    const Request req = plainRequest(0x92, 0x00, index, colorIndex);
+    bool ok = false;
+    readCommand(req, req, src128, 128, nullptr, &ok);
+}
+
+void Hid_Thread::hid_A1H_GetCurrentProfile(uchar &profileId)
+{
+    const Request req = plainRequest(0xA1);
+    Request preload = req;
+    preload[2] = 0; // a failed query reads as profile 0
+    Request answer{};
+    bool ok = false;
+    if (!readCommand(req, preload, nullptr, 0, &answer, &ok))
+        return;
+    profileId = ok ? answer[2] : 0;
+}
+
+bool Hid_Thread::hid_B0H_GetSevenColor(uchar *src64)
+{
+    const Request req = plainRequest(0xB0);
+    bool ok = false;
+    if (!readCommand(req, req, src64, 64, nullptr, &ok))
+        return false;
+    return ok;
+}
+
+// ---------------------------------------------------------------- event listener
+
+void Hid_Thread::startListener(uint did)
+{
+    stopListener();
+    listening.store(1);
+    listenerFuture = QtConcurrent::run(&pool, [this, did] { listenEvents(did); });
+}
+
+void Hid_Thread::stopListener()
+{
+    listening.store(0);
+    // Also waits for a listener that is just ending by itself, so two never overlap.
+    listenerFuture.waitForFinished();
+}
+
+void Hid_Thread::listenEvents(uint did)
+{
+    if (linkPath(did, true).isEmpty())
+        return;
+    while (listening.load()) {
+        HidDevice *h = openEventInterface(did);
+        if (!h) {
+            qDebug().noquote() << QStringLiteral("Device removed");
+            listening.store(0);
+            return;
+        }
+        std::array<uchar, 12> report{};
+        const int n = h->readTimeout(report.data(), report.size(), kEventReadTimeoutMs);
+        if (n == 12 && owner) {
+            QVariantList ledType;
+            for (int i = 4; i <= 10; ++i)
+                ledType.append(static_cast<int>(report[static_cast<size_t>(i)]));
+            owner->deviceLightingEvent(ledType);
+        }
+        eventHandle.reset();
+    }
+}

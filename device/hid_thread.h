@@ -1,0 +1,124 @@
+#pragma once
+// The device link: discovery results, one-transfer-at-a-time report transport, the
+// keyboard's 22 commands and the listener for unsolicited lighting reports.
+#include "device/device_table.h"
+#include "device/hid_backend.h"
+
+#include <QFuture>
+#include <QList>
+#include <QThread>
+#include <QThreadPool>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+class DeviceOwner;
+
+class Hid_Thread : public QThread {
+    Q_OBJECT
+public:
+    // Without a backend the link uses hidapi.
+    explicit Hid_Thread(std::unique_ptr<HidBackend> backend = nullptr, QObject *parent = nullptr);
+    ~Hid_Thread() override;
+
+    DeviceOwner *owner = nullptr;
+
+    void setBackend(std::unique_ptr<HidBackend> backend);
+
+    // Discovery.
+    void buildDeviceList(const QList<DevInfoEntry> &entries);
+    QList<DeviceLink> deviceList() const;
+    uint currentDevice() const { return curDevice.load(); }
+
+    // Opens the interface of link `index` afresh; null when absent or the open fails
+    // (a failed open empties the link's path until the next discovery).
+    HidDevice *openCommandInterface(uint index);
+    HidDevice *openEventInterface(uint index);
+
+    // Transport.
+    bool waitIdle();
+    bool sendCommand(int length);
+    bool queryCommand(int length);
+    bool isIdle() const { return idle.load() != 0; }
+    // Waits (without claiming the link) until no transfer is running; false on time-out.
+    bool waitUntilIdle(int timeoutMs) const;
+
+    // Event listener.
+    void startListener(uint did);
+    void stopListener();
+    bool isListening() const { return listening.load() != 0; }
+    QFuture<void> listenerTask() const { return listenerFuture; }
+
+    // Data-phase input reads give up after this long, so a silent keyboard cannot
+    // freeze the caller.
+    static constexpr int kQueryReadTimeoutMs = 1000;
+    static constexpr int kEventReadTimeoutMs = 500;
+    static constexpr int kIdlePollMs = 8;
+    static constexpr int kIdleRounds = 255;
+
+public slots:
+    void swichCurDevice(uint did);
+    void hid_02H_SetKeyboardoption(uchar byte1, uchar byte2, uchar byte3);
+    void hid_04H_SetButtonSensitivity(uchar sens1);
+    void hid_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color, uchar bl0,
+                            uchar bl1);
+    void hid_09H_StopMacroSending();
+    void hid_0CH_SetKeyMatrix_1(uchar *src128);
+    void hid_0DH_SetKeyMatrix_2(uchar *src128);
+    void hid_0FH_SetISPBootLoader();
+    void hid_10H_SetMacroKey(uchar macroId, uchar *src128);
+    void hid_12H_SetUserPicture(uchar index, uchar colorIndex, uchar *src128);
+    void hid_13H_SetRecoveryData();
+    void hid_21H_SetCurrentProfile(uchar profileId);
+    void hid_30H_SetSevenColor(uchar *src64);
+    void hid_80H_GetFWVersion(ushort &version, uchar &mode_UsUk);
+    void hid_82H_GetKeyboardoption(uchar &byte1, uchar &byte2, uchar &byte3);
+    void hid_84H_GetButtonSensitivity(uchar &sens1);
+    bool hid_88H_GetLEDType(uchar &type, uchar &brightness, uchar &speed, uchar &direction, uchar &color,
+                            uchar &bl0, uchar &bl1);
+    void hid_8CH_GetKeyMatrix_1(uchar *src128);
+    void hid_8DH_GetKeyMatrix_2(uchar *src128);
+    void hid_90H_GetMacroKey(uchar macroId, uchar *src128);
+    void hid_92H_GetUserPicture(uchar index, uchar colorIndex, uchar *src128);
+    void hid_A1H_GetCurrentProfile(uchar &profileId);
+    bool hid_B0H_GetSevenColor(uchar *src64);
+
+private:
+    using Request = std::array<uchar, 9>;
+
+    HidDevice *openInterface(uint index, bool event);
+    QString linkPath(uint index, bool event) const;
+    void clearLinkPath(uint index, bool event, const QString &failedPath);
+    int linkReportLength(uint index) const;
+    bool finishTransfer(bool ok); // closes the handle and releases idle
+    // The query; copies the reply and the data phase out before the link is released.
+    bool query(int length, Request *replyOut, uchar *dataOut);
+    // Write command: claim, fill, hand the transfer to the pool.
+    void writeCommand(uchar code, const Request &req, const uchar *data, int length);
+    // Read command: claim, fill, query on this thread. Returns false when dropped.
+    bool readCommand(const Request &req, const Request &preload, uchar *data, int length, Request *replyOut,
+                     bool *ok);
+    void listenEvents(uint did);
+    static Request plainRequest(uchar code, uchar p2 = 0, uchar p3 = 0, uchar p4 = 0, uchar p5 = 0);
+
+    std::unique_ptr<HidBackend> backend;
+    mutable std::mutex devicesMutex; // guards devices and every path in it
+    QList<DeviceLink> devices;
+    std::atomic<uint> curDevice{0};
+    // Held while a command fills the buffers and for the whole transfer that reads them;
+    // uncontended, since idle admits one command at a time.
+    std::mutex bufferMutex;
+    std::unique_ptr<HidDevice> commandHandle; // owned by whoever holds idle
+    std::unique_ptr<HidDevice> eventHandle;   // owned by the listener task
+    std::atomic<uchar> idle{1};
+    std::atomic<uchar> listening{0};
+    QFuture<void> listenerFuture;
+    Request request{};
+    Request reply{};
+    std::array<uchar, 128> bulk{};
+    // Private pool: the listener holds one thread for its whole life and sends need
+    // another, whatever the machine's core count; the destructor drains it.
+    QThreadPool pool;
+};

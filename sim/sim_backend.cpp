@@ -1,0 +1,99 @@
+#include "sim/sim_backend.h"
+
+#include <cstdio>
+
+namespace {
+
+class SimHidDevice final : public HidDevice {
+public:
+    SimHidDevice(std::shared_ptr<SimKeyboard> keyboard, SimKeyboard::Interface iface, uint64_t generation)
+        : keyboard_(std::move(keyboard)), iface_(iface), generation_(generation)
+    {
+    }
+    int setNonblocking(int nonblock) override
+    {
+        nonblocking_ = nonblock != 0;
+        return 0;
+    }
+    int sendFeatureReport(const unsigned char *data, size_t length) override
+    {
+        return iface_ == SimKeyboard::Interface::Command ? keyboard_->onSendFeature(generation_, data, length) : -1;
+    }
+    int getFeatureReport(unsigned char *data, size_t length) override
+    {
+        return iface_ == SimKeyboard::Interface::Command ? keyboard_->onGetFeature(generation_, data, length) : -1;
+    }
+    int write(const unsigned char *data, size_t length) override
+    {
+        return iface_ == SimKeyboard::Interface::Command ? keyboard_->onWrite(generation_, data, length) : -1;
+    }
+    int readTimeout(unsigned char *data, size_t length, int milliseconds) override
+    {
+        return keyboard_->onRead(generation_, iface_, data, length, nonblocking_ ? 0 : milliseconds);
+    }
+
+private:
+    std::shared_ptr<SimKeyboard> keyboard_;
+    SimKeyboard::Interface iface_;
+    uint64_t generation_;
+    bool nonblocking_ = false;
+};
+
+} // namespace
+
+SimHidBackend::SimHidBackend(std::shared_ptr<SimKeyboard> keyboard, Options options)
+{
+    addKeyboard(std::move(keyboard), options);
+}
+
+void SimHidBackend::addKeyboard(std::shared_ptr<SimKeyboard> keyboard, Options options)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    keyboards_.push_back(Entry{std::move(keyboard), options});
+}
+
+std::vector<HidDeviceInfo> SimHidBackend::enumerate(uint16_t vendorId, uint16_t productId)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    std::vector<HidDeviceInfo> out;
+    for (size_t n = 0; n < keyboards_.size(); ++n) {
+        const Entry &e = keyboards_[n];
+        if (!e.keyboard->isPlugged())
+            continue;
+        if ((vendorId && vendorId != e.options.vendorId) || (productId && productId != e.options.productId))
+            continue;
+        const std::string base = "sim:" + std::to_string(n) + ":";
+        // The keyboard's standard boot interface comes first, as on the real device.
+        out.push_back({base + "kbd", e.options.vendorId, e.options.productId, 0x0001, 0x0006});
+        if (e.options.commandInterface)
+            out.push_back({base + "cmd", e.options.vendorId, e.options.productId, 0xff01, 0x0001});
+        if (e.options.eventInterface)
+            out.push_back({base + "evt", e.options.vendorId, e.options.productId, 0xff02, 0x0001});
+    }
+    return out;
+}
+
+std::unique_ptr<HidDevice> SimHidBackend::openPath(const std::string &path)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    ++opens_;
+    unsigned n = 0;
+    char kind[8] = {};
+    if (std::sscanf(path.c_str(), "sim:%u:%7s", &n, kind) != 2 || n >= keyboards_.size())
+        return nullptr;
+    const Entry &e = keyboards_[n];
+    if (!e.keyboard->isPlugged())
+        return nullptr;
+    const std::string k(kind);
+    if (k == "cmd" && e.options.commandInterface)
+        return std::make_unique<SimHidDevice>(e.keyboard, SimKeyboard::Interface::Command, e.keyboard->generation());
+    if (k == "evt" && e.options.eventInterface)
+        return std::make_unique<SimHidDevice>(e.keyboard, SimKeyboard::Interface::Event, e.keyboard->generation());
+    return nullptr; // the boot interface belongs to the system's keyboard driver
+}
+
+int SimHidBackend::openCount() const
+{
+    std::lock_guard<std::mutex> lock(m_);
+    return opens_;
+}

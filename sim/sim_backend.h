@@ -1,0 +1,42 @@
+#pragma once
+// The HID seam over simulated keyboards: enumerates each plugged keyboard's command and
+// event interfaces with the real usage pages, and opens them by path.
+#include "device/hid_backend.h"
+#include "sim/sim_keyboard.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// Which interfaces a simulated keyboard exposes, and under which ids.
+struct SimDeviceOptions {
+    bool commandInterface = true;
+    bool eventInterface = true;
+    uint16_t vendorId = 0x04d9;
+    uint16_t productId = 0xa1cd;
+};
+
+class SimHidBackend final : public HidBackend {
+public:
+    using Options = SimDeviceOptions;
+
+    SimHidBackend() = default;
+    explicit SimHidBackend(std::shared_ptr<SimKeyboard> keyboard, Options options = Options());
+
+    // Adds another keyboard; paths are "sim:<n>:cmd" and "sim:<n>:evt".
+    void addKeyboard(std::shared_ptr<SimKeyboard> keyboard, Options options = Options());
+
+    std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
+    std::unique_ptr<HidDevice> openPath(const std::string &path) override;
+
+    int openCount() const;
+
+private:
+    struct Entry {
+        std::shared_ptr<SimKeyboard> keyboard;
+        Options options;
+    };
+    mutable std::mutex m_;
+    std::vector<Entry> keyboards_;
+    int opens_ = 0;
+};

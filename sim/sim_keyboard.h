@@ -1,0 +1,114 @@
+#pragma once
+// A simulated R5 keyboard. It speaks the keyboard's wire format: it parses the feature,
+// output and input reports that the device link sends through the HID seam, keeps its
+// own state, and can be unplugged, re-plugged or told to stay silent at any moment.
+// Thread-safe: the link talks to it from pool threads while tests drive it.
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+class SimKeyboard {
+public:
+    static constexpr int kReportLength = 64;
+    static constexpr int kProfiles = 10;
+    static constexpr int kMacroSlots = 17;
+    static constexpr int kPictures = 5;
+
+    enum class ReportKind { SetFeature, GetFeature, Output, Input, Event };
+    struct Report {
+        ReportKind kind;
+        std::vector<uint8_t> bytes; // as on the hidapi buffer (SetFeature/Output include report id 0)
+        std::chrono::steady_clock::time_point at;
+    };
+
+    // Per-profile settings the keyboard keeps.
+    struct Profile {
+        std::array<uint8_t, 256> keyMatrix{};
+        std::array<uint8_t, 7> ledType{};
+        std::array<uint8_t, 64> palette{};
+        std::array<std::array<std::array<uint8_t, 128>, 4>, kPictures> pictures{};
+    };
+
+    SimKeyboard();
+
+    // Plugging. While unplugged every open fails and open handles fail every call.
+    void plug();
+    void unplug();
+    bool isPlugged() const;
+    // A plug generation; handles opened before an unplug stay dead after a re-plug.
+    uint64_t generation() const;
+
+    // A silent keyboard accepts every report but never delivers an input report.
+    void setSilent(bool silent);
+    // Holds every output report for this long before accepting it (a slow keyboard).
+    void setWriteDelay(std::chrono::milliseconds delay);
+
+    // Queues a 12-byte lighting event on the event interface; also adopts the record.
+    void emitLightingEvent(const std::array<uint8_t, 7> &ledType);
+
+    // Everything the keyboard received or delivered, in order.
+    std::vector<Report> reports() const;
+    void clearReports();
+    // Blocks until at least n reports of the kind were recorded, or the timeout passed.
+    bool waitForReports(ReportKind kind, size_t n, std::chrono::milliseconds timeout) const;
+
+    // State, for tests and the demo.
+    uint16_t firmwareVersion() const;
+    void setFirmwareVersion(uint16_t version);
+    uint8_t modeByte() const;
+    void setModeByte(uint8_t mode);
+    std::array<uint8_t, 3> keyboardOptions() const;
+    void setKeyboardOptions(const std::array<uint8_t, 3> &options);
+    uint8_t sensitivity() const;
+    uint8_t currentProfile() const;
+    void setCurrentProfile(uint8_t profile);
+    Profile profile(int index) const;
+    Profile &editProfile(int index); // unguarded: only while no link is talking to it
+    std::array<uint8_t, 128> macroSlot(int slot) const;
+    bool bootloaderRequested() const;
+    int recoveryCount() const;
+
+    // --- The wire, used by the simulated HID handles. Return hidapi-style results. ---
+    enum class Interface { Command, Event };
+    int onSendFeature(uint64_t gen, const unsigned char *data, size_t length);
+    int onGetFeature(uint64_t gen, unsigned char *data, size_t length);
+    int onWrite(uint64_t gen, const unsigned char *data, size_t length);
+    int onRead(uint64_t gen, Interface iface, unsigned char *data, size_t length, int timeoutMs);
+
+private:
+    void record(ReportKind kind, const unsigned char *data, size_t length);
+    void applyCommandLocked(uint8_t code, const uint8_t *req);
+    void completeDataPhaseLocked();
+    Profile &cur();
+    const Profile &cur() const;
+
+    mutable std::mutex m_;
+    mutable std::condition_variable cv_;
+    bool plugged_ = true;
+    uint64_t generation_ = 1;
+    bool silent_ = false;
+    std::chrono::milliseconds writeDelay_{0};
+
+    uint16_t firmware_ = 0x0102;
+    uint8_t mode_ = 0x02; // bits 1-2: layout mode 1
+    std::array<uint8_t, 3> options_{0, 0, 0};
+    uint8_t sensitivity_ = 0;
+    uint8_t currentProfile_ = 0;
+    std::array<Profile, kProfiles> profiles_{};
+    std::array<std::array<uint8_t, 128>, 256> macros_{};
+    bool bootloader_ = false;
+    int recoveries_ = 0;
+
+    // Command in progress.
+    std::array<uint8_t, 8> lastRequest_{};
+    std::array<uint8_t, 8> replyBytes_{};
+    size_t outExpected_ = 0;
+    std::vector<uint8_t> outData_;
+    std::deque<std::array<uint8_t, kReportLength>> inQueue_;
+    std::deque<std::array<uint8_t, 12>> eventQueue_;
+    std::vector<Report> reports_;
+};

@@ -1,0 +1,131 @@
+// The listener for lighting changes the keyboard reports by itself.
+#include "device/device_owner.h"
+#include "sim_link.h"
+
+#include <QtTest>
+
+#include <mutex>
+
+namespace {
+
+class RecordingOwner : public DeviceOwner {
+public:
+    void deviceLightingEvent(const QVariantList &ledType) override
+    {
+        std::lock_guard<std::mutex> lock(m);
+        events.append(QVariant(ledType));
+    }
+    QVariantList take()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        QVariantList out = events;
+        events.clear();
+        return out;
+    }
+    std::mutex m;
+    QVariantList events;
+};
+
+bool waitFor(const std::function<bool()> &condition, int ms = 3000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestListener : public QObject {
+    Q_OBJECT
+private slots:
+    void eventDeliversSevenValues();
+    void unplugSaysDeviceRemovedOnce();
+    void restartWaitsForTheOldListener();
+    void noKeyboardEndsAtOnceSilently();
+    void stopWaitsAtMostOneReadTimeout();
+};
+
+void TestListener::eventDeliversSevenValues()
+{
+    SimLink link;
+    RecordingOwner owner;
+    link.hid->owner = &owner;
+    link.hid->swichCurDevice(0);
+    link.kb->emitLightingEvent({0x05, 40, 3, 1, 2, 0x21, 0x42});
+    QVERIFY(waitFor([&] {
+        std::lock_guard<std::mutex> lock(owner.m);
+        return !owner.events.isEmpty();
+    }));
+    link.kb->emitLightingEvent({0x05, 40, 3, 1, 2, 0x21, 0x42});
+    QVERIFY(waitFor([&] {
+        std::lock_guard<std::mutex> lock(owner.m);
+        return owner.events.size() == 2;
+    }));
+    const QVariantList events = owner.take();
+    const QVariantList expected{5, 40, 3, 1, 2, 0x21, 0x42};
+    QCOMPARE(events.at(0).toList(), expected);
+    QCOMPARE(events.at(1).toList(), expected);
+    link.hid->stopListener();
+}
+
+void TestListener::unplugSaysDeviceRemovedOnce()
+{
+    SimLink link;
+    DebugCapture debug;
+    link.hid->swichCurDevice(0);
+    QVERIFY(link.hid->isListening());
+    link.kb->unplug();
+    QVERIFY(waitFor([&] { return !link.hid->isListening(); }));
+    QVERIFY(waitFor([&] { return link.hid->listenerTask().isFinished(); }));
+    QCOMPARE(debug.count(QStringLiteral("Device removed")), 1);
+    QVERIFY(link.hid->deviceList().at(0).eventPath.isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    link.hid->stopListener(); // nothing left to wait for
+    QVERIFY(clock.elapsed() < 100);
+    QCOMPARE(debug.count(QStringLiteral("Device removed")), 1);
+}
+
+void TestListener::restartWaitsForTheOldListener()
+{
+    SimLink link;
+    link.hid->swichCurDevice(0);
+    const QFuture<void> first = link.hid->listenerTask();
+    QVERIFY(!first.isFinished());
+    link.hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
+    link.hid->swichCurDevice(0);
+    QVERIFY(first.isFinished());
+    QVERIFY(!link.hid->listenerTask().isFinished());
+    QVERIFY(link.hid->isListening());
+    link.hid->stopListener();
+    QVERIFY(link.hid->listenerTask().isFinished());
+}
+
+void TestListener::noKeyboardEndsAtOnceSilently()
+{
+    SimLink link(false);
+    DebugCapture debug;
+    link.hid->swichCurDevice(0);
+    QVERIFY(waitFor([&] { return link.hid->listenerTask().isFinished(); }, 1000));
+    QVERIFY(debug.lines().isEmpty());
+}
+
+void TestListener::stopWaitsAtMostOneReadTimeout()
+{
+    SimLink link;
+    link.hid->swichCurDevice(0);
+    QTest::qWait(50);
+    QElapsedTimer clock;
+    clock.start();
+    link.hid->stopListener();
+    QVERIFY(link.hid->listenerTask().isFinished());
+    QVERIFY2(clock.elapsed() < Hid_Thread::kEventReadTimeoutMs + 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+QTEST_GUILESS_MAIN(TestListener)
+#include "tst_listener.moc"

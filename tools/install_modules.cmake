@@ -1,0 +1,21 @@
+# cmake -DSRC=<modules> -DDST=<dest/modules> -P install_modules.cmake
+# Copies the installation data to DST. Files a user edits through the program are
+# copied only when DST lacks them.
+if(NOT SRC OR NOT DST)
+  message(FATAL_ERROR "SRC and DST are required")
+endif()
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
+foreach(rel ${files})
+  set(target ${DST}/${rel})
+  set(user_file FALSE)
+  if(rel MATCHES "^setting/apConfig\\.bin$" OR rel MATCHES "^setting/p[0-9]+\\.bin$" OR rel MATCHES "^macro/")
+    set(user_file TRUE)
+  endif()
+  if(user_file AND EXISTS ${target})
+    continue()
+  endif()
+  get_filename_component(dir ${target} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${SRC}/${rel} ${target} ONLY_IF_DIFFERENT)
+endforeach()
+file(MAKE_DIRECTORY ${DST}/setting ${DST}/macro)

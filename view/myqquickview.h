@@ -1,0 +1,154 @@
+#pragma once
+// The QML host and the scene's whole programming interface ("ui_View"). The slot bodies
+// live in one file per concern: myqquickview.cpp (host, scene calls), _device.cpp
+// (device settings), _sound.cpp, _profiles.cpp, _store.cpp (settings, hardware
+// definition, languages), _macro.cpp (macro library and download).
+#include "view/dialogs.h"
+
+#include <QList>
+#include <QMap>
+#include <QQuickWidget>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class Hid_Thread;
+class QSettings;
+
+// One of the view's five sound players. The view plays through Qt Multimedia; tests put
+// a recording channel in its place.
+class SoundChannel {
+public:
+    virtual ~SoundChannel() = default;
+    virtual void clear() = 0;                        // stop and drop the source
+    virtual void setSource(const QString &file) = 0; // stops a sound under way
+    virtual void play() = 0;                         // from the beginning of the source
+    std::function<void()> finished;                  // a sound reached its natural end
+};
+// Makes player `index` (0 to 4); null when the machine cannot play sound.
+using SoundChannelFactory = std::function<std::unique_ptr<SoundChannel>(int index)>;
+
+class myQQuickView : public QQuickWidget {
+    Q_OBJECT
+public:
+    explicit myQQuickView(QWidget *parent = nullptr);
+    ~myQQuickView() override;
+
+    Hid_Thread *hidLink = nullptr;
+
+    // Called by the input-capture callbacks; they only queue a call into the scene.
+    void detectKeyboard(bool isDown, uchar usbCode);
+    void detectMouse(bool isDown, uint mbtnCode, uint x, uint y);
+    void buildKeyNameMap();
+
+    // A lighting record the keyboard reported by itself; GUI thread only.
+    void storeLedTypeFromDevice(const QVariantList &ledType);
+
+    // Test and tool access.
+    void setDialogs(std::unique_ptr<Dialogs> dialogs);
+    Dialogs &dialogs() { return *dialogs_; }
+    uchar currentProfileIndex() const { return currentProfile; }
+    uchar layoutType() const { return kbLayoutType; }
+    uchar macroSlots() const { return maxMacro; }
+    const QMap<QString, uchar> &keyNames() const { return keyNameMap; }
+    const QStringList &messages() const { return messageTexts; }
+    bool isAudioEnabled() const { return audioEnabled; }
+    QSettings *currentProfileSettings() const; // null when currentProfile is out of range
+    QSettings *applicationSettings() const { return apConfig; }
+    // Where the sound players come from (Qt Multimedia by default). The players are made
+    // at the first sound, so a start-up without sound pays nothing for them.
+    void setSoundChannelFactory(SoundChannelFactory factory);
+    // A Qt Multimedia player, even when the machine reports no audio output.
+    static std::unique_ptr<SoundChannel> createMultimediaChannel();
+    // Null until the first sound, and while no audio output exists.
+    SoundChannel *soundChannel(int index) const;
+
+public slots:
+    void syncFW();
+    void syncLed();
+    void initUI();
+    void zzzBrindo();
+    void runUI();
+    void setEnableAudio(bool isEnable);
+    void playMedia_Index(uchar index);
+    void playMedia_Background();
+    void clearAllMedia();
+    void saveApConfig(QVariantList apConfigs);
+    QVariantList loadApConfig();
+    void resetApconfig();
+    QVariantList loadHWDef();
+    QVariantList loadUsbStr();
+    QVariantList loadUsbCode();
+    bool getIsSkinShow();
+    uchar getMaxProfile();
+    void loadProfile(int profile);
+    QVariant loadDefaultProfile(QString key);
+    void saveProfile(int profile);
+    void resetProfile(int profile);
+    void loadMacroIniFromFile(QVariant name);
+    void saveMacroIniToFile(QVariant name);
+    void renameMacroIniFile(QVariant oldName, QVariant newName);
+    QString getCustomFilePath();
+    QVariantMap chkLanguages();
+    QStringList getGlobalStrings(QString langCode);
+    void initMacroIni(uchar maxMacro);
+    QVariant createMacroIni();
+    QVariant deleteMacroIni(QVariant name);
+    QStringList getMacroIniNames();
+    QVariant saveMacroIni(QVariant name, QStringList macros);
+    QStringList loadMacroIni(QVariant name);
+    QVariantList loadMacroIniConfig(QVariant name);
+    void setMacroIniConfig(QVariant name, QVariantList config);
+    QVariantList getKeydefine(QVariant matrixId);
+    QList<uchar> macroIncode(QStringList macros);
+    void ui_01H_SetReportRate(uchar rate);
+    void ui_02H_SetKeyboardMode(uchar mode);
+    void ui_04H_SetButtonSensitivity(uchar sens1);
+    void ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color, uchar bl0,
+                           uchar bl1);
+    void ui_0C0DH_SetKeyMatrix(QVariantList src256);
+    void ui_10H_SetMacroKey(QVariant macroId, QVariant name);
+    void ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384);
+    void ui_13H_SetRecoveryData();
+    void ui_21H_SetCurrentProfile(int profile);
+    void ui_30H_SetColor(QVariantList src21);
+    QString ui_80H_GetFWVersion();
+    QVariant ui_80H_GetHWMode();
+    QVariant ui_81H_GetReportRate();
+    QVariant ui_82H_GetKeyboardMode();
+    QVariant ui_84H_GetButtonSensitivity();
+    QVariantList ui_88H_GetLEDType();
+    QVariantList ui_8C8DH_GetKeyMatrix();
+    QVariantList ui_92H_GetUserPicture(uchar index);
+    QVariant ui_A1H_GetCurrentProfile();
+    QVariantList ui_B0H_GetColor();
+
+private:
+    void invokeScene(const char *function, Qt::ConnectionType type, const QVariantList &args = {});
+    QSettings *profileAt(int position) const; // null outside 0 .. maxProfile - 1
+    void writeCurrentProfile(const QString &key, const QVariant &value);
+    QVariant readCurrentProfile(const QString &key) const;
+    bool replaceProfileFrom(int profile, const QString &source);
+    bool ensurePlayers();
+    void startBackground();
+    void backgroundEnded();
+
+    bool audioEnabled = true;
+    std::array<std::unique_ptr<SoundChannel>, 5> players;
+    SoundChannelFactory soundFactory;
+    qint64 backgroundStartedMs = -1; // for telling a loop from a file that ends at once
+    int quickBackgroundEnds = 0;
+    quint64 soundGeneration = 0; // bumped by clearAllMedia; cancels a pending restart
+    QSettings *apConfig = nullptr;
+    QList<QSettings *> profiles;
+    uchar currentProfile = 0;
+    QStringList messageTexts;
+    uchar kbLayoutType = 0;
+    uchar maxMacro = 0;
+    uchar maxProfile = 0;
+    QMap<QString, uchar> keyNameMap;
+    std::unique_ptr<Dialogs> dialogs_;
+};
