@@ -75,6 +75,13 @@ void SimKeyboard::setWriteDelay(std::chrono::milliseconds delay)
     writeDelay_ = delay;
 }
 
+void SimKeyboard::holdWrites(bool hold)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    holdWrites_ = hold;
+    cv_.notify_all();
+}
+
 void SimKeyboard::emitLightingEvent(const std::array<uint8_t, 7> &ledType)
 {
     std::lock_guard<std::mutex> lock(m_);
@@ -247,7 +254,8 @@ int SimKeyboard::onWrite(uint64_t gen, const unsigned char *data, size_t length)
     }
     if (delay.count() > 0)
         std::this_thread::sleep_for(delay);
-    std::lock_guard<std::mutex> lock(m_);
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [&] { return !holdWrites_ || !plugged_ || gen != generation_; });
     if (!plugged_ || gen != generation_ || length < 1 || data[0] != 0x00)
         return -1;
     record(ReportKind::Output, data, length);

@@ -46,6 +46,8 @@ public:
     void setSilent(bool silent);
     // Holds every output report for this long before accepting it (a slow keyboard).
     void setWriteDelay(std::chrono::milliseconds delay);
+    // While held, output reports wait until released (or the keyboard is unplugged).
+    void holdWrites(bool hold);
 
     // Queues a 12-byte lighting event on the event interface; also adopts the record.
     void emitLightingEvent(const std::array<uint8_t, 7> &ledType);
@@ -92,6 +94,7 @@ private:
     uint64_t generation_ = 1;
     bool silent_ = false;
     std::chrono::milliseconds writeDelay_{0};
+    bool holdWrites_ = false;
 
     uint16_t firmware_ = 0x0102;
     uint8_t mode_ = 0x02; // bits 1-2: layout mode 1

@@ -279,8 +279,8 @@ void TestCommands::droppedCommandsPrintTheirCode()
 
     SimLink link;
     Hid_Thread &hid = *link.hid;
-    // A keyboard slow enough that one key-matrix half outlasts the link's wait.
-    link.kb->setWriteDelay(std::chrono::milliseconds(1400));
+    // A keyboard that holds on to a key-matrix half longer than the link waits.
+    link.kb->holdWrites(true);
     std::array<uchar, 128> data{};
     hid.hid_0CH_SetKeyMatrix_1(data.data());
     QVERIFY(!hid.isIdle());
@@ -300,7 +300,8 @@ void TestCommands::droppedCommandsPrintTheirCode()
     QCOMPARE(profile, uchar(7));
     QCOMPARE(led, (std::array<uchar, 7>{1, 2, 3, 4, 5, 6, 7}));
 
-    QVERIFY(link.settle(5000));
+    link.kb->holdWrites(false);
+    QVERIFY(link.settle());
     const auto features = ofKind(link.kb->reports(), SimKeyboard::ReportKind::SetFeature);
     QCOMPARE(features.size(), size_t(1)); // only the slow command went out
 }
