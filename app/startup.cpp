@@ -2,6 +2,7 @@
 
 #include "app/widget.h"
 #include "device/hotplug_monitor.h"
+#include "input/input_hook.h"
 #include "sim/sim_backend.h"
 #include "store/paths.h"
 #include "view/myqquickview.h"
@@ -67,6 +68,17 @@ int runApplication(QApplication &app, const StartOptions &options)
         widget.watchDevices(monitor.get());
 
         widget.checkDevice();
+
+        // Declared after the Widget, so it is destroyed (capture removed) before it.
+        InputHook hook(widget.view()->layoutType() == 0);
+        hook.setKeyboardCallback(&widget, [&widget](bool isDown, uchar usbCode) {
+            if (myQQuickView *view = widget.view())
+                view->detectKeyboard(isDown, usbCode);
+        });
+        hook.setMouseCallback(&widget, [&widget](bool isDown, uint mbtnCode, uint x, uint y) {
+            if (myQQuickView *view = widget.view())
+                view->detectMouse(isDown, mbtnCode, x, y);
+        });
 
         widget.showNormal();
         widget.startUI();

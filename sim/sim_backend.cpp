@@ -55,6 +55,7 @@ void SimHidBackend::addKeyboard(std::shared_ptr<SimKeyboard> keyboard, Options o
 std::vector<HidDeviceInfo> SimHidBackend::enumerate(uint16_t vendorId, uint16_t productId)
 {
     std::lock_guard<std::mutex> lock(m_);
+    ++enumerations_;
     std::vector<HidDeviceInfo> out;
     for (size_t n = 0; n < keyboards_.size(); ++n) {
         const Entry &e = keyboards_[n];
@@ -96,4 +97,10 @@ int SimHidBackend::openCount() const
 {
     std::lock_guard<std::mutex> lock(m_);
     return opens_;
+}
+
+int SimHidBackend::enumerateCount() const
+{
+    std::lock_guard<std::mutex> lock(m_);
+    return enumerations_;
 }

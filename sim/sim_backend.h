@@ -30,6 +30,7 @@ public:
     std::unique_ptr<HidDevice> openPath(const std::string &path) override;
 
     int openCount() const;
+    int enumerateCount() const; // discoveries that asked for devices
 
 private:
     struct Entry {
@@ -39,4 +40,5 @@ private:
     mutable std::mutex m_;
     std::vector<Entry> keyboards_;
     int opens_ = 0;
+    int enumerations_ = 0;
 };
