@@ -1,0 +1,120 @@
+#include "store/ap_config.h"
+
+#include "store/atomic_file.h"
+#include "store/ini_values.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The scene's list has 32 positions; a total beyond this is a damaged file, not a list to
+// fill with hundreds of millions of zeros.
+constexpr qint64 kMaxPositions = 4096;
+
+QString positionKey(qint64 i)
+{
+    return QStringLiteral("common/") + QString::number(i);
+}
+
+} // namespace
+
+QString readWindowTitle(const QString &apConfigPath)
+{
+    if (!QFileInfo(apConfigPath).isFile())
+        return {};
+    QSettings settings(apConfigPath, QSettings::IniFormat);
+    return ini::toText(settings.value(QStringLiteral("common/name")));
+}
+
+QStringList readProductNames(QSettings &apConfig)
+{
+    return ini::toStringList(apConfig.value(QStringLiteral("common/product_name")));
+}
+
+namespace store {
+
+QVariantList loadApConfig(QSettings &apConfig)
+{
+    const qint64 total = ini::toInt(apConfig.value(QStringLiteral("common/total")));
+    QVariantList list;
+    if (total <= 0)
+        return list;
+    const qint64 n = qMin(total, kMaxPositions);
+    if (n < total)
+        qDebug() << "apConfig: common/total" << total << "is out of range; reading" << n << "positions";
+    list.reserve(static_cast<int>(n));
+    for (qint64 i = 0; i < n; ++i)
+        list.append(apConfig.value(positionKey(i), 0));
+    return list;
+}
+
+void saveApConfig(QSettings &apConfig, const QVariantList &apConfigs)
+{
+    apConfig.setValue(QStringLiteral("common/total"), apConfigs.size());
+    for (int i = 0; i < apConfigs.size(); ++i)
+        apConfig.setValue(positionKey(i), apConfigs.at(i));
+}
+
+QSettings *resetApConfig(QSettings *apConfig, const QString &settingsPath, const QString &factoryPath,
+                         QObject *parent, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    const QString target = apConfig ? apConfig->fileName() : settingsPath;
+
+    // Check the factory copy before anything is released: without it the user keeps the
+    // settings they have instead of losing them.
+    const QFileInfo factory(factoryPath);
+    if (!factory.isFile() || !factory.isReadable()) {
+        qDebug() << "resetApconfig: default settings" << factoryPath << "missing or unreadable; settings kept";
+        return apConfig;
+    }
+    {
+        QSettings check(factoryPath, QSettings::IniFormat);
+        if (check.status() != QSettings::NoError) {
+            qDebug() << "resetApconfig: default settings" << factoryPath << "cannot be read; settings kept";
+            return apConfig;
+        }
+    }
+
+    // Pending changes go to the old file now, which the copy then replaces: afterwards the
+    // old object holds nothing that its destruction could write over the restored file.
+    if (apConfig) {
+        apConfig->sync();
+        if (apConfig->status() != QSettings::NoError) {
+            qDebug() << "resetApconfig: pending settings cannot be written to" << target << "; settings kept";
+            return apConfig;
+        }
+    }
+
+    QString error;
+    if (!atomicCopy(factoryPath, target, &error)) {
+        qDebug() << "resetApconfig: restoring default settings failed:" << error << "; settings kept";
+        return apConfig;
+    }
+    delete apConfig;
+    if (ok)
+        *ok = true;
+    return new QSettings(target, QSettings::IniFormat, parent);
+}
+
+bool isSkinShow(const QString &imgDir)
+{
+    return QDir(imgDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() >= 2;
+}
+
+QUrl resolveWebAddress(const QString &address, const QString &baseDir)
+{
+    const QUrl url(address);
+    if (url.isLocalFile() || url.scheme() == QLatin1String("file")) {
+        const QString path = url.toLocalFile().isEmpty() ? url.path() : url.toLocalFile();
+        if (QDir::isRelativePath(path))
+            return QUrl::fromLocalFile(QDir(baseDir).absoluteFilePath(path));
+        return QUrl::fromLocalFile(path);
+    }
+    return url;
+}
+
+} // namespace store

@@ -1,0 +1,33 @@
+#pragma once
+// The language files (i18n/lang_LLLCCC.ini): the list of available languages and one
+// language's string table and message strings.
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace store {
+
+// English name of a language number of the six-digit code (the older numbering the file
+// names use), upper-case, e.g. 31 -> "ENGLISH", 25 -> "CHINESE". Unknown numbers give
+// "LANGUAGE <n>".
+QString languageName(int language);
+// English country name of the same numbering, upper-case; unknown gives "COUNTRY <n>".
+QString countryName(int country);
+// Display name of a six-digit code: language name plus "", " (Simp)", " (Trad)" or
+// " (<COUNTRY>)".
+QString languageDisplayName(const QString &code);
+
+// Display name -> code for every lang_*.ini of the folder; empty when there is none.
+QVariantMap chkLanguages(const QString &i18nDir);
+
+struct LanguageStrings {
+    QStringList table;    // font/family, then strings/1 .. strings/<font/total>
+    QStringList messages; // msg/0 .. msg/3, always four entries
+};
+// Reads one language file; a missing file gives [""] and four empty messages.
+LanguageStrings readLanguage(const QString &languageFilePath);
+// The language of a code in the folder (file lang_<code>.ini); a code holding a path
+// separator names no file of the folder and reads like a missing file.
+LanguageStrings loadLanguage(const QString &i18nDir, const QString &code);
+
+} // namespace store

@@ -1,0 +1,64 @@
+// The view's slots for the stored data of the installation: application settings, hardware
+// definition, key-code table and languages. The file logic lives in store/.
+#include "view/myqquickview.h"
+
+#include "store/ap_config.h"
+#include "store/hw_def.h"
+#include "store/key_codes.h"
+#include "store/languages.h"
+#include "store/paths.h"
+
+#include <QSettings>
+
+void myQQuickView::saveApConfig(QVariantList apConfigs)
+{
+    if (apConfig)
+        store::saveApConfig(*apConfig, apConfigs);
+}
+
+QVariantList myQQuickView::loadApConfig()
+{
+    return apConfig ? store::loadApConfig(*apConfig) : QVariantList();
+}
+
+void myQQuickView::resetApconfig()
+{
+    apConfig = store::resetApConfig(apConfig, paths::apConfig(), paths::apConfigDefault(), this);
+}
+
+QVariantList myQQuickView::loadHWDef()
+{
+    return store::loadHWDef(paths::hwDef(), kbLayoutType);
+}
+
+QVariantList myQQuickView::loadUsbStr()
+{
+    return store::loadUsbStr(paths::keyCodeDef());
+}
+
+QVariantList myQQuickView::loadUsbCode()
+{
+    return store::loadUsbCode(paths::keyCodeDef());
+}
+
+bool myQQuickView::getIsSkinShow()
+{
+    return store::isSkinShow(paths::imgDir());
+}
+
+QVariantMap myQQuickView::chkLanguages()
+{
+    return store::chkLanguages(paths::i18nDir());
+}
+
+QStringList myQQuickView::getGlobalStrings(QString langCode)
+{
+    store::LanguageStrings language = store::loadLanguage(paths::i18nDir(), langCode);
+    messageTexts = language.messages;
+    return language.table;
+}
+
+void myQQuickView::buildKeyNameMap()
+{
+    keyNameMap = readKeyNameMap(paths::keyCodeDef());
+}
