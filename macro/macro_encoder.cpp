@@ -1,0 +1,68 @@
+#include "macro/macro_encoder.h"
+
+#include <algorithm>
+
+namespace macro {
+
+namespace {
+
+void appendKey(QList<uchar> &out, uchar action, const QString &name, const QMap<QString, uchar> &keyNameMap)
+{
+    const uchar code = keyNameMap.value(name, 0);
+    if (code == 0)
+        return;
+    out.append(action);
+    out.append(code);
+}
+
+void appendDelay(QList<uchar> &out, const QString &value)
+{
+    bool ok = false;
+    const qlonglong ms = value.toLongLong(&ok, 10);
+    // Zero, negative and unreadable delays are dropped: only imported files can hold them.
+    if (!ok || ms <= 0)
+        return;
+    const qlonglong units = std::min<qlonglong>(ms / 10, kMaxDelayUnits);
+    out.append(0x7F);
+    out.append(0x00);
+    out.append(static_cast<uchar>((units >> 8) & 0xFF));
+    out.append(static_cast<uchar>(units & 0xFF));
+}
+
+} // namespace
+
+QList<uchar> macroIncode(const QStringList &lines, const QMap<QString, uchar> &keyNameMap)
+{
+    QList<uchar> out;
+    out.reserve(4 + 2 * lines.size() + 8);
+    out.append(0x00);
+    out.append(0x01);
+    for (const QString &line : lines) {
+        // A line shorter than the command field matches no command.
+        if (line.size() < kCommandWidth)
+            continue;
+        const QString command = line.right(kCommandWidth);
+        const QString value = line.left(line.size() - kCommandWidth);
+        if (command == kDownCommand)
+            appendKey(out, 0x01, value, keyNameMap);
+        else if (command == kUpCommand)
+            appendKey(out, 0x81, value, keyNameMap);
+        else if (command == kDelayCommand)
+            appendDelay(out, value);
+    }
+    out.append(0x00);
+    out.append(0x00);
+    return out;
+}
+
+bool toSlotBuffer(const QList<uchar> &stream, SlotBuffer &buffer)
+{
+    buffer.fill(0);
+    if (stream.size() > kSlotBytes)
+        return false;
+    for (int i = 0; i < stream.size(); ++i)
+        buffer[static_cast<size_t>(i ^ 1)] = stream.at(i);
+    return true;
+}
+
+} // namespace macro
