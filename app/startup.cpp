@@ -85,7 +85,9 @@ int runApplication(QApplication &app, const StartOptions &options)
 
         if (options.startupProbe) {
             myQQuickView *view = widget.view();
-            QObject::connect(view->quickWindow(), &QQuickWindow::frameSwapped, &app, [&sinceStart] {
+            // A QQuickWidget renders through an offscreen window that never swaps: the
+            // end of its first rendering is the first frame.
+            QObject::connect(view->quickWindow(), &QQuickWindow::afterRendering, &app, [&sinceStart] {
                 std::printf("first-frame-ms %lld\n", static_cast<long long>(sinceStart.elapsed()));
                 std::fflush(stdout);
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);

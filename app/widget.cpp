@@ -3,7 +3,7 @@
 #include "app/user_event.h"
 #include "device/device_table.h"
 #include "device/hotplug_monitor.h"
-#include "store/ini_values.h"
+#include "store/ap_config.h"
 #include "store/paths.h"
 #include "view/myqquickview.h"
 #include "view/ui_controler.h"
@@ -47,7 +47,7 @@ void Widget::checkDevice()
 {
     QStringList productNames;
     if (myQQuickView *v = view(); v && v->applicationSettings())
-        productNames = ini::toStringList(v->applicationSettings()->value(QStringLiteral("common/product_name")));
+        productNames = readProductNames(*v->applicationSettings());
     hid.buildDeviceList(readDeviceTable(paths::deviceTable(), productNames));
     hid.swichCurDevice(hid.currentDevice());
     if (myQQuickView *v = view())

@@ -392,6 +392,11 @@ void Hid_Thread::hid_80H_GetFWVersion(ushort &version, uchar &mode_UsUk)
 
 void Hid_Thread::hid_82H_GetKeyboardoption(uchar &byte1, uchar &byte2, uchar &byte3)
 {
+    readKeyboardOption(byte1, byte2, byte3);
+}
+
+bool Hid_Thread::readKeyboardOption(uchar &byte1, uchar &byte2, uchar &byte3)
+{
     const Request req = plainRequest(0x82);
     Request preload = req;
     preload[2] = byte1;
@@ -400,10 +405,11 @@ void Hid_Thread::hid_82H_GetKeyboardoption(uchar &byte1, uchar &byte2, uchar &by
     Request answer{};
     bool ok = false;
     if (!readCommand(req, preload, nullptr, 0, &answer, &ok) || !ok)
-        return; // a failed query leaves the values as they were
+        return false; // a failed query leaves the values as they were
     byte1 = answer[2];
     byte2 = answer[3];
     byte3 = answer[4];
+    return true;
 }
 
 void Hid_Thread::hid_84H_GetButtonSensitivity(uchar &sens1)

@@ -45,6 +45,10 @@ public:
     // Waits (without claiming the link) until no transfer is running; false on time-out.
     bool waitUntilIdle(int timeoutMs) const;
 
+    // The 82H read with its outcome: false when the keyboard gave no answer (the values
+    // are then left as they were). The slot of the same command has no result.
+    bool readKeyboardOption(uchar &byte1, uchar &byte2, uchar &byte3);
+
     // Event listener.
     void startListener(uint did);
     void stopListener();

@@ -11,7 +11,7 @@ PACKAGES=(
   qml6-module-qtmultimedia qml6-module-qttest
   libhidapi-dev libudev-dev libxi-dev libx11-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth xdotool imagemagick time
 )
 missing=()

@@ -1,0 +1,342 @@
+// The window and the QML bridge: how the controller dresses the window and hosts the
+// scene, the scene's programming interface, the calls into the scene and the start-up
+// order they make together with the Widget.
+#include "app/widget.h"
+#include "sim/sim_backend.h"
+#include "view/myqquickview.h"
+#include "view/ui_controler.h"
+#include "view_test_support.h"
+
+#include <QJSValue>
+#include <QMetaMethod>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <thread>
+
+namespace {
+
+// A scene that only records, in order, the calls it receives from the program.
+const QByteArray kRecordingScene = R"qml(
+import QtQuick
+Item {
+    width: 1000; height: 600
+    property var calls: []
+    function note(text) { var c = calls; c.push(text); calls = c }
+    function setProtectUI(interval) { note("setProtectUI(" + interval + ")") }
+    function initUI() { note("initUI") }
+    function run() { note("run") }
+    function zzzBrindo() { note("zzzBrindo") }
+    function detectKeyboard(isDown, usbCode) { note("detectKeyboard(" + isDown + "," + usbCode + ")") }
+    function detectMouse(isDown, mbtnCode, x, y) { note("detectMouse(" + [isDown, mbtnCode, x, y].join(",") + ")") }
+}
+)qml";
+
+QStringList callsOf(QQuickWidget *view)
+{
+    QObject *root = view->rootObject();
+    if (!root)
+        return {};
+    return root->property("calls").value<QJSValue>().toVariant().toStringList();
+}
+
+QStringList ownSlots(const QMetaObject &mo)
+{
+    QStringList out;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+        const QMetaMethod m = mo.method(i);
+        if (m.methodType() != QMetaMethod::Slot || m.access() != QMetaMethod::Public)
+            continue;
+        QStringList names;
+        for (const QByteArray &n : m.parameterNames())
+            names << QString::fromLatin1(n);
+        out << QStringLiteral("%1 %2 [%3]").arg(QString::fromLatin1(m.typeName()),
+                                                QString::fromLatin1(m.methodSignature()), names.join(','));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestViewHost : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Installation> inst;
+
+    QUrl writeRecordingScene()
+    {
+        const QString file = inst->path("recording.qml");
+        Installation::write(file, kRecordingScene);
+        return QUrl::fromLocalFile(file);
+    }
+
+private slots:
+    void init()
+    {
+        inst = std::make_unique<Installation>();
+        Installation::write(inst->path("modules/setting/apConfig.bin"), "[common]\nname=R5 Config\ntotal=0\n");
+    }
+    void cleanup() { inst.reset(); }
+
+    void windowIsDressedAndHostsTheScene()
+    {
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        QCOMPARE(window.objectName(), QStringLiteral("Widget"));
+        QCOMPARE(int(window.windowFlags()), int(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint));
+        QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(window.styleSheet(), QStringLiteral("background:transparent;"));
+        QCOMPARE(window.windowOpacity(), 1.0);
+        QCOMPARE(window.size(), QSize(1000, 600));
+        QCOMPARE(window.windowTitle(), QStringLiteral("R5 Config"));
+
+        myQQuickView *view = controler.view;
+        QVERIFY(view);
+        QCOMPARE(view->parentWidget(), &window);
+        QCOMPARE(view->objectName(), QStringLiteral("ui_View"));
+        QCOMPARE(view->source(), QUrl(QStringLiteral("qrc:modules/qml/main.qml")));
+        QVERIFY2(view->rootObject(), "the embedded scene did not load");
+        QVERIFY(!view->rootObject()->isVisible()); // loaded hidden
+        QCOMPARE(view->rootObject()->size(), QSizeF(1000, 600));
+        QCOMPARE(view->rootContext()->contextProperty("ui_View").value<QObject *>(), view);
+        QCOMPARE(view->rootContext()->contextProperty("ui_Ctl").value<QObject *>(), &controler);
+        QVERIFY(view->rootContext()->contextProperty("hid").isValid());
+    }
+
+    void keepsNameAndPublishesTheLink()
+    {
+        QWidget window;
+        window.setObjectName(QStringLiteral("Main"));
+        Hid_Thread hid(std::make_unique<SimHidBackend>());
+        Ui_Controler controler;
+        controler.setupUi(&window, &hid);
+        QCOMPARE(window.objectName(), QStringLiteral("Main"));
+        QCOMPARE(controler.view->rootContext()->contextProperty("hid").value<QObject *>(), &hid);
+    }
+
+    void titleWithoutSettingsFile()
+    {
+        QFile::remove(inst->path("modules/setting/apConfig.bin"));
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("old"));
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        QCOMPARE(window.windowTitle(), QString());
+    }
+
+    void sceneHasEveryRootFunction_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("arguments");
+        QTest::newRow("setProtectUI") << "setProtectUI" << 1;
+        QTest::newRow("initUI") << "initUI" << 0;
+        QTest::newRow("zzzBrindo") << "zzzBrindo" << 0;
+        QTest::newRow("run") << "run" << 0;
+        QTest::newRow("detectKeyboard") << "detectKeyboard" << 2;
+        QTest::newRow("detectMouse") << "detectMouse" << 4;
+        QTest::newRow("setSkin") << "setSkin" << 0;
+        QTest::newRow("translateStrings") << "translateStrings" << 1;
+    }
+    void sceneHasEveryRootFunction()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, arguments);
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        const QMetaObject *mo = controler.view->rootObject()->metaObject();
+        bool found = false;
+        for (int i = 0; i < mo->methodCount(); ++i)
+            found |= mo->method(i).name() == name.toLatin1() && mo->method(i).parameterCount() == arguments;
+        QVERIFY2(found, qPrintable(name));
+    }
+
+    void sceneInterfaceSlots()
+    {
+        const QStringList expected{
+            "void syncFW() []",
+            "void syncLed() []",
+            "void initUI() []",
+            "void zzzBrindo() []",
+            "void runUI() []",
+            "void setEnableAudio(bool) [isEnable]",
+            "void playMedia_Index(uchar) [index]",
+            "void playMedia_Background() []",
+            "void clearAllMedia() []",
+            "void saveApConfig(QVariantList) [apConfigs]",
+            "QVariantList loadApConfig() []",
+            "void resetApconfig() []",
+            "QVariantList loadHWDef() []",
+            "QVariantList loadUsbStr() []",
+            "QVariantList loadUsbCode() []",
+            "bool getIsSkinShow() []",
+            "uchar getMaxProfile() []",
+            "void loadProfile(int) [profile]",
+            "QVariant loadDefaultProfile(QString) [key]",
+            "void saveProfile(int) [profile]",
+            "void resetProfile(int) [profile]",
+            "void loadMacroIniFromFile(QVariant) [name]",
+            "void saveMacroIniToFile(QVariant) [name]",
+            "void renameMacroIniFile(QVariant,QVariant) [oldName,newName]",
+            "QString getCustomFilePath() []",
+            "QVariantMap chkLanguages() []",
+            "QStringList getGlobalStrings(QString) [langCode]",
+            "void initMacroIni(uchar) [maxMacro]",
+            "QVariant createMacroIni() []",
+            "QVariant deleteMacroIni(QVariant) [name]",
+            "QStringList getMacroIniNames() []",
+            "QVariant saveMacroIni(QVariant,QStringList) [name,macros]",
+            "QStringList loadMacroIni(QVariant) [name]",
+            "QVariantList loadMacroIniConfig(QVariant) [name]",
+            "void setMacroIniConfig(QVariant,QVariantList) [name,config]",
+            "QVariantList getKeydefine(QVariant) [matrixId]",
+            "QList<uchar> macroIncode(QStringList) [macros]",
+            "void ui_01H_SetReportRate(uchar) [rate]",
+            "void ui_02H_SetKeyboardMode(uchar) [mode]",
+            "void ui_04H_SetButtonSensitivity(uchar) [sens1]",
+            "void ui_08H_SetLEDType(uchar,uchar,uchar,uchar,uchar,uchar,uchar) "
+            "[type,brightness,speed,direction,color,bl0,bl1]",
+            "void ui_0C0DH_SetKeyMatrix(QVariantList) [src256]",
+            "void ui_10H_SetMacroKey(QVariant,QVariant) [macroId,name]",
+            "void ui_12H_SetUserPicture(uchar,uchar,QVariantList) [index,option,src384]",
+            "void ui_13H_SetRecoveryData() []",
+            "void ui_21H_SetCurrentProfile(int) [profile]",
+            "void ui_30H_SetColor(QVariantList) [src21]",
+            "QString ui_80H_GetFWVersion() []",
+            "QVariant ui_80H_GetHWMode() []",
+            "QVariant ui_81H_GetReportRate() []",
+            "QVariant ui_82H_GetKeyboardMode() []",
+            "QVariant ui_84H_GetButtonSensitivity() []",
+            "QVariantList ui_88H_GetLEDType() []",
+            "QVariantList ui_8C8DH_GetKeyMatrix() []",
+            "QVariantList ui_92H_GetUserPicture(uchar) [index]",
+            "QVariant ui_A1H_GetCurrentProfile() []",
+            "QVariantList ui_B0H_GetColor() []",
+        };
+        QCOMPARE(expected.size(), 57);
+        QCOMPARE(ownSlots(myQQuickView::staticMetaObject), expected);
+        QCOMPARE(ownSlots(Ui_Controler::staticMetaObject),
+                 (QStringList{"void onMinimize() []", "void onXChanged(int) [x]", "void onYChanged(int) [y]",
+                              "void setBusy(int) [busyTime]", "void setBusy() []"}));
+        // Neither class talks to the scene through signals or properties.
+        for (const QMetaObject *mo : {&myQQuickView::staticMetaObject, &Ui_Controler::staticMetaObject}) {
+            for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
+                QVERIFY(mo->method(i).methodType() != QMetaMethod::Signal);
+            QCOMPARE(mo->propertyCount(), mo->propertyOffset());
+        }
+    }
+
+    void windowMovesByOffsets()
+    {
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        window.move(100, 100);
+        const QPoint start = window.pos();
+        controler.onXChanged(5);
+        controler.onXChanged(5);
+        QCOMPARE(window.pos(), start + QPoint(10, 0));
+        controler.onYChanged(-3);
+        QCOMPARE(window.pos(), start + QPoint(10, -3));
+    }
+
+    void minimizeClosesTheWindow()
+    {
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        controler.onMinimize();
+        QVERIFY(!window.isVisible());
+    }
+
+    void withoutWindowNothingHappens()
+    {
+        Ui_Controler controler;
+        controler.onMinimize();
+        controler.onXChanged(5);
+        controler.onYChanged(5);
+        controler.setBusy(3);
+        controler.setBusy();
+        QVERIFY(!controler.widget);
+    }
+
+    void busyLockIsDirect()
+    {
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        myQQuickView *view = controler.view;
+        view->setSource(writeRecordingScene());
+        controler.setBusy(7);
+        QCOMPARE(callsOf(view), QStringList{"setProtectUI(7)"}); // before any event is handled
+        controler.setBusy();
+        QCOMPARE(callsOf(view), (QStringList{"setProtectUI(7)", "setProtectUI(0)"}));
+    }
+
+    void embeddedSceneLocksAndUnlocksTheView()
+    {
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        controler.setBusy(50);
+        QVERIFY(!controler.view->isEnabled());
+        QTRY_VERIFY(controler.view->isEnabled());
+        // run() shows the scene that was loaded hidden.
+        controler.view->runUI();
+        QTRY_VERIFY(controler.view->rootObject()->isVisible());
+    }
+
+    void callsIntoTheSceneAreQueued()
+    {
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        myQQuickView *view = controler.view;
+        view->setSource(writeRecordingScene());
+        view->initUI();
+        view->zzzBrindo();
+        view->detectKeyboard(true, 0x04);
+        view->detectMouse(false, 0xF1, 10, 20);
+        view->runUI();
+        std::thread([view] { view->zzzBrindo(); }).join();
+        QCOMPARE(callsOf(view), QStringList());
+        QCoreApplication::processEvents();
+        QCOMPARE(callsOf(view), (QStringList{"initUI", "zzzBrindo", "detectKeyboard(true,4)",
+                                             "detectMouse(false,241,10,20)", "run", "zzzBrindo"}));
+    }
+
+    void sceneThatFailsToLoad()
+    {
+        myQQuickView view;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+        view.setSource(QUrl(QStringLiteral("qrc:/no/such/scene.qml")));
+        QVERIFY(!view.rootObject());
+        view.initUI();
+        view.runUI();
+        view.zzzBrindo();
+        view.detectKeyboard(true, 4);
+        QCoreApplication::processEvents();
+    }
+
+    void startUpOrder()
+    {
+        Widget widget(std::make_unique<SimHidBackend>(std::make_shared<SimKeyboard>()));
+        myQQuickView *view = widget.view();
+        view->setSource(writeRecordingScene());
+        widget.checkDevice();
+        widget.showNormal();
+        widget.startUI();
+        // The lock is on at once; initUI waits for the event loop.
+        QCOMPARE(callsOf(view), QStringList{"setProtectUI(1)"});
+        QTRY_COMPARE(callsOf(view), (QStringList{"setProtectUI(1)", "initUI", "setProtectUI(0)", "run"}));
+        widget.link().stopListener();
+    }
+};
+
+QTEST_MAIN(TestViewHost)
+#include "tst_view_host.moc"

@@ -1,0 +1,137 @@
+#include "view/myqquickview.h"
+
+#include "store/hw_def.h"
+#include "store/paths.h"
+#include "store/profile_set.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QSettings>
+#include <QThread>
+
+myQQuickView::myQQuickView(QWidget *parent) : QQuickWidget(parent), dialogs_(std::make_unique<QtDialogs>())
+{
+    // The sound players are made at the first sound (myqquickview_sound.cpp); finished()
+    // of players 0 and 1 leads to playMedia_Background() there.
+
+    const HwLimits limits = readHwLimits(paths::hwDef());
+    kbLayoutType = limits.kbLayoutType;
+    maxMacro = limits.maxMacro;
+    maxProfile = limits.maxProfile;
+
+    apConfig = new QSettings(paths::apConfig(), QSettings::IniFormat);
+    profiles = store::openProfiles(maxProfile, nullptr);
+}
+
+myQQuickView::~myQQuickView()
+{
+    for (auto &player : players) {
+        if (player)
+            player->finished = nullptr;
+    }
+    // Settings objects write what is still pending as they go.
+    qDeleteAll(profiles);
+    profiles.clear();
+    delete apConfig;
+    apConfig = nullptr;
+}
+
+void myQQuickView::invokeScene(const char *function, Qt::ConnectionType type, const QVariantList &args)
+{
+    // The root object never changes after the scene is created, so reading it from
+    // another thread is safe; queued calls run on the scene's thread.
+    QObject *root = rootObject();
+    if (!root)
+        return;
+    auto arg = [&args](int i) { return Q_ARG(QVariant, args.at(i)); };
+    switch (args.size()) {
+    case 0:
+        QMetaObject::invokeMethod(root, function, type);
+        break;
+    case 1:
+        QMetaObject::invokeMethod(root, function, type, arg(0));
+        break;
+    case 2:
+        QMetaObject::invokeMethod(root, function, type, arg(0), arg(1));
+        break;
+    case 3:
+        QMetaObject::invokeMethod(root, function, type, arg(0), arg(1), arg(2));
+        break;
+    default:
+        QMetaObject::invokeMethod(root, function, type, arg(0), arg(1), arg(2), arg(3));
+        break;
+    }
+}
+
+void myQQuickView::initUI()
+{
+    invokeScene("initUI", Qt::QueuedConnection);
+}
+
+void myQQuickView::zzzBrindo()
+{
+    invokeScene("zzzBrindo", Qt::QueuedConnection);
+}
+
+void myQQuickView::runUI()
+{
+    invokeScene("run", Qt::QueuedConnection);
+}
+
+void myQQuickView::detectKeyboard(bool isDown, uchar usbCode)
+{
+    invokeScene("detectKeyboard", Qt::QueuedConnection, {QVariant(isDown), QVariant(int(usbCode))});
+}
+
+void myQQuickView::detectMouse(bool isDown, uint mbtnCode, uint x, uint y)
+{
+    invokeScene("detectMouse", Qt::QueuedConnection, {QVariant(isDown), QVariant(mbtnCode), QVariant(x), QVariant(y)});
+}
+
+uchar myQQuickView::getMaxProfile()
+{
+    return maxProfile;
+}
+
+void myQQuickView::setDialogs(std::unique_ptr<Dialogs> dialogs)
+{
+    if (dialogs)
+        dialogs_ = std::move(dialogs);
+}
+
+QSettings *myQQuickView::profileAt(int position) const
+{
+    if (position < 0 || position >= profiles.size())
+        return nullptr;
+    return profiles.at(position);
+}
+
+QSettings *myQQuickView::currentProfileSettings() const
+{
+    return profileAt(currentProfile);
+}
+
+void myQQuickView::writeCurrentProfile(const QString &key, const QVariant &value)
+{
+    // A current profile beyond the set (maxProfile 0, or a keyboard reporting a profile
+    // the installation has no file for) is not recorded anywhere.
+    if (QSettings *profile = currentProfileSettings())
+        profile->setValue(key, value);
+}
+
+QVariant myQQuickView::readCurrentProfile(const QString &key) const
+{
+    QSettings *profile = currentProfileSettings();
+    return profile ? profile->value(key) : QVariant();
+}
+
+void myQQuickView::storeLedTypeFromDevice(const QVariantList &ledType)
+{
+    // Profiles belong to the GUI thread; a report from another thread is handed over.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, ledType] { storeLedTypeFromDevice(ledType); }, Qt::QueuedConnection);
+        return;
+    }
+    writeCurrentProfile(QStringLiteral("color/ledType"), ledType);
+}

@@ -1,0 +1,242 @@
+// The device settings the scene reads and changes. Setters record what they send in the
+// current profile first, so the profile holds the request even when the keyboard does not
+// take it; several getters answer from the profile without asking the keyboard.
+#include "view/myqquickview.h"
+
+#include "device/hid_thread.h"
+#include "store/ini_values.h"
+
+#include <QSettings>
+
+#include <array>
+
+namespace {
+
+// Scene values are 0 to 255, the keyboard's colours 0 to 63.
+uchar toKeyboardColor(qint64 sceneValue)
+{
+    return static_cast<uchar>((sceneValue / 4) & 0xFF);
+}
+
+uchar lowByte(qint64 value)
+{
+    return static_cast<uchar>(value & 0xFF);
+}
+
+QVariantList intList(const uchar *bytes, int count, int factor = 1)
+{
+    QVariantList out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i)
+        out.append(int(bytes[i]) * factor);
+    return out;
+}
+
+// Element i as given, or 0 where the list is too short.
+QVariant elementOrZero(const QVariantList &list, int i)
+{
+    return i < list.size() ? list.at(i) : QVariant(0);
+}
+
+} // namespace
+
+void myQQuickView::syncFW()
+{
+    if (hidLink) {
+        ushort version = 0;
+        uchar mode = 0;
+        hidLink->hid_80H_GetFWVersion(version, mode);
+    }
+    kbLayoutType = 0;
+    if (hidLink) {
+        uchar profile = currentProfile;
+        hidLink->hid_A1H_GetCurrentProfile(profile);
+        currentProfile = profile;
+    }
+    buildKeyNameMap();
+}
+
+void myQQuickView::syncLed()
+{
+    if (!hidLink)
+        return;
+    std::array<uchar, 7> led{};
+    if (hidLink->hid_88H_GetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]))
+        writeCurrentProfile(QStringLiteral("color/ledType"), intList(led.data(), 7));
+
+    std::array<uchar, 64> colors{};
+    if (hidLink->hid_B0H_GetSevenColor(colors.data()))
+        writeCurrentProfile(QStringLiteral("color/color"), intList(colors.data(), 21, 4));
+}
+
+QVariantList myQQuickView::getKeydefine(QVariant matrixId)
+{
+    const QString key = QStringLiteral("keydefine%1/%2").arg(kbLayoutType).arg(matrixId.toString());
+    return ini::toList(readCurrentProfile(key));
+}
+
+void myQQuickView::ui_01H_SetReportRate(uchar rate)
+{
+    // Only the sibling model (device index 1) has a report rate; it is recorded, not sent.
+    if (hidLink && hidLink->currentDevice() == 1)
+        writeCurrentProfile(QStringLiteral("sensor/reportRate_R6"), int(rate));
+}
+
+void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
+{
+    if (!hidLink)
+        return;
+    // Only the first option byte changes; the other two go back as the keyboard gave them.
+    // Without an answer nothing is sent, rather than bytes the keyboard never reported.
+    uchar b1 = 0, b2 = 0, b3 = 0;
+    if (!hidLink->readKeyboardOption(b1, b2, b3))
+        return;
+    hidLink->hid_02H_SetKeyboardoption(mode, b2, b3);
+}
+
+void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
+{
+    if (hidLink)
+        hidLink->hid_04H_SetButtonSensitivity(sens1);
+}
+
+void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color,
+                                     uchar bl0, uchar bl1)
+{
+    const std::array<uchar, 7> led{type, brightness, speed, direction, color, bl0, bl1};
+    writeCurrentProfile(QStringLiteral("color/ledType"), intList(led.data(), 7));
+    if (hidLink)
+        hidLink->hid_08H_SetLEDType(type, brightness, speed, direction, color, bl0, bl1);
+}
+
+void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
+{
+    if (QSettings *profile = currentProfileSettings()) {
+        const QString group = QStringLiteral("keydefine%1/").arg(kbLayoutType);
+        for (int m = 0; m < 128; ++m)
+            profile->setValue(group + QString::number(m),
+                              QVariantList{elementOrZero(src256, 2 * m), elementOrZero(src256, 2 * m + 1)});
+    }
+    std::array<uchar, 256> matrix{};
+    for (int j = 0; j < 256; ++j)
+        matrix[j] = lowByte(ini::intAt(src256, j));
+    if (hidLink) {
+        hidLink->hid_0CH_SetKeyMatrix_1(matrix.data());
+        hidLink->hid_0DH_SetKeyMatrix_2(matrix.data() + 128);
+    }
+}
+
+void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384)
+{
+    writeCurrentProfile(QStringLiteral("userPicture/%1").arg(index), src384);
+    // 255 only stores: the scene keeps all five pictures and sends the one in use.
+    if (option == 255 || !hidLink)
+        return;
+    std::array<std::array<uchar, 128>, 4> planes{};
+    for (int p = 0; p < 128; ++p) {
+        planes[0][p] = lowByte(ini::intAt(src384, 4 * p));
+        planes[1][p] = toKeyboardColor(ini::intAt(src384, 4 * p + 1));
+        planes[2][p] = toKeyboardColor(ini::intAt(src384, 4 * p + 2));
+        planes[3][p] = toKeyboardColor(ini::intAt(src384, 4 * p + 3));
+    }
+    for (uchar plane = 0; plane < 4; ++plane)
+        hidLink->hid_12H_SetUserPicture(index, plane, planes[plane].data());
+}
+
+void myQQuickView::ui_13H_SetRecoveryData()
+{
+    if (hidLink)
+        hidLink->hid_13H_SetRecoveryData();
+}
+
+void myQQuickView::ui_21H_SetCurrentProfile(int profile)
+{
+    currentProfile = lowByte(profile);
+    if (hidLink)
+        hidLink->hid_21H_SetCurrentProfile(currentProfile);
+}
+
+void myQQuickView::ui_30H_SetColor(QVariantList src21)
+{
+    std::array<uchar, 64> block{};
+    for (int i = 0; i < 21; ++i)
+        block[i] = toKeyboardColor(ini::intAt(src21, i));
+    writeCurrentProfile(QStringLiteral("color/color"), src21);
+    if (hidLink)
+        hidLink->hid_30H_SetSevenColor(block.data());
+}
+
+QString myQQuickView::ui_80H_GetFWVersion()
+{
+    ushort version = 0;
+    uchar mode = 0;
+    if (hidLink)
+        hidLink->hid_80H_GetFWVersion(version, mode);
+    if (version == 0)
+        return QStringLiteral("unknown");
+    auto hex2 = [](int byte) { return QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')); };
+    return hex2(version >> 8) + QLatin1Char('.') + hex2(version & 0xFF);
+}
+
+QVariant myQQuickView::ui_80H_GetHWMode()
+{
+    return int(kbLayoutType);
+}
+
+QVariant myQQuickView::ui_81H_GetReportRate()
+{
+    return 0;
+}
+
+QVariant myQQuickView::ui_82H_GetKeyboardMode()
+{
+    uchar b1 = 0, b2 = 0, b3 = 0;
+    if (hidLink)
+        hidLink->hid_82H_GetKeyboardoption(b1, b2, b3);
+    return int(b1);
+}
+
+QVariant myQQuickView::ui_84H_GetButtonSensitivity()
+{
+    uchar sens = 0;
+    if (hidLink)
+        hidLink->hid_84H_GetButtonSensitivity(sens);
+    return int(sens);
+}
+
+QVariantList myQQuickView::ui_88H_GetLEDType()
+{
+    return ini::toList(readCurrentProfile(QStringLiteral("color/ledType")));
+}
+
+QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
+{
+    std::array<uchar, 256> matrix{};
+    if (hidLink) {
+        hidLink->hid_8CH_GetKeyMatrix_1(matrix.data());
+        hidLink->hid_8DH_GetKeyMatrix_2(matrix.data() + 128);
+    }
+    return intList(matrix.data(), 256);
+}
+
+QVariantList myQQuickView::ui_92H_GetUserPicture(uchar index)
+{
+    QVariantList picture = ini::toList(readCurrentProfile(QStringLiteral("userPicture/%1").arg(index)));
+    if (picture.size() != 512) {
+        picture.clear();
+        picture.reserve(512);
+        for (int i = 0; i < 512; ++i)
+            picture.append(0);
+    }
+    return picture;
+}
+
+QVariant myQQuickView::ui_A1H_GetCurrentProfile()
+{
+    return int(currentProfile);
+}
+
+QVariantList myQQuickView::ui_B0H_GetColor()
+{
+    return ini::toList(readCurrentProfile(QStringLiteral("color/color")));
+}
