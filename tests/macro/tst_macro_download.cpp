@@ -1,6 +1,7 @@
 // Encoded macros downloaded into the simulated keyboard's macro slots.
 #include "macro/macro_download.h"
 
+#include "macro_test_support.h"
 #include "sim_link.h"
 
 #include <QTest>
@@ -9,26 +10,7 @@ namespace {
 
 const QMap<QString, uchar> kKeys{{QStringLiteral("A"), 0x04}, {QStringLiteral("B"), 0x05}};
 
-QStringList keystrokes(int count)
-{
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << QStringLiteral("A    [Down]") << QStringLiteral("A      [Up]");
-    return lines;
-}
-
-QByteArray slotBytes(const SimKeyboard &kb, int slot)
-{
-    const auto s = kb.macroSlot(slot);
-    return QByteArray(reinterpret_cast<const char *>(s.data()), int(s.size()));
-}
-
-QByteArray padded(const QByteArray &hex)
-{
-    QByteArray b = QByteArray::fromHex(hex);
-    b.append(QByteArray(128 - b.size(), '\0'));
-    return b;
-}
+using namespace macrotest;
 
 bool anySent(const SimKeyboard &kb)
 {

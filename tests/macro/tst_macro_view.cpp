@@ -2,6 +2,7 @@
 // export and picture dialogs, the warning boxes and the download after a save.
 #include "view/myqquickview.h"
 
+#include "macro_test_support.h"
 #include "sim_link.h"
 #include "../view/view_test_support.h"
 
@@ -10,26 +11,7 @@
 
 namespace {
 
-QStringList keystrokes(int count)
-{
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << QStringLiteral("A    [Down]") << QStringLiteral("A      [Up]");
-    return lines;
-}
-
-QByteArray slotBytes(const SimKeyboard &kb, int slot)
-{
-    const auto s = kb.macroSlot(slot);
-    return QByteArray(reinterpret_cast<const char *>(s.data()), int(s.size()));
-}
-
-QByteArray padded(const QByteArray &hex)
-{
-    QByteArray b = QByteArray::fromHex(hex);
-    b.append(QByteArray(128 - b.size(), '\0'));
-    return b;
-}
+using namespace macrotest;
 
 int commandsSent(const SimKeyboard &kb)
 {
