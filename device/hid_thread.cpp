@@ -187,14 +187,24 @@ int Hid_Thread::linkReportLength(uint index) const
     return devices.at(static_cast<int>(index)).reportLength;
 }
 
+HidDevice *Hid_Thread::sendRequest(uint dev)
+{
+    // The first open only tells whether the keyboard is there; every step of a transfer
+    // then works on a handle of its own.
+    if (!openCommandInterface(dev))
+        return nullptr;
+    HidDevice *h = openCommandInterface(dev);
+    if (!h || h->sendFeatureReport(request.data(), request.size()) < 0)
+        return nullptr;
+    return h;
+}
+
 bool Hid_Thread::sendCommand(int length)
 {
     std::lock_guard<std::mutex> buffers(bufferMutex);
     const uint dev = curDevice.load();
-    if (!openCommandInterface(dev))
-        return finishTransfer(false);
-    HidDevice *h = openCommandInterface(dev);
-    if (!h || h->sendFeatureReport(request.data(), request.size()) < 0)
+    HidDevice *h = sendRequest(dev);
+    if (!h)
         return finishTransfer(false);
     if (length <= 0)
         return finishTransfer(true);
@@ -235,12 +245,9 @@ bool Hid_Thread::query(int length, Request *replyOut, uchar *dataOut)
         return finishTransfer(ok);
     };
     const uint dev = curDevice.load();
-    if (!openCommandInterface(dev))
+    if (!sendRequest(dev))
         return finish(false);
     HidDevice *h = openCommandInterface(dev);
-    if (!h || h->sendFeatureReport(request.data(), request.size()) < 0)
-        return finish(false);
-    h = openCommandInterface(dev);
     if (!h)
         return finish(false);
     reply[0] = 0x00;

@@ -96,6 +96,8 @@ private:
     QString linkPath(uint index, bool event) const;
     void clearLinkPath(uint index, bool event, const QString &failedPath);
     int linkReportLength(uint index) const;
+    // Opens the command interface and sends the request; the open handle, or null.
+    HidDevice *sendRequest(uint dev);
     bool finishTransfer(bool ok); // closes the handle and releases idle
     // The query; copies the reply and the data phase out before the link is released.
     bool query(int length, Request *replyOut, uchar *dataOut);
