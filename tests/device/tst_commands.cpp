@@ -41,6 +41,7 @@ std::vector<SimKeyboard::Report> ofKind(const std::vector<SimKeyboard::Report> &
 class TestCommands : public QObject {
     Q_OBJECT
 private slots:
+    void slotListIsTheScenesInterface();
     void writeCommandReports_data();
     void writeCommandReports();
     void writeCommandsChangeKeyboardState();
@@ -49,6 +50,51 @@ private slots:
     void droppedCommandsPrintTheirCode_data();
     void droppedCommandsPrintTheirCode();
 };
+
+void TestCommands::slotListIsTheScenesInterface()
+{
+    // Reachable by name from the scene ("hid"): names, parameter names and order matter.
+    const QStringList expected{
+        "void swichCurDevice(uint) [did]",
+        "void hid_02H_SetKeyboardoption(uchar,uchar,uchar) [byte1,byte2,byte3]",
+        "void hid_04H_SetButtonSensitivity(uchar) [sens1]",
+        "void hid_08H_SetLEDType(uchar,uchar,uchar,uchar,uchar,uchar,uchar) "
+        "[type,brightness,speed,direction,color,bl0,bl1]",
+        "void hid_09H_StopMacroSending() []",
+        "void hid_0CH_SetKeyMatrix_1(uchar*) [src128]",
+        "void hid_0DH_SetKeyMatrix_2(uchar*) [src128]",
+        "void hid_0FH_SetISPBootLoader() []",
+        "void hid_10H_SetMacroKey(uchar,uchar*) [macroId,src128]",
+        "void hid_12H_SetUserPicture(uchar,uchar,uchar*) [index,colorIndex,src128]",
+        "void hid_13H_SetRecoveryData() []",
+        "void hid_21H_SetCurrentProfile(uchar) [profileId]",
+        "void hid_30H_SetSevenColor(uchar*) [src64]",
+        "void hid_80H_GetFWVersion(ushort&,uchar&) [version,mode_UsUk]",
+        "void hid_82H_GetKeyboardoption(uchar&,uchar&,uchar&) [byte1,byte2,byte3]",
+        "void hid_84H_GetButtonSensitivity(uchar&) [sens1]",
+        "bool hid_88H_GetLEDType(uchar&,uchar&,uchar&,uchar&,uchar&,uchar&,uchar&) "
+        "[type,brightness,speed,direction,color,bl0,bl1]",
+        "void hid_8CH_GetKeyMatrix_1(uchar*) [src128]",
+        "void hid_8DH_GetKeyMatrix_2(uchar*) [src128]",
+        "void hid_90H_GetMacroKey(uchar,uchar*) [macroId,src128]",
+        "void hid_92H_GetUserPicture(uchar,uchar,uchar*) [index,colorIndex,src128]",
+        "void hid_A1H_GetCurrentProfile(uchar&) [profileId]",
+        "bool hid_B0H_GetSevenColor(uchar*) [src64]",
+    };
+    const QMetaObject &mo = Hid_Thread::staticMetaObject;
+    QStringList actual;
+    for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) {
+        const QMetaMethod m = mo.method(i);
+        if (m.methodType() != QMetaMethod::Slot)
+            continue;
+        QStringList names;
+        for (const QByteArray &n : m.parameterNames())
+            names << QString::fromLatin1(n);
+        actual << QStringLiteral("%1 %2 [%3]").arg(QString::fromLatin1(m.typeName()),
+                                                   QString::fromLatin1(m.methodSignature()), names.join(','));
+    }
+    QCOMPARE(actual, expected);
+}
 
 void TestCommands::writeCommandReports_data()
 {
