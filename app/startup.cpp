@@ -4,6 +4,7 @@
 #include "device/hotplug_monitor.h"
 #include "input/input_hook.h"
 #include "sim/sim_backend.h"
+#include "sim/sim_signals.h"
 #include "store/paths.h"
 #include "view/myqquickview.h"
 
@@ -55,8 +56,12 @@ int runApplication(QApplication &app, const StartOptions &options)
     QFontDatabase::addApplicationFont(paths::fontFile());
 
     std::unique_ptr<HidBackend> backend;
-    if (options.simulate)
-        backend = std::make_unique<SimHidBackend>(std::make_shared<SimKeyboard>());
+    std::unique_ptr<SimSignals> simControl;
+    if (options.simulate) {
+        auto keyboard = std::make_shared<SimKeyboard>();
+        backend = std::make_unique<SimHidBackend>(keyboard);
+        simControl = std::make_unique<SimSignals>(keyboard);
+    }
 
     int result = 0;
     {
@@ -66,6 +71,7 @@ int runApplication(QApplication &app, const StartOptions &options)
         if (!monitor->isActive())
             qDebug().noquote() << QStringLiteral("No udev monitor: the keyboard is looked for at start only.");
         widget.watchDevices(monitor.get());
+        widget.watchDevices(simControl.get());
 
         widget.checkDevice();
 
