@@ -6,7 +6,6 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QVariantList>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstring>
@@ -38,19 +37,18 @@ bool onGuiThread()
 Hid_Thread::Hid_Thread(std::unique_ptr<HidBackend> backend_, QObject *parent)
     : QThread(parent), backend(backend_ ? std::move(backend_) : makeHidapiBackend())
 {
-    pool.setMaxThreadCount(4);
 }
 
 Hid_Thread::~Hid_Thread()
 {
     stopListener();
-    pool.waitForDone();
+    sender.drain();
 }
 
 void Hid_Thread::setBackend(std::unique_ptr<HidBackend> newBackend)
 {
     stopListener();
-    pool.waitForDone();
+    sender.drain();
     std::lock_guard<std::mutex> lock(devicesMutex);
     backend = newBackend ? std::move(newBackend) : makeHidapiBackend();
     devices.clear();
@@ -298,7 +296,7 @@ void Hid_Thread::writeCommand(uchar code, const Request &req, const uchar *data,
                 std::fill(bulk.begin(), bulk.begin() + length, 0);
         }
     }
-    pool.start([this, length] { sendCommand(length); });
+    sender.post([this, length] { sendCommand(length); });
 }
 
 bool Hid_Thread::readCommand(const Request &req, const Request &preload, uchar *data, int length, Request *replyOut,
@@ -507,14 +505,20 @@ void Hid_Thread::startListener(uint did)
 {
     stopListener();
     listening.store(1);
-    listenerFuture = QtConcurrent::run(&pool, [this, did] { listenEvents(did); });
+    listenerRunning.store(true);
+    listenerThread = std::thread([this, did] {
+        listenEvents(did);
+        listenerRunning.store(false);
+        endedListeners.fetch_add(1);
+    });
 }
 
 void Hid_Thread::stopListener()
 {
     listening.store(0);
     // Also waits for a listener that is just ending by itself, so two never overlap.
-    listenerFuture.waitForFinished();
+    if (listenerThread.joinable())
+        listenerThread.join();
 }
 
 void Hid_Thread::listenEvents(uint did)

@@ -3,16 +3,16 @@
 // keyboard's 22 commands and the listener for unsolicited lighting reports.
 #include "device/device_table.h"
 #include "device/hid_backend.h"
+#include "device/task_runner.h"
 
-#include <QFuture>
 #include <QList>
 #include <QThread>
-#include <QThreadPool>
 
 #include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 class DeviceOwner;
 
@@ -53,7 +53,9 @@ public:
     void startListener(uint did);
     void stopListener();
     bool isListening() const { return listening.load() != 0; }
-    QFuture<void> listenerTask() const { return listenerFuture; }
+    // True from a start until the listener has ended (asked to, or by itself).
+    bool isListenerRunning() const { return listenerRunning.load(); }
+    int listenersEnded() const { return endedListeners.load(); }
 
     // Data-phase input reads give up after this long, so a silent keyboard cannot
     // freeze the caller.
@@ -101,7 +103,7 @@ private:
     bool finishTransfer(bool ok); // closes the handle and releases idle
     // The query; copies the reply and the data phase out before the link is released.
     bool query(int length, Request *replyOut, uchar *dataOut);
-    // Write command: claim, fill, hand the transfer to the pool.
+    // Write command: claim, fill, hand the transfer to the sender thread.
     void writeCommand(uchar code, const Request &req, const uchar *data, int length);
     // Read command: claim, fill, query on this thread. Returns false when dropped.
     bool readCommand(const Request &req, const Request &preload, uchar *data, int length, Request *replyOut,
@@ -120,11 +122,13 @@ private:
     std::unique_ptr<HidDevice> eventHandle;   // owned by the listener task
     std::atomic<uchar> idle{1};
     std::atomic<uchar> listening{0};
-    QFuture<void> listenerFuture;
+    std::thread listenerThread;
+    std::atomic<bool> listenerRunning{false};
+    std::atomic<int> endedListeners{0};
     Request request{};
     Request reply{};
     std::array<uchar, 128> bulk{};
-    // Private pool: the listener holds one thread for its whole life and sends need
-    // another, whatever the machine's core count; the destructor drains it.
-    QThreadPool pool;
+    // Write transfers run here, off the caller's thread, one after another; the
+    // listener has a thread of its own for as long as it runs.
+    TaskRunner sender;
 };

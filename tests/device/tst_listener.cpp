@@ -81,7 +81,7 @@ void TestListener::unplugSaysDeviceRemovedOnce()
     QVERIFY(link.hid->isListening());
     link.kb->unplug();
     QVERIFY(waitFor([&] { return !link.hid->isListening(); }));
-    QVERIFY(waitFor([&] { return link.hid->listenerTask().isFinished(); }));
+    QVERIFY(waitFor([&] { return !link.hid->isListenerRunning(); }));
     QCOMPARE(debug.count(QStringLiteral("Device removed")), 1);
     QVERIFY(link.hid->deviceList().at(0).eventPath.isEmpty());
     QElapsedTimer clock;
@@ -95,15 +95,16 @@ void TestListener::restartWaitsForTheOldListener()
 {
     SimLink link;
     link.hid->swichCurDevice(0);
-    const QFuture<void> first = link.hid->listenerTask();
-    QVERIFY(!first.isFinished());
+    QVERIFY(link.hid->isListenerRunning());
+    QCOMPARE(link.hid->listenersEnded(), 0);
     link.hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
     link.hid->swichCurDevice(0);
-    QVERIFY(first.isFinished());
-    QVERIFY(!link.hid->listenerTask().isFinished());
+    QCOMPARE(link.hid->listenersEnded(), 1); // the old one had ended before the new one started
+    QVERIFY(link.hid->isListenerRunning());
     QVERIFY(link.hid->isListening());
     link.hid->stopListener();
-    QVERIFY(link.hid->listenerTask().isFinished());
+    QVERIFY(!link.hid->isListenerRunning());
+    QCOMPARE(link.hid->listenersEnded(), 2);
 }
 
 void TestListener::noKeyboardEndsAtOnceSilently()
@@ -111,7 +112,7 @@ void TestListener::noKeyboardEndsAtOnceSilently()
     SimLink link(false);
     DebugCapture debug;
     link.hid->swichCurDevice(0);
-    QVERIFY(waitFor([&] { return link.hid->listenerTask().isFinished(); }, 1000));
+    QVERIFY(waitFor([&] { return !link.hid->isListenerRunning(); }, 1000));
     QVERIFY(debug.lines().isEmpty());
 }
 
@@ -123,7 +124,7 @@ void TestListener::stopWaitsAtMostOneReadTimeout()
     QElapsedTimer clock;
     clock.start();
     link.hid->stopListener();
-    QVERIFY(link.hid->listenerTask().isFinished());
+    QVERIFY(!link.hid->isListenerRunning());
     QVERIFY2(clock.elapsed() < Hid_Thread::kEventReadTimeoutMs + 1000, qPrintable(QString::number(clock.elapsed())));
 }
 

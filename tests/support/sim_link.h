@@ -23,7 +23,7 @@ struct SimLink {
             hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
     }
 
-    // Waits until a write handed to the pool has finished.
+    // Waits until a write handed to the sender thread has finished.
     bool settle(int timeoutMs = 3000) const { return hid->waitUntilIdle(timeoutMs); }
 };
 
