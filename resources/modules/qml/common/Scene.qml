@@ -1,0 +1,113 @@
+pragma Singleton
+import QtQuick
+
+// Scene-wide state every component reads: the look chosen on the settings page, the
+// string table, the skin's pictures and the program's published objects. The root item
+// (main.qml) hands the program's objects in and mirrors the look under its own names.
+QtObject {
+    // The program's objects, set by main.qml once the view host has published them.
+    property var ui_View: null
+    property var ui_Ctl: null
+    property var hid: null
+
+    // Look, fed by the settings page.
+    property int globalSetting_size: 11
+    property color globalSetting_color: "#FF00FFFF"
+    property color globalSetting_color_enable: "#FFAAAAAA"
+    property color globalSetting_color_disable: "#80FFFFFF"
+    property int animation_speed: 800
+    property var globalSetting_stringList: []
+    property string globalSetting_fontFamily: "Arial"
+    property string globalSetting_url: "file:modules/help/index.html"
+    property int skin_No: 1
+    property bool isCustomBackground: false
+    property string sourceCustomBackground: ""
+    property bool isMainBackground: true
+
+    // Entry i of the string table, or "" while the table is shorter.
+    function str(i) {
+        var list = globalSetting_stringList
+        return (list && i < list.length) ? String(list[i]) : ""
+    }
+
+    // Every skin picture, so that changing skin_No re-skins the scene at once.
+    readonly property string skinRoot: "file:modules/img/skin" + skin_No
+    readonly property string source_background_main: skinRoot + "/background_main.png"
+    readonly property string source_background: skinRoot + "/background.png"
+    readonly property string source_frameBackground: skinRoot + "/frame/frameBackground.png"
+    readonly property string source_decoration1: skinRoot + "/frame/decoration1.png"
+    readonly property string source_decoration2: skinRoot + "/frame/decoration2.png"
+    readonly property string source_web_0: skinRoot + "/frame/web_0.png"
+    readonly property string source_web_1: skinRoot + "/frame/web_1.png"
+
+    readonly property string source_slider: skinRoot + "/common/slider.png"
+    readonly property string source_line: skinRoot + "/common/line.png"
+    readonly property string source_fileList: skinRoot + "/common/fileList.png"
+    readonly property string source_inputValue: skinRoot + "/common/inputValue.png"
+    readonly property string source_palette: skinRoot + "/common/palette.png"
+    readonly property string source_paletteIndex: skinRoot + "/common/paletteIndex.png"
+    readonly property string source_checkbox_0: skinRoot + "/common/checkbox_0.png"
+    readonly property string source_checkbox_1: skinRoot + "/common/checkbox_1.png"
+    readonly property string source_reset_0: skinRoot + "/common/reset_0.png"
+    readonly property string source_reset_1: skinRoot + "/common/reset_1.png"
+    readonly property string source_apply_0: skinRoot + "/common/apply_0.png"
+    readonly property string source_apply_1: skinRoot + "/common/apply_1.png"
+    readonly property string source_twoButtonFrame: skinRoot + "/common/twoButtonFrame.png"
+    readonly property string source_add_0: skinRoot + "/common/add_0.png"
+    readonly property string source_add_1: skinRoot + "/common/add_1.png"
+    readonly property string source_delete_0: skinRoot + "/common/delete_0.png"
+    readonly property string source_delete_1: skinRoot + "/common/delete_1.png"
+    readonly property string source_record_0: skinRoot + "/common/record_0.png"
+    readonly property string source_record_1: skinRoot + "/common/record_1.png"
+    readonly property string source_stop_0: skinRoot + "/common/stop_0.png"
+    readonly property string source_stop_1: skinRoot + "/common/stop_1.png"
+    readonly property string source_solidDelete_0: skinRoot + "/common/solidDelete_0.png"
+    readonly property string source_solidDelete_1: skinRoot + "/common/solidDelete_1.png"
+    readonly property string source_solidCut_0: skinRoot + "/common/solidCut_0.png"
+    readonly property string source_solidCut_1: skinRoot + "/common/solidCut_1.png"
+    readonly property string source_solidPaste_0: skinRoot + "/common/solidPaste_0.png"
+    readonly property string source_solidPaste_1: skinRoot + "/common/solidPaste_1.png"
+    readonly property string source_solidCopy_0: skinRoot + "/common/solidCopy_0.png"
+    readonly property string source_solidCopy_1: skinRoot + "/common/solidCopy_1.png"
+    readonly property string sourceSliderFiller0: skinRoot + "/common/sliderFiller_0.png"
+    readonly property string sourceSliderFiller1: skinRoot + "/common/sliderFiller_1.png"
+    readonly property string source_group4Base: skinRoot + "/common/group4Base.png"
+    readonly property string source_group4Filler: skinRoot + "/common/group4Filler.png"
+    readonly property string source_group8Base: skinRoot + "/common/group8Base.png"
+    readonly property string source_group8Filler: skinRoot + "/common/group8Filler.png"
+    readonly property string source_slider11Base: skinRoot + "/common/slider11Base.png"
+    readonly property string source_slider11Filler: skinRoot + "/common/slider11Filler.png"
+    readonly property string source_fileListFrame: skinRoot + "/common/fileListFrame.png"
+    readonly property string source_buttonFrame: skinRoot + "/common/buttonFrame.png"
+
+    readonly property string source_appSetting_0: skinRoot + "/list_up/appSetting_0.png"
+    readonly property string source_appSetting_1: skinRoot + "/list_up/appSetting_1.png"
+    readonly property string source_appMinimize_0: skinRoot + "/list_up/appMinimize_0.png"
+    readonly property string source_appMinimize_1: skinRoot + "/list_up/appMinimize_1.png"
+    readonly property string source_listUpContainer: skinRoot + "/list_up/listUpContainer.png"
+    readonly property string source_listDnContainer: skinRoot + "/list_dn/listDnContainer.png"
+    readonly property string source_listPfContainer: skinRoot + "/list_pf/listPfContainer.png"
+    readonly property string source_profileFW_0: skinRoot + "/list_pf/profileFW_0.png"
+    readonly property string source_profileFW_1: skinRoot + "/list_pf/profileFW_1.png"
+    readonly property string source_funcButton_0: skinRoot + "/list_fn/funcButton_0.png"
+    readonly property string source_funcButton_1: skinRoot + "/list_fn/funcButton_1.png"
+    readonly property string source_iconKey_0: skinRoot + "/list_fn/iconKey_0.png"
+    readonly property string source_iconKey_1: skinRoot + "/list_fn/iconKey_1.png"
+    readonly property string source_iconMacro_0: skinRoot + "/list_fn/iconMacro_0.png"
+    readonly property string source_iconMacro_1: skinRoot + "/list_fn/iconMacro_1.png"
+    readonly property string source_iconColor_0: skinRoot + "/list_fn/iconColor_0.png"
+    readonly property string source_iconColor_1: skinRoot + "/list_fn/iconColor_1.png"
+    readonly property string source_bgGlobalSetting: skinRoot + "/list_center/bgGlobalSetting.png"
+    readonly property string source_bgColor: skinRoot + "/list_center/bgColor.png"
+    readonly property string source_bgKeydefine: skinRoot + "/list_center/bgKeydefine.png"
+    readonly property string source_bgMacro: skinRoot + "/list_center/bgMacro.png"
+    readonly property string source_bgCommon: skinRoot + "/list_center/bgCommon.png"
+    // Pictures of the sibling model R6; declared for it, never shown here.
+    readonly property string source_msColor: skinRoot + "/model_ms/colorMS.png"
+    readonly property string source_msKeydefine: skinRoot + "/model_ms/keydefineMS.png"
+
+    // On-screen key pictures: "-0" normal, "-1" selected or hovered.
+    function keyPicture(type, state) {
+        return skinRoot + "/model_kb/k" + type + "-" + state + ".png"
+    }
+}
