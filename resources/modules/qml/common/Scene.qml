@@ -24,6 +24,18 @@ QtObject {
     property string sourceCustomBackground: ""
     property bool isMainBackground: true
 
+    // The frame's key-code tables (KeyCodeString), set by Main_R5 when it is built.
+    property var keyCodeString: null
+
+    // Bottom bar: whole-device reset and apply; every keyboard page answers them.
+    signal btnTotalResetClicked()
+    signal btnTotalApplyClicked()
+
+    // Any component may lock the scene for a while after a device write; main.qml owns
+    // the lock (busy indicator and protect timer).
+    signal protectUIRequested(int interval)
+    function setProtectUI(interval) { protectUIRequested(interval) }
+
     // Entry i of the string table, or "" while the table is shorter.
     function str(i) {
         var list = globalSetting_stringList
