@@ -1,14 +1,386 @@
 import QtQuick
 import "../common"
+import "KeyCodes.js" as KeyCodes
 
-// Key definition page: placeholder until the page is built.
+// Key definition page: pick a key on the on-screen keyboard and make it a standard key,
+// a media function or a macro; apply writes the whole key matrix. Remapping needs the
+// keyboard's gaming mode, which the check box switches at once.
 Item {
     id: page_Keydefine
     width: 759
     height: 442
-    function initUI(isFirst, HWDef) { }
-    function keyCodeToUI(code) { }
-    function translateStrings() { }
-    function pageReset() { }
-    function pageApply() { }
+
+    property bool isGameMode: false
+    readonly property bool gameModeOn: gameModeBox.isSelect
+    readonly property alias keyModel: keyModel
+    // What the menus show: the first menu's entry (-1 none, 0 KEYBOARD, 1 MEDIA, 2 MACRO),
+    // the KEYBOARD box's key code (-1 none), the media entry and the macro entry (-1 none).
+    property int menuIndex: -1
+    property int keyBoxCode: -1
+    property int mediaChoice: -1
+    property int macroChoice: -1
+    // Macro names as listed (file names without ".bin").
+    property var macroNames: []
+
+    Image {
+        source: Scene.source_bgKeydefine
+    }
+
+    // --- the page's functions called by the frame ---------------------------------
+
+    function initUI(isFirst, HWDef) {
+        if (isFirst)
+            keyModel.build(HWDef)
+        page_Keydefine.refreshMacroList()
+        page_Keydefine.loadCodes()
+        gameModeBox.isSelect = !!Number(page_Keydefine.view().ui_82H_GetKeyboardMode())
+    }
+
+    function keyCodeToUI(code) {
+        code = Number(code) & 0xFFFF
+        switch (KeyCodes.kind(code)) {
+        case KeyCodes.KIND_KEY:
+            page_Keydefine.showKeyBox(code & 0xFF)
+            page_Keydefine.showMenu(0)
+            break
+        case KeyCodes.KIND_MEDIA:
+            page_Keydefine.showMedia(KeyCodes.mediaIndex(code))
+            page_Keydefine.showMenu(1)
+            break
+        case KeyCodes.KIND_MACRO: {
+            page_Keydefine.refreshMacroList()
+            var slot = code & 0xFF
+            var found = -1
+            var names = page_Keydefine.macroNames
+            for (var i = 0; i < names.length; ++i) {
+                var cfg = page_Keydefine.view().loadMacroIniConfig(names[i])
+                if (cfg && cfg.length > 0 && Number(cfg[0]) === slot)
+                    found = i
+            }
+            page_Keydefine.showMacro(found)
+            page_Keydefine.showMenu(2)
+            break
+        }
+        default:
+            page_Keydefine.showMenu(-1)
+        }
+    }
+
+    function translateStrings() {
+        var firstLabels = [46, 48, 50]
+        var fallback = ["KEYBOARD", "MEDIA", "MACRO"]
+        for (var i = 0; i < firstLabels.length; ++i)
+            firstMenuModel.setProperty(i, "textX", page_Keydefine.label(firstLabels[i], fallback[i]))
+        for (var j = 0; j < KeyCodes.media.length; ++j)
+            mediaModel.setProperty(j, "textX", page_Keydefine.label(KeyCodes.media[j].str, KeyCodes.mediaFallback[j]))
+    }
+
+    // Whole-device reset and apply (bottom bar).
+    function pageReset() {
+        var slots = keyModel.getKey
+        for (var i = 0; i < slots.length; ++i)
+            slots[i].keyCode = slots[i].keyCode_Default
+        page_Keydefine.showSelected()
+    }
+    function pageApply() {
+        var slots = keyModel.getKey
+        var codes = []
+        for (var i = 0; i < slots.length; ++i)
+            codes.push(slots[i].keyCode)
+        page_Keydefine.view().ui_0C0DH_SetKeyMatrix(KeyCodes.toBytes(codes))
+    }
+
+    Connections {
+        target: Scene
+        function onBtnTotalResetClicked() { page_Keydefine.pageReset() }
+        function onBtnTotalApplyClicked() { page_Keydefine.pageApply() }
+    }
+
+    // --- helpers ---------------------------------------------------------------------
+
+    function view() { return Scene.ui_View }
+
+    function showMenu(index) {
+        page_Keydefine.menuIndex = index
+        firstMenu.setCurIndex(index)
+    }
+    // The box keeps only codes that have a name; others show the box empty.
+    function showKeyBox(code) {
+        keyBox.setKeycodeUSB(code)
+        var table = Scene.keyCodeString
+        var known = code >= 0 && table !== null && table !== undefined && table.keycodeTostr(code) !== undefined
+        page_Keydefine.keyBoxCode = known ? code : -1
+    }
+    function showMedia(index) {
+        page_Keydefine.mediaChoice = index
+        mediaList.setCurIndex(index)
+    }
+    function showMacro(index) {
+        page_Keydefine.macroChoice = index
+        macroList.setCurIndex(index)
+    }
+
+    function label(index, fallback) {
+        var s = Scene.str(index)
+        return s !== "" ? s : fallback
+    }
+
+    function loadCodes() {
+        var slots = keyModel.getKey
+        for (var i = 0; i < slots.length; ++i)
+            slots[i].keyCode = KeyCodes.fromPair(page_Keydefine.view().getKeydefine(i))
+        page_Keydefine.showSelected()
+    }
+
+    function selectedKey() {
+        var slots = keyModel.getKey
+        var m = keyModel.curKeyMatrix
+        return (m >= 0 && m < slots.length) ? slots[m] : null
+    }
+
+    function setSelectedCode(code) {
+        var key = page_Keydefine.selectedKey()
+        if (key !== null && key.matrix !== keyModel.lockedMatrix)
+            key.keyCode = code & 0xFFFF
+    }
+
+    function showSelected() {
+        var key = page_Keydefine.selectedKey()
+        if (key !== null)
+            page_Keydefine.keyCodeToUI(key.keyCode)
+    }
+
+    function refreshMacroList() {
+        var old = page_Keydefine.macroChoice
+        var chosen = (old >= 0 && old < page_Keydefine.macroNames.length) ? page_Keydefine.macroNames[old] : null
+        var files = page_Keydefine.view().getMacroIniNames()
+        var names = []
+        macroModel.clear()
+        for (var i = 0; files && i < files.length; ++i) {
+            var n = String(files[i])
+            n = n.substring(0, Math.max(0, n.length - 4))
+            names[i] = n
+            macroModel.append({ textX: n, textR: "" })
+        }
+        page_Keydefine.macroNames = names
+        // The chosen entry follows its name through the new list.
+        page_Keydefine.showMacro(chosen === null ? -1 : names.indexOf(chosen))
+    }
+
+    // The run type offered by the (hidden) option boxes; the first one is chosen.
+    function runType() {
+        if (runType2.isSelect) return 2
+        if (runType3.isSelect) return 3
+        return 1
+    }
+
+    // --- user actions (they need gaming mode) -----------------------------------------
+
+    function chooseFirstMenu(index) {
+        if (!page_Keydefine.gameModeOn) {
+            firstMenu.setCurIndex(page_Keydefine.menuIndex)
+            return
+        }
+        page_Keydefine.showMenu(index)
+        page_Keydefine.showKeyBox(-1)
+        page_Keydefine.showMedia(-1)
+        page_Keydefine.showMacro(-1)
+    }
+
+    function clearKeyBox() {
+        if (!page_Keydefine.gameModeOn)
+            return
+        page_Keydefine.showKeyBox(-1)
+        page_Keydefine.setSelectedCode(0)
+    }
+
+    function chooseMedia(index) {
+        if (!page_Keydefine.gameModeOn || index < 0 || index >= KeyCodes.media.length)
+            return
+        page_Keydefine.showMedia(index)
+        page_Keydefine.setSelectedCode(KeyCodes.media[index].code)
+    }
+
+    function chooseMacro(index) {
+        if (!page_Keydefine.gameModeOn || index < 0 || index >= page_Keydefine.macroNames.length)
+            return
+        var name = page_Keydefine.macroNames[index]
+        var cfg = page_Keydefine.view().loadMacroIniConfig(name)
+        if (!cfg || cfg.length < 2)
+            return
+        var slot = Number(cfg[0])
+        // A macro bound to no keyboard slot has nothing to play: assigning it would send
+        // it to a slot that does not exist and leave the key dead.
+        if (!(slot >= 0 && slot <= 255))
+            return
+        page_Keydefine.showMacro(index)
+        page_Keydefine.view().setMacroIniConfig(name, [cfg[0], cfg[1]])
+        page_Keydefine.view().ui_10H_SetMacroKey(slot, name)
+        page_Keydefine.setSelectedCode(KeyCodes.macroCode(page_Keydefine.runType(), slot))
+    }
+
+    function resetSelected() {
+        if (!page_Keydefine.gameModeOn)
+            return
+        var key = page_Keydefine.selectedKey()
+        if (key === null)
+            return
+        key.keyCode = key.keyCode_Default
+        page_Keydefine.keyCodeToUI(key.keyCode)
+    }
+
+    function applyClicked() {
+        if (!page_Keydefine.gameModeOn)
+            return
+        Scene.setProtectUI(800)
+        if (page_Keydefine.menuIndex === 2 && page_Keydefine.macroChoice >= 0)
+            page_Keydefine.chooseMacro(page_Keydefine.macroChoice)
+        page_Keydefine.pageApply()
+    }
+
+    // A key dropped on the KEYBOARD box gives the selected key its standard code.
+    function isOverKeyBox(x, y) {
+        if (!keyBox.visible || !page_Keydefine.gameModeOn)
+            return false
+        var p = keyModel.mapToItem(keyBox, x, y)
+        return p.x >= 0 && p.y >= 0 && p.x < keyBox.width && p.y < keyBox.height
+    }
+
+    function dropKey(key, x, y) {
+        keyBox.isIn = false
+        if (!page_Keydefine.isOverKeyBox(x, y))
+            return
+        var code = Number(key.keyCode_Default)
+        if ((code & 0xFF00) !== 0)
+            return
+        page_Keydefine.setSelectedCode(code)
+        page_Keydefine.showKeyBox(code)
+    }
+
+    // --- the scene ---------------------------------------------------------------------
+
+    Model_KeyDefine_R5 {
+        id: keyModel
+        objectName: "keyModel"
+        x: 0
+        y: 0
+        onKeyClicked: (matrix) => {
+            page_Keydefine.showSelected()
+        }
+        onDragMoved: (key, x, y) => {
+            var over = page_Keydefine.isOverKeyBox(x, y)
+            keyBox.isIn = over
+            keyModel.dragOverTarget = over
+        }
+        onDragDropped: (key, x, y) => { page_Keydefine.dropKey(key, x, y) }
+    }
+
+    Checkbox {
+        id: gameModeBox
+        objectName: "gameModeBox"
+        x: 20
+        y: 305
+        isSelect: page_Keydefine.isGameMode
+        chkStr: page_Keydefine.label(79, "GAMING MODE")
+        onClicked: (select) => { page_Keydefine.view().ui_02H_SetKeyboardMode(select ? 1 : 0) }
+    }
+
+    ListModel {
+        id: firstMenuModel
+        ListElement { textX: "KEYBOARD" }
+        ListElement { textX: "MEDIA" }
+        ListElement { textX: "MACRO" }
+    }
+    ListModel {
+        id: mediaModel
+        Component.onCompleted: {
+            for (var i = 0; i < KeyCodes.mediaFallback.length; ++i)
+                mediaModel.append({ textX: KeyCodes.mediaFallback[i], textR: "" })
+        }
+    }
+    ListModel { id: macroModel }
+
+    Item {
+        id: menuArea
+        objectName: "menuArea"
+        x: 100
+        y: 290
+        width: 559
+        height: 152
+        enabled: page_Keydefine.gameModeOn
+        opacity: enabled ? 1.0 : 0.3
+        // Open lists lie above the keyboard model and the other controls.
+        z: (firstMenu.isSelect || mediaList.isSelect || macroList.isSelect) ? 20 : 0
+
+        Item {
+            id: secondLevel
+            x: 140
+            y: 48
+            width: 151
+            height: 23
+            z: (mediaList.isSelect || macroList.isSelect) ? 2 : 0
+
+            KeyInput {
+                id: keyBox
+                objectName: "keyBox"
+                visible: page_Keydefine.menuIndex === 0
+                onClearKey: page_Keydefine.clearKeyBox()
+            }
+            FileListButton {
+                id: mediaList
+                objectName: "mediaList"
+                visible: page_Keydefine.menuIndex === 1
+                mdItems: mediaModel
+                onListElementClicked: (index) => { page_Keydefine.chooseMedia(index) }
+            }
+            FileListButton {
+                id: macroList
+                objectName: "macroList"
+                visible: page_Keydefine.menuIndex === 2
+                mdItems: macroModel
+                onRequestToUpdateList: page_Keydefine.refreshMacroList()
+                onListElementClicked: (index) => { page_Keydefine.chooseMacro(index) }
+            }
+        }
+
+        DropdownList {
+            id: firstMenu
+            objectName: "firstMenu"
+            x: 140
+            y: 15
+            z: isSelect ? 3 : 1
+            mdItems: firstMenuModel
+            onListElementClicked: (index) => { page_Keydefine.chooseFirstMenu(index) }
+        }
+
+        // Run types of a macro assignment: kept on the page but not shown; the first wins.
+        Checkbox { id: runType1; visible: false; isSelect: true; chkStr: "Macro runs one-time after pressing the button" }
+        Checkbox { id: runType2; visible: false; chkStr: "Macro runs endless loop until button is released" }
+        Checkbox { id: runType3; visible: false; chkStr: "Macro runs endless loop until any button is pressed" }
+
+        Image {
+            id: twoButtonFrame
+            x: 420
+            y: 7
+            source: Scene.source_twoButtonFrame
+            Button_2state {
+                id: resetButton
+                objectName: "resetButton"
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                source0: Scene.source_reset_0
+                source1: Scene.source_reset_1
+                onClicked: page_Keydefine.resetSelected()
+            }
+            Button_2state {
+                id: applyButton
+                objectName: "applyButton"
+                x: parent.width - width - 12
+                anchors.verticalCenter: parent.verticalCenter
+                source0: Scene.source_apply_0
+                source1: Scene.source_apply_1
+                onClicked: page_Keydefine.applyClicked()
+            }
+        }
+    }
 }

@@ -1,13 +1,622 @@
 import QtQuick
 import "../common"
+import "MacroLines.js" as MacroLines
 
-// Macro page: placeholder until the page is built.
+// Macro page: the macro files on the left, the chosen macro's action lines on the right,
+// live recording from the global key capture, and hand editing (keys, mouse buttons,
+// delays, cut, copy, paste, delete). Every edit is saved to the macro file at once.
 Item {
     id: page_Macro
     width: 759
     height: 396
-    function initUI() { }
-    function translateStrings() { }
-    // Captured keys, relayed by the frame; only the page's capture uses them.
-    function detectKeyboard(isDown, usbCode) { }
+
+    property bool isRecordStart: false
+    property string scrapbook: ""
+    property bool isUnlimitedCopy: true
+    readonly property alias macroModel: macroModel
+    readonly property alias actionModel: actionModel
+    // Selected rows (-1 = none).
+    readonly property int macroIndex: page_Macro.rowIndex(macroList.lvItems.currentIndex, macroModel.count)
+    readonly property int actionIndex: page_Macro.rowIndex(actionList.lvItems.currentIndex, actionModel.count)
+    readonly property bool hasMacro: page_Macro.macroIndex >= 0
+    // The delay that the add button uses, after the typed text has been taken.
+    property int delayValue: MacroLines.DELAY_DEFAULT
+    // LOAD, SAVE, RENAME, CANCEL of the macro list's right-click menu.
+    property var menuLabels: ["LOAD", "SAVE", "RENAME", "CANCEL"]
+
+    Image {
+        source: Scene.source_bgMacro
+    }
+
+    // --- the page's functions called by the frame ---------------------------------
+
+    function initUI() {
+        page_Macro.refreshMacroList()
+    }
+
+    function translateStrings() {
+        var ids = [84, 85, 112, 78]
+        var fallback = ["LOAD", "SAVE", "RENAME", "CANCEL"]
+        var labels = []
+        for (var i = 0; i < ids.length; ++i)
+            labels[i] = page_Macro.label(ids[i], fallback[i])
+        page_Macro.menuLabels = labels
+    }
+
+    // Captured keys: recorded while recording, and always offered to the capture box.
+    function detectKeyboard(isDown, usbCode) {
+        if (page_Macro.isRecordStart) {
+            var name = page_Macro.keyName(usbCode)
+            if (name !== "")
+                page_Macro.appendAction(name + (isDown ? MacroLines.DOWN : MacroLines.UP))
+        }
+        keyCapture.detectKeyboard(isDown, usbCode)
+    }
+
+    // --- helpers ---------------------------------------------------------------------
+
+    function view() { return Scene.ui_View }
+
+    function label(index, fallback) {
+        var s = Scene.str(index)
+        return s !== "" ? s : fallback
+    }
+
+    // The selected macro's name, or "" when none is selected. Read anew each time: a rename
+    // changes the text without moving the selection.
+    function currentName() {
+        var i = page_Macro.macroIndex
+        return i >= 0 ? String(macroModel.get(i).textX) : ""
+    }
+
+    function rowIndex(index, count) {
+        return (index >= 0 && index < count) ? index : -1
+    }
+
+    function keyName(code) {
+        var table = Scene.keyCodeString
+        if (table === null || table === undefined || code < 0)
+            return ""
+        var name = table.keycodeTostr(code)
+        if ((name === undefined || name === null) && code >= 0xf0 && code <= 0xf4)
+            name = table.mousecodeTostr(code)
+        return (name === undefined || name === null) ? "" : String(name)
+    }
+
+    function refreshMacroList() {
+        var files = page_Macro.view().getMacroIniNames()
+        macroList.lvItems.currentIndex = -1
+        macroModel.clear()
+        for (var i = 0; files && i < files.length; ++i) {
+            var n = String(files[i])
+            macroModel.append({ textX: n.substring(0, Math.max(0, n.length - 4)), textR: "" })
+        }
+        page_Macro.refreshActions()
+    }
+
+    function selectMacro(index) {
+        macroList.lvItems.currentIndex = page_Macro.rowIndex(index, macroModel.count)
+        page_Macro.refreshActions()
+    }
+
+    function findMacro(name) {
+        for (var i = 0; i < macroModel.count; ++i) {
+            if (String(macroModel.get(i).textX) === name)
+                return i
+        }
+        return -1
+    }
+
+    function refreshActions() {
+        actionList.lvItems.currentIndex = -1
+        actionModel.clear()
+        if (!page_Macro.hasMacro)
+            return
+        var lines = page_Macro.view().loadMacroIni(page_Macro.currentName())
+        for (var i = 0; lines && i < lines.length; ++i) {
+            var parts = MacroLines.split(lines[i])
+            actionModel.append({ textX: parts.value, textR: parts.command })
+        }
+    }
+
+    function allActions() {
+        var out = []
+        for (var i = 0; i < actionModel.count; ++i) {
+            var row = actionModel.get(i)
+            out[i] = String(row.textX) + String(row.textR)
+        }
+        return out
+    }
+
+    function save() {
+        if (!page_Macro.hasMacro)
+            return
+        if (!page_Macro.view().saveMacroIni(page_Macro.currentName(), page_Macro.allActions())) {
+            actionList.lvItems.currentIndex = -1
+            actionModel.clear()
+        }
+    }
+
+    function rowOf(line) {
+        var parts = MacroLines.split(line)
+        return { textX: parts.value, textR: parts.command }
+    }
+
+    function appendAction(line) {
+        actionModel.append(page_Macro.rowOf(line))
+        actionList.lvItems.positionViewAtEnd()
+    }
+
+    // Puts lines before the selected line, or at the end, and saves once.
+    function insertLines(lines) {
+        if (!page_Macro.hasMacro)
+            return
+        var at = page_Macro.actionIndex
+        for (var i = 0; i < lines.length; ++i) {
+            var pos = MacroLines.insertAt(actionModel, at, page_Macro.rowOf(lines[i]))
+            if (at >= 0)
+                at = pos + 1
+        }
+        // The selection stays on the line it was on.
+        if (at >= 0)
+            actionList.lvItems.currentIndex = at
+        page_Macro.save()
+    }
+
+    // --- recording -----------------------------------------------------------------------
+
+    function startRecord() {
+        if (!page_Macro.hasMacro || page_Macro.isRecordStart)
+            return
+        actionList.lvItems.currentIndex = -1
+        actionModel.clear()
+        page_Macro.isRecordStart = true
+    }
+    function stopRecord() {
+        if (!page_Macro.isRecordStart)
+            return
+        page_Macro.isRecordStart = false
+        page_Macro.save()
+    }
+
+    // --- line edits ------------------------------------------------------------------------
+
+    function deleteLine() {
+        var i = page_Macro.actionIndex
+        if (i < 0)
+            return
+        actionList.lvItems.currentIndex = -1
+        actionModel.remove(i)
+        page_Macro.save()
+    }
+    function cutLine() {
+        var i = page_Macro.actionIndex
+        if (i < 0)
+            return
+        page_Macro.scrapbook = page_Macro.allActions()[i]
+        page_Macro.isUnlimitedCopy = false
+        actionList.lvItems.currentIndex = -1
+        actionModel.remove(i)
+        page_Macro.save()
+    }
+    function copyLine() {
+        var i = page_Macro.actionIndex
+        if (i < 0)
+            return
+        page_Macro.scrapbook = page_Macro.allActions()[i]
+        page_Macro.isUnlimitedCopy = true
+    }
+    function pasteLine() {
+        if (page_Macro.scrapbook === "" || !page_Macro.hasMacro)
+            return
+        var line = page_Macro.scrapbook
+        if (!page_Macro.isUnlimitedCopy)
+            page_Macro.scrapbook = ""
+        page_Macro.insertLines([line])
+    }
+
+    // --- adding by hand ----------------------------------------------------------------------
+
+    function addKeyStroke(name) {
+        if (name === "")
+            return
+        page_Macro.insertLines([name + MacroLines.DOWN, name + MacroLines.UP])
+    }
+    function addCapturedKey() {
+        page_Macro.addKeyStroke(page_Macro.keyName(keyCapture.tmpKeycodeUSB))
+    }
+    function addMouseButton() {
+        var i = mouseMenu.getCurIndex()
+        if (i < 0 || i > 4)
+            return
+        page_Macro.addKeyStroke(page_Macro.keyName(0xf0 + i))
+    }
+    // Takes the typed delay: at least 10 ms, at most 65535 ms.
+    function commitDelay() {
+        page_Macro.delayValue = MacroLines.clampDelay(delayInput.text)
+        delayInput.text = String(page_Macro.delayValue)
+    }
+    function addDelay() {
+        if (delayInput.activeFocus || delayInput.text !== String(page_Macro.delayValue))
+            page_Macro.commitDelay()
+        page_Macro.insertLines([String(page_Macro.delayValue) + MacroLines.DELAY])
+    }
+
+    // --- the macro files ------------------------------------------------------------------------
+
+    function addMacro() {
+        var name = String(page_Macro.view().createMacroIni())
+        if (name === "" || name === "undefined")
+            return
+        macroModel.append({ textX: name, textR: "" })
+        page_Macro.selectMacro(macroModel.count - 1)
+    }
+    function deleteMacro() {
+        if (!page_Macro.hasMacro)
+            return
+        if (page_Macro.view().deleteMacroIni(page_Macro.currentName())) {
+            var i = page_Macro.macroIndex
+            macroList.lvItems.currentIndex = -1
+            macroModel.remove(i)
+            page_Macro.refreshActions()
+        }
+    }
+
+    function openMenu(index) {
+        if (page_Macro.isRecordStart || index < 0 || index >= macroModel.count)
+            return
+        contextMenu.row = index
+        var item = macroList.lvItems.itemAtIndex(index)
+        var p = item !== null ? item.mapToItem(page_Macro, 0, 0) : macroList.mapToItem(page_Macro, 0, 0)
+        contextMenu.x = macroList.x + macroList.width + 2
+        contextMenu.y = Math.min(Math.max(p.y, macroList.y), page_Macro.height - contextMenu.height)
+        contextMenu.opened = true
+    }
+    function menuChosen(entry) {
+        var row = contextMenu.row
+        contextMenu.opened = false
+        if (row < 0 || row >= macroModel.count)
+            return
+        var name = String(macroModel.get(row).textX)
+        if (entry === 0) {
+            page_Macro.view().loadMacroIniFromFile(name)
+            if (name === page_Macro.currentName())
+                page_Macro.refreshActions()
+        } else if (entry === 1) {
+            page_Macro.view().saveMacroIniToFile(name)
+        } else if (entry === 2) {
+            macroList.editFileName(row)
+        }
+    }
+    function renameMacro(oldName, newName) {
+        if (newName !== oldName && newName !== "")
+            page_Macro.view().renameMacroIniFile(oldName, newName)
+        // Show what the folder holds now: a refused name must not stay on screen, and the
+        // list keeps the library's order.
+        page_Macro.refreshMacroList()
+        page_Macro.selectMacro(page_Macro.findMacro(newName) >= 0 ? page_Macro.findMacro(newName)
+                                                                 : page_Macro.findMacro(oldName))
+    }
+
+    // --- the scene ---------------------------------------------------------------------
+
+    ListModel { id: macroModel }
+    ListModel { id: actionModel }
+    ListModel {
+        id: mouseModel
+        ListElement { textX: "MOUSE【 LEFT 】" }
+        ListElement { textX: "MOUSE【 RIGHT 】" }
+        ListElement { textX: "MOUSE【 MIDDLE 】" }
+        ListElement { textX: "MOUSE【 BACKWARD 】" }
+        ListElement { textX: "MOUSE【 FORWARD 】" }
+    }
+
+    // Left column: the macro files.
+    Text {
+        id: macroHeader
+        x: 119
+        y: 55
+        text: page_Macro.label(44, "MACRO")
+        font.bold: true
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        color: Scene.globalSetting_color
+    }
+    // Add and delete exist but are not shown.
+    Button_2state {
+        id: addMacroButton
+        visible: false
+        source0: Scene.source_add_0
+        source1: Scene.source_add_1
+        onClicked: page_Macro.addMacro()
+    }
+    Button_2state {
+        id: deleteMacroButton
+        visible: false
+        source0: Scene.source_delete_0
+        source1: Scene.source_delete_1
+        onClicked: page_Macro.deleteMacro()
+    }
+    FileList {
+        id: macroList
+        objectName: "macroList"
+        x: 119
+        y: 77
+        width: 141
+        height: 198
+        enabled: !page_Macro.isRecordStart
+        mdItems: macroModel
+        onListElementClicked: (index) => { page_Macro.selectMacro(index) }
+        onListElementRightBtnClicked: (index) => { page_Macro.openMenu(index) }
+        onEditFileName_completed: (oldName, newName) => { page_Macro.renameMacro(oldName, newName) }
+    }
+
+    // Right column: the action lines.
+    Text {
+        id: actionHeader
+        x: 468
+        y: 55
+        text: page_Macro.label(45, "ACTION")
+        font.bold: true
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        color: Scene.globalSetting_color
+    }
+    Row {
+        x: 468 + 141 - width
+        y: 50
+        spacing: 4
+        Button_2state {
+            id: recordButton
+            objectName: "recordButton"
+            width: 22
+            height: 22
+            source0: Scene.source_record_0
+            source1: Scene.source_record_1
+            enabled: page_Macro.hasMacro && !page_Macro.isRecordStart
+            onClicked: page_Macro.startRecord()
+        }
+        Button_2state {
+            id: stopButton
+            objectName: "stopButton"
+            width: 22
+            height: 22
+            source0: Scene.source_stop_0
+            source1: Scene.source_stop_1
+            enabled: page_Macro.isRecordStart
+            onClicked: page_Macro.stopRecord()
+        }
+    }
+    FileList {
+        id: actionList
+        objectName: "actionList"
+        x: 468
+        y: 77
+        width: 141
+        height: 198
+        mdItems: actionModel
+    }
+
+    // Edit buttons, each naming itself to its left while hovered.
+    Column {
+        x: 446
+        y: 77
+        spacing: 2
+        Button_2state {
+            id: deleteLineButton
+            objectName: "deleteLineButton"
+            width: 20
+            height: 20
+            source0: Scene.source_solidDelete_0
+            source1: Scene.source_solidDelete_1
+            enabled: page_Macro.actionIndex >= 0
+            onClicked: page_Macro.deleteLine()
+            Text {
+                anchors.right: parent.left
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                visible: deleteLineButton.mouse.containsMouse
+                text: page_Macro.label(80, "DELETE")
+                font.bold: true
+                font.family: Scene.globalSetting_fontFamily
+                font.pixelSize: Scene.globalSetting_size
+                color: Scene.globalSetting_color
+            }
+        }
+        Button_2state {
+            id: cutButton
+            objectName: "cutButton"
+            width: 20
+            height: 20
+            source0: Scene.source_solidCut_0
+            source1: Scene.source_solidCut_1
+            enabled: page_Macro.actionIndex >= 0
+            onClicked: page_Macro.cutLine()
+            Text {
+                anchors.right: parent.left
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                visible: cutButton.mouse.containsMouse
+                text: page_Macro.label(81, "CUT")
+                font.bold: true
+                font.family: Scene.globalSetting_fontFamily
+                font.pixelSize: Scene.globalSetting_size
+                color: Scene.globalSetting_color
+            }
+        }
+        Button_2state {
+            id: pasteButton
+            objectName: "pasteButton"
+            width: 20
+            height: 20
+            source0: Scene.source_solidPaste_0
+            source1: Scene.source_solidPaste_1
+            enabled: page_Macro.scrapbook !== "" && page_Macro.hasMacro
+            onClicked: page_Macro.pasteLine()
+            Text {
+                anchors.right: parent.left
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                visible: pasteButton.mouse.containsMouse
+                text: page_Macro.label(82, "PASTE")
+                font.bold: true
+                font.family: Scene.globalSetting_fontFamily
+                font.pixelSize: Scene.globalSetting_size
+                color: Scene.globalSetting_color
+            }
+        }
+        Button_2state {
+            id: copyButton
+            objectName: "copyButton"
+            width: 20
+            height: 20
+            source0: Scene.source_solidCopy_0
+            source1: Scene.source_solidCopy_1
+            enabled: page_Macro.actionIndex >= 0
+            onClicked: page_Macro.copyLine()
+            Text {
+                anchors.right: parent.left
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                visible: copyButton.mouse.containsMouse
+                text: page_Macro.label(83, "COPY")
+                font.bold: true
+                font.family: Scene.globalSetting_fontFamily
+                font.pixelSize: Scene.globalSetting_size
+                color: Scene.globalSetting_color
+            }
+        }
+    }
+
+    // Adding by hand: mouse buttons, a captured key, a delay.
+    Item {
+        id: handArea
+        x: 290
+        y: 205
+        width: 178
+        height: 90
+        z: mouseMenu.isSelect ? 10 : 0
+
+        KeyInput_2 {
+            id: keyCapture
+            objectName: "keyCapture"
+            x: 0
+            y: 30
+        }
+        Button_2state {
+            id: addKeyButton
+            objectName: "addKeyButton"
+            x: 155
+            y: 30
+            width: 23
+            height: 23
+            source0: Scene.source_add_0
+            source1: Scene.source_add_1
+            enabled: page_Macro.hasMacro && keyCapture.tmpKeycodeUSB > 0
+            onClicked: page_Macro.addCapturedKey()
+        }
+
+        Rectangle {
+            id: delayBox
+            x: 0
+            y: 60
+            width: 151
+            height: 23
+            color: "black"
+            border.width: 1
+            border.color: delayInput.activeFocus ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+            Row {
+                anchors.centerIn: parent
+                Text {
+                    text: "DELAY【 "
+                    font.bold: true
+                    font.family: Scene.globalSetting_fontFamily
+                    font.pixelSize: Scene.globalSetting_size
+                    color: Scene.globalSetting_color_enable
+                }
+                TextInput {
+                    id: delayInput
+                    objectName: "delayInput"
+                    text: String(MacroLines.DELAY_DEFAULT)
+                    maximumLength: 5
+                    validator: IntValidator { bottom: 0; top: MacroLines.DELAY_MAX }
+                    selectByMouse: true
+                    font.bold: true
+                    font.family: Scene.globalSetting_fontFamily
+                    font.pixelSize: Scene.globalSetting_size
+                    color: Scene.globalSetting_color
+                    selectionColor: Scene.globalSetting_color
+                    onAccepted: page_Macro.commitDelay()
+                    onEditingFinished: page_Macro.commitDelay()
+                }
+                Text {
+                    text: " 】ms"
+                    font.bold: true
+                    font.family: Scene.globalSetting_fontFamily
+                    font.pixelSize: Scene.globalSetting_size
+                    color: Scene.globalSetting_color_enable
+                }
+            }
+        }
+        Button_2state {
+            id: addDelayButton
+            objectName: "addDelayButton"
+            x: 155
+            y: 60
+            width: 23
+            height: 23
+            source0: Scene.source_add_0
+            source1: Scene.source_add_1
+            enabled: page_Macro.hasMacro
+            onClicked: page_Macro.addDelay()
+        }
+
+        DropdownList {
+            id: mouseMenu
+            objectName: "mouseMenu"
+            x: 0
+            y: 0
+            z: isSelect ? 2 : 1
+            width: 151
+            mdItems: mouseModel
+            Component.onCompleted: mouseMenu.setCurIndex(0)
+        }
+        Button_2state {
+            id: addMouseButton
+            objectName: "addMouseButton"
+            x: 155
+            y: 0
+            width: 23
+            height: 23
+            source0: Scene.source_add_0
+            source1: Scene.source_add_1
+            enabled: page_Macro.hasMacro
+            onClicked: page_Macro.addMouseButton()
+        }
+    }
+
+    // Right-click menu of the macro list; a click anywhere else closes it.
+    MouseArea {
+        anchors.fill: parent
+        visible: contextMenu.opened
+        z: 19
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        onPressed: contextMenu.opened = false
+    }
+    Column {
+        id: contextMenu
+        objectName: "contextMenu"
+        property bool opened: false
+        property int row: -1
+        z: 20
+        visible: opacity > 0
+        opacity: contextMenu.opened ? 1.0 : 0.0
+        Behavior on opacity {
+            NumberAnimation { duration: (contextMenu.opened ? 1.5 : 1.0) * Scene.animation_speed * 0.25 }
+        }
+        MacroMenuEntry { label: page_Macro.menuLabels[0]; onChosen: page_Macro.menuChosen(0) }
+        MacroMenuEntry { label: page_Macro.menuLabels[1]; onChosen: page_Macro.menuChosen(1) }
+        MacroMenuEntry { label: page_Macro.menuLabels[2]; onChosen: page_Macro.menuChosen(2) }
+        MacroMenuEntry { label: page_Macro.menuLabels[3]; onChosen: page_Macro.menuChosen(3) }
+    }
 }

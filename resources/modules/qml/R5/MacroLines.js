@@ -1,0 +1,37 @@
+.pragma library
+
+// Action lines of a macro: a value followed by a 10-character command field.
+var DOWN = "    [Down]"
+var UP = "      [Up]"
+var DELAY = "   [Delay]"
+var FIELD = 10
+
+var DELAY_MIN = 10
+var DELAY_MAX = 65535
+var DELAY_DEFAULT = 1000
+
+// Splits a stored line into { value, command }; a line shorter than the field is all command.
+function split(line) {
+    var s = String(line)
+    if (s.length < FIELD)
+        return { value: s, command: s }
+    return { value: s.substring(0, s.length - FIELD), command: s.substring(s.length - FIELD) }
+}
+
+// A typed delay: at least 10 ms, at most what a line can hold; text that is no number gives 10.
+function clampDelay(text) {
+    var v = parseInt(String(text), 10)
+    if (!isFinite(v))
+        v = 0
+    return Math.min(DELAY_MAX, Math.max(DELAY_MIN, v))
+}
+
+// Inserts a row before index, or appends when index is outside the rows; returns where it went.
+function insertAt(model, index, row) {
+    if (index >= 0 && index < model.count) {
+        model.insert(index, row)
+        return index
+    }
+    model.append(row)
+    return model.count - 1
+}

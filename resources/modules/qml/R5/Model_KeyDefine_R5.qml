@@ -1,0 +1,158 @@
+import QtQuick
+import "../common"
+
+// The key definition page's on-screen keyboard: one Key_KeyDefine per key of the hardware
+// definition, placed where the definition says. getKey is indexed by matrix id and every
+// slot holds something (a placeholder where no key sits), so the page can read and write
+// all M codes without checks. The key with matrix id 89 cannot be remapped.
+Item {
+    id: root
+    width: 759
+    height: 442
+
+    readonly property int lockedMatrix: 89
+    property int curKeyMatrix: 0
+    property var getKey: []
+    property var keys: []
+    property bool isBuilt: false
+
+    // The dragged key and its copy under the pointer (in this item's coordinates).
+    property var dragKey: null
+    property real dragX: 0
+    property real dragY: 0
+    property bool dragOverTarget: false
+
+    signal keyClicked(int matrix)
+    signal dragMoved(var key, real x, real y)
+    signal dragDropped(var key, real x, real y)
+
+    property var pendingDef: null
+    property Component keyComponent: null
+
+    // Builds the keys once; later calls change nothing.
+    function build(HWDef) {
+        if (root.isBuilt || root.pendingDef !== null)
+            return
+        root.pendingDef = HWDef ? HWDef : []
+        root.keyComponent = Qt.createComponent("Key_KeyDefine.qml")
+        if (root.keyComponent.status === Component.Loading)
+            root.keyComponent.statusChanged.connect(root.finishBuild)
+        else
+            root.finishBuild()
+    }
+
+    function placeholder(m) {
+        return { matrix: -1, slot: m, keyType: 0, label: "", keyCode: 0, keyCode_Default: 0,
+                 isPlaceholder: true, enabled: false }
+    }
+
+    function finishBuild() {
+        var comp = root.keyComponent
+        if (comp.status === Component.Loading)
+            return
+        if (comp.status === Component.Error) {
+            console.log("Error loading component:", comp.errorString())
+            root.pendingDef = null
+            return
+        }
+        var def = root.pendingDef
+        var n = def.length >= 2 ? Number(def[0]) : 0
+        var m = def.length >= 2 ? Number(def[1]) : 0
+        if (!(n >= 0)) n = 0
+        if (!(m >= 0)) m = 0
+        n = Math.min(n, Math.floor((def.length - 2) / 6))
+        var slots = []
+        for (var s = 0; s < m; ++s)
+            slots.push(root.placeholder(s))
+        var made = []
+        for (var i = 0; i < n; ++i) {
+            var b = 2 + 6 * i
+            var matrixId = Number(def[b + 4])
+            var key = comp.createObject(keyLayer, {
+                x: Number(def[b]), y: Number(def[b + 1]), keyType: Number(def[b + 2]),
+                label: String(def[b + 3]), matrix: matrixId,
+                keyCode: Number(def[b + 5]), keyCode_Default: Number(def[b + 5]),
+                enabled: matrixId !== root.lockedMatrix
+            })
+            if (key === null) {
+                console.log("Error creating key:", i)
+                continue
+            }
+            key.isSelected = matrixId === root.curKeyMatrix
+            key.keyClicked.connect(root.selectKey)
+            key.dragStart.connect(root.startDrag)
+            key.dragMove.connect(root.moveDrag)
+            key.dragEnd.connect(root.endDrag)
+            made.push(key)
+            // A key whose matrix id lies outside the slots is drawn but never addressed.
+            if (matrixId >= 0 && matrixId < m)
+                slots[matrixId] = key
+        }
+        root.keys = made
+        root.getKey = slots
+        root.pendingDef = null
+        root.isBuilt = true
+    }
+
+    onCurKeyMatrixChanged: {
+        var list = root.keys
+        for (var i = 0; i < list.length; ++i)
+            list[i].isSelected = list[i].matrix === root.curKeyMatrix
+    }
+
+    function selectKey(matrix) {
+        if (matrix === root.lockedMatrix || matrix < 0 || matrix >= root.getKey.length)
+            return
+        root.curKeyMatrix = matrix
+        root.keyClicked(matrix)
+    }
+
+    function startDrag(key, x, y) {
+        var p = key.mapToItem(root, x, y)
+        root.dragKey = key
+        root.dragX = p.x
+        root.dragY = p.y
+        root.z = 10
+    }
+    function moveDrag(x, y) {
+        if (root.dragKey === null)
+            return
+        var p = root.dragKey.mapToItem(root, x, y)
+        root.dragX = p.x
+        root.dragY = p.y
+        root.dragMoved(root.dragKey, p.x, p.y)
+    }
+    function endDrag(x, y) {
+        var key = root.dragKey
+        if (key === null)
+            return
+        var p = key.mapToItem(root, x, y)
+        root.dragKey = null
+        root.dragOverTarget = false
+        root.z = 0
+        root.dragDropped(key, p.x, p.y)
+    }
+
+    Item {
+        id: keyLayer
+        anchors.fill: parent
+    }
+
+    // The copy that follows the pointer; half transparent while over a drop target.
+    Image {
+        id: dragCopy
+        visible: root.dragKey !== null
+        source: root.dragKey !== null ? Scene.keyPicture(root.dragKey.keyType, 1) : ""
+        x: root.dragX - width / 2
+        y: root.dragY - height / 2
+        opacity: root.dragOverTarget ? 0.5 : 1.0
+        Text {
+            anchors.centerIn: parent
+            text: root.dragKey !== null ? root.dragKey.label : ""
+            font.pixelSize: 11
+            font.bold: true
+            font.family: Scene.globalSetting_fontFamily
+            color: Scene.globalSetting_color
+        }
+    }
+}

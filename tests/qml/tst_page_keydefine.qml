@@ -1,0 +1,304 @@
+import QtQuick
+import QtTest
+import "../../resources/modules/qml/common"
+import "../../resources/modules/qml/R5"
+
+// The key definition page against a recording stand-in of the program: the key codes it
+// builds for keys, media and macros, how it shows codes back, the key-matrix list it
+// applies, the locked key 89, gaming mode, and dropping keys on the KEYBOARD box.
+Item {
+    id: root
+    width: 1000
+    height: 600
+
+    // Keys: A (matrix 5), Fn (89, locked), a media-capable key (7), B (6) and C at slot 3.
+    // 100 matrix slots, so most of them hold placeholders.
+    readonly property var hwDef: [5, 100,
+        10, 10, 1, "A", 5, 4,
+        50, 10, 1, "Fn", 89, 0,
+        90, 10, 1, "Vol", 7, 0x30e9,
+        130, 10, 1, "B", 6, 5,
+        170, 10, 1, "C", 3, 6]
+
+    QtObject {
+        id: view
+        property var calls: []
+        property int keyboardMode: 1
+        // Stored key definitions by matrix id, as [low, high] pairs.
+        property var stored: ({})
+        property var macroFiles: ["Macro. 001.bin", "Macro. 002.bin", "Macro. 003.bin", "Loose.bin", "Broken.bin"]
+        // [slot, run type]; two files share slot 3; Loose is bound to no slot; Broken has none.
+        property var configs: ({ "Macro. 001": [3, 1], "Macro. 002": [3, 2], "Macro. 003": [9, 3], "Loose": [-1, 1] })
+
+        function record(name, args) { view.calls.push({ name: name, args: args }) }
+        function callsOf(name) { return view.calls.filter(function(c) { return c.name === name }) }
+
+        function getKeydefine(m) { return view.stored[m] !== undefined ? view.stored[m] : [] }
+        function ui_82H_GetKeyboardMode() { return view.keyboardMode }
+        function ui_02H_SetKeyboardMode(mode) { view.record("ui_02H_SetKeyboardMode", [mode]) }
+        function ui_0C0DH_SetKeyMatrix(list) { view.record("ui_0C0DH_SetKeyMatrix", [list]) }
+        function getMacroIniNames() { return view.macroFiles }
+        function loadMacroIniConfig(name) { return view.configs[name] !== undefined ? view.configs[name] : [] }
+        function setMacroIniConfig(name, cfg) { view.record("setMacroIniConfig", [name, cfg]) }
+        function ui_10H_SetMacroKey(id, name) { view.record("ui_10H_SetMacroKey", [id, name]) }
+        function playMedia_Index(i) { }
+    }
+
+    QtObject {
+        id: names
+        readonly property var table: ({ 4: "A", 5: "B", 6: "C" })
+        function keycodeTostr(code) { return names.table[code] }
+        function strTokeycode(s) { return undefined }
+        function mousecodeTostr(code) { return undefined }
+    }
+
+    Page_Keydefine {
+        id: page
+    }
+
+    TestCase {
+        id: tc
+        name: "Page_Keydefine"
+        when: windowShown
+
+        function key(m) { return page.keyModel.getKey[m] }
+
+        function init() {
+            Scene.ui_View = view
+            Scene.keyCodeString = names
+            view.calls = []
+            view.keyboardMode = 1
+            view.stored = ({ 5: [4, 0], 7: ["233", "48"], 6: [5, 0], 3: [6, 0], 50: [2, 1], 89: [0, 0] })
+            page.initUI(!page.keyModel.isBuilt, root.hwDef)
+            page.keyModel.selectKey(5)
+            page.keyCodeToUI(tc.key(5).keyCode)
+            view.calls = []
+        }
+
+        function test_model_slots() {
+            compare(page.keyModel.getKey.length, 100)
+            compare(page.keyModel.keys.length, 5)
+            compare(tc.key(5).label, "A")
+            compare(tc.key(3).label, "C")
+            // Every slot answers, and placeholders keep what the profile stored for them.
+            compare(tc.key(0).matrix, -1)
+            compare(tc.key(50).keyCode, 0x0102)
+            compare(tc.key(99).keyCode, 0)
+        }
+
+        function test_stored_pairs_data() {
+            return [
+                { tag: "numbers", pair: [4, 0], code: 0x0004 },
+                { tag: "texts", pair: ["233", "48"], code: 0x30e9 },
+                { tag: "low byte only", pair: [300, 0], code: 0x002c },
+                { tag: "high over a byte", pair: [1, 0x141], code: 0x4101 },
+                { tag: "missing", pair: [], code: 0 },
+                { tag: "not a number", pair: ["x", "y"], code: 0 }
+            ]
+        }
+        function test_stored_pairs(data) {
+            var s = view.stored
+            s[6] = data.pair
+            view.stored = s
+            page.initUI(false, root.hwDef)
+            compare(tc.key(6).keyCode, data.code)
+        }
+
+        function test_codes_shown_back_data() {
+            return [
+                { tag: "standard key", code: 0x0005, menu: 0, box: 5, media: -1, macro: -1 },
+                { tag: "no function", code: 0, menu: 0, box: -1, media: -1, macro: -1 },
+                { tag: "unnamed key", code: 0x0077, menu: 0, box: -1, media: -1, macro: -1 },
+                { tag: "first media", code: 0x30b5, menu: 1, box: -1, media: 0, macro: -1 },
+                { tag: "volume up", code: 0x30e9, menu: 1, box: -1, media: 5, macro: -1 },
+                { tag: "last media", code: 0x322a, menu: 1, box: -1, media: 17, macro: -1 },
+                { tag: "unlisted media usage", code: 0x3001, menu: 1, box: -1, media: -1, macro: -1 },
+                { tag: "two macros on slot 3: the later", code: 0x4103, menu: 2, box: -1, media: -1, macro: 1 },
+                { tag: "macro run type 3", code: 0x4309, menu: 2, box: -1, media: -1, macro: 2 },
+                { tag: "macro slot nobody holds", code: 0x4107, menu: 2, box: -1, media: -1, macro: -1 },
+                { tag: "other kind", code: 0x5004, menu: -1, box: -1, media: -1, macro: -1 },
+                { tag: "kind 1", code: 0x1004, menu: -1, box: -1, media: -1, macro: -1 }
+            ]
+        }
+        function test_codes_shown_back(data) {
+            page.chooseFirstMenu(0)
+            page.keyCodeToUI(data.code)
+            compare(page.menuIndex, data.menu)
+            if (data.menu === 0)
+                compare(page.keyBoxCode, data.box)
+            if (data.menu === 1)
+                compare(page.mediaChoice, data.media)
+            if (data.menu === 2)
+                compare(page.macroChoice, data.macro)
+        }
+
+        // Every media entry gives its exact code, and the code shows the same entry again.
+        function test_media_codes_data() {
+            var codes = [0x30b5, 0x30b6, 0x30b7, 0x30cd, 0x30e2, 0x30e9, 0x30ea, 0x3183, 0x318a,
+                         0x3192, 0x3194, 0x3221, 0x3223, 0x3224, 0x3225, 0x3226, 0x3227, 0x322a]
+            var rows = []
+            for (var i = 0; i < codes.length; ++i)
+                rows.push({ tag: "entry " + i, index: i, code: codes[i] })
+            return rows
+        }
+        function test_media_codes(data) {
+            page.chooseFirstMenu(1)
+            page.chooseMedia(data.index)
+            compare(tc.key(5).keyCode, data.code)
+            page.keyCodeToUI(tc.key(5).keyCode)
+            compare(page.menuIndex, 1)
+            compare(page.mediaChoice, data.index)
+        }
+
+        function test_macro_codes_data() {
+            return [
+                { tag: "slot 3 run type 1", index: 0, code: 0x4103, slot: 3, name: "Macro. 001", cfg: [3, 1] },
+                // The option boxes choose the run type: the stored play mode does not.
+                { tag: "stored repeat 2 still gives run type 1", index: 1, code: 0x4103, slot: 3, name: "Macro. 002", cfg: [3, 2] },
+                { tag: "slot 9", index: 2, code: 0x4109, slot: 9, name: "Macro. 003", cfg: [9, 3] }
+            ]
+        }
+        function test_macro_codes(data) {
+            page.chooseFirstMenu(2)
+            page.chooseMacro(data.index)
+            compare(tc.key(5).keyCode, data.code)
+            var cfg = view.callsOf("setMacroIniConfig")
+            compare(cfg.length, 1)
+            compare(cfg[0].args[0], data.name)
+            compare(cfg[0].args[1], data.cfg)
+            var dl = view.callsOf("ui_10H_SetMacroKey")
+            compare(dl.length, 1)
+            compare(dl[0].args, [data.slot, data.name])
+        }
+
+        function test_macro_without_slot_changes_nothing_data() {
+            return [ { tag: "bound to no slot", index: 3 }, { tag: "no configuration", index: 4 } ]
+        }
+        function test_macro_without_slot_changes_nothing(data) {
+            page.chooseFirstMenu(2)
+            page.chooseMacro(data.index)
+            compare(tc.key(5).keyCode, 4)
+            compare(view.callsOf("ui_10H_SetMacroKey").length, 0)
+            compare(view.callsOf("setMacroIniConfig").length, 0)
+        }
+
+        function test_apply_list() {
+            page.chooseMedia(5)                 // A (5) -> VOLUME UP
+            page.keyModel.selectKey(6)
+            page.chooseMacro(2)                 // B (6) -> macro on slot 9
+            page.keyModel.selectKey(3)
+            page.clearKeyBox()                  // C (3) -> no function
+            view.calls = []
+            page.applyClicked()
+            var sent = view.callsOf("ui_0C0DH_SetKeyMatrix")
+            compare(sent.length, 1)
+            var list = sent[0].args[0]
+            compare(list.length, 200)
+            compare([list[10], list[11]], [0xe9, 0x30])
+            compare([list[12], list[13]], [0x09, 0x41])
+            compare([list[6], list[7]], [0, 0])
+            compare([list[14], list[15]], [0xe9, 0x30])   // the media key, untouched
+            compare([list[100], list[101]], [2, 1])       // a placeholder keeps its stored code
+            compare([list[178], list[179]], [0, 0])       // Fn
+            compare([list[198], list[199]], [0, 0])
+        }
+
+        function test_apply_with_macro_menu_downloads_again() {
+            page.chooseFirstMenu(2)
+            page.chooseMacro(0)
+            view.calls = []
+            page.applyClicked()
+            compare(view.callsOf("ui_10H_SetMacroKey").length, 1)
+            compare(view.callsOf("ui_0C0DH_SetKeyMatrix").length, 1)
+        }
+
+        function test_key_89_never_selectable() {
+            var fn = page.keyModel.keys[1]
+            compare(fn.matrix, 89)
+            verify(!fn.enabled)
+            mouseClick(fn)
+            compare(page.keyModel.curKeyMatrix, 5)
+            page.keyModel.selectKey(89)
+            compare(page.keyModel.curKeyMatrix, 5)
+            // Clicking another key does select it.
+            mouseClick(page.keyModel.keys[3])
+            compare(page.keyModel.curKeyMatrix, 6)
+            compare(page.menuIndex, 0)
+            compare(page.keyBoxCode, 5)
+        }
+
+        function test_gaming_mode_off_blocks_edits() {
+            view.keyboardMode = 0
+            page.initUI(false, root.hwDef)
+            verify(!page.gameModeOn)
+            var menuArea = findChild(page, "menuArea")
+            verify(!menuArea.enabled)
+            page.chooseFirstMenu(1)
+            page.chooseMedia(3)
+            page.chooseMacro(0)
+            page.clearKeyBox()
+            page.resetSelected()
+            page.applyClicked()
+            compare(tc.key(5).keyCode, 4)
+            compare(page.menuIndex, 0)
+            compare(view.callsOf("ui_0C0DH_SetKeyMatrix").length, 0)
+            compare(view.callsOf("ui_10H_SetMacroKey").length, 0)
+        }
+
+        function test_gaming_box_switches_mode() {
+            var box = findChild(page, "gameModeBox")
+            verify(page.gameModeOn)
+            mouseClick(box, 5, box.height / 2)
+            verify(!page.gameModeOn)
+            mouseClick(box, 5, box.height / 2)
+            verify(page.gameModeOn)
+            var sent = view.callsOf("ui_02H_SetKeyboardMode")
+            compare(sent.length, 2)
+            compare(sent[0].args, [0])
+            compare(sent[1].args, [1])
+        }
+
+        function test_reset_one_and_all() {
+            page.chooseMedia(0)
+            page.keyModel.selectKey(6)
+            page.chooseMedia(1)
+            page.resetSelected()
+            compare(tc.key(6).keyCode, 5)
+            compare(tc.key(5).keyCode, 0x30b5)
+            Scene.btnTotalResetClicked()
+            compare(tc.key(5).keyCode, 4)
+            compare(tc.key(7).keyCode, 0x30e9)
+            compare(tc.key(50).keyCode, 0)    // placeholders have no default beyond 0
+            Scene.btnTotalApplyClicked()
+            compare(view.callsOf("ui_0C0DH_SetKeyMatrix").length, 1)
+        }
+
+        // Drags a key by the mouse and releases it at (x, y) of the page.
+        function dragKey(keyItem, x, y) {
+            var from = keyItem.mapToItem(page, keyItem.width / 2, keyItem.height / 2)
+            mousePress(page, from.x, from.y)
+            mouseMove(page, from.x + 10, from.y + 10)
+            mouseMove(page, x, y)
+            mouseRelease(page, x, y)
+        }
+
+        function test_drop_on_keyboard_box_data() {
+            return [
+                { tag: "standard key", key: 3, onBox: true, code: 5 },
+                { tag: "media-capable key changes nothing", key: 2, onBox: true, code: 0x30b5 },
+                { tag: "dropped beside the box", key: 3, onBox: false, code: 0x30b5 }
+            ]
+        }
+        function test_drop_on_keyboard_box(data) {
+            page.chooseMedia(0)
+            page.chooseFirstMenu(0)
+            tc.key(5).keyCode = 0x30b5
+            var box = findChild(page, "keyBox")
+            verify(box.visible)
+            var p = box.mapToItem(page, box.width / 2, box.height / 2)
+            tc.dragKey(page.keyModel.keys[data.key], p.x, data.onBox ? p.y : p.y + 60)
+            compare(tc.key(5).keyCode, data.code)
+            compare(page.keyModel.curKeyMatrix, 5)
+        }
+    }
+}
