@@ -13,6 +13,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth xdotool imagemagick time
+  weston xwayland qt6-wayland
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
