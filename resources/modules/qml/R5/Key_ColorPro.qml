@@ -1,0 +1,49 @@
+import QtQuick
+import "../common"
+
+// One key of the colour page's on-screen keyboard. The preview recolours only the light
+// rectangle (one fill per tick); picture and label change only when the skin or the
+// selection does.
+Item {
+    id: key
+    property int softId: -1
+    property int matrix: -1
+    property int keyType: 0
+    property string keyText: ""
+    // Selected by the last paint rectangle.
+    property bool isSelected: false
+    // Light shown by the preview (colour and opacity together).
+    property color lightColor: "transparent"
+    // Row number, set by the preview's row script.
+    property int posYId: -1
+    readonly property real x0: x + width / 2
+    readonly property real y0: y + height / 2
+
+    // Key sizes of the skins' key pictures, used until a picture has loaded.
+    readonly property var fallbackSizes: [[0, 0], [30, 30], [38, 30], [46, 30], [54, 30],
+        [62, 30], [70, 30], [86, 30], [198, 30], [30, 62]]
+    readonly property var fallback: keyType >= 0 && keyType < fallbackSizes.length
+                                    ? fallbackSizes[keyType] : [30, 30]
+    width: pic.status === Image.Ready ? pic.implicitWidth : fallback[0]
+    height: pic.status === Image.Ready ? pic.implicitHeight : fallback[1]
+
+    Image {
+        id: pic
+        visible: key.keyType > 0
+        source: key.keyType > 0 ? Scene.keyPicture(key.keyType, key.isSelected ? 1 : 0) : ""
+    }
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 3
+        radius: 3
+        color: key.lightColor
+    }
+    Text {
+        anchors.centerIn: parent
+        text: key.keyText
+        color: "#E0FFFFFF"
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: 10
+        font.bold: true
+    }
+}

@@ -1,0 +1,76 @@
+import QtQuick
+import "LightMath.js" as LightMath
+
+// The colour page's on-screen keyboard: one Key_ColorPro per key of the hardware
+// definition, built once. getKey is indexed by matrix slot (slots without a key hold a
+// black placeholder), keys by software id; keysPosX / keysPosY hold, sorted, every key's
+// centre coordinate shifted left by 8 bits OR its software id.
+Item {
+    id: model
+    width: 738
+    height: 250
+
+    property var getKey: []
+    property var keys: []
+    property var keysPosX: []
+    property var keysPosY: []
+    property int slotCount: 0
+    readonly property bool isBuilt: keys.length > 0
+
+    signal built()
+
+    Component {
+        id: keyComponent
+        Key_ColorPro { }
+    }
+
+    // HWDef: [N, M, then per key x, y, type, label, matrix, default code]. Builds once.
+    function build(HWDef) {
+        if (model.isBuilt || !HWDef || HWDef.length < 2)
+            return
+        var n = LightMath.toInt(HWDef[0])
+        var m = Math.max(LightMath.toInt(HWDef[1]), 0)
+        n = Math.max(0, Math.min(n, Math.floor((HWDef.length - 2) / 6)))
+        var bySlot = []
+        for (var s = 0; s < m; ++s)
+            bySlot.push({ matrix: -1, keycode: 0, lightColor: "black", isPlaceholder: true })
+        var list = []
+        for (var i = 0; i < n; ++i) {
+            var at = 2 + 6 * i
+            var k = keyComponent.createObject(model, {
+                x: LightMath.toInt(HWDef[at]),
+                y: LightMath.toInt(HWDef[at + 1]),
+                keyType: LightMath.toInt(HWDef[at + 2]),
+                keyText: String(HWDef[at + 3]),
+                matrix: LightMath.toInt(HWDef[at + 4]),
+                softId: i
+            })
+            if (k === null) {
+                console.log("Error creating key:", i)
+                continue
+            }
+            list.push(k)
+            if (k.matrix >= 0 && k.matrix < m)
+                bySlot[k.matrix] = k
+        }
+        var px = [], py = []
+        for (i = 0; i < list.length; ++i) {
+            list[i].softId = i
+            px.push((Math.round(list[i].x0) << 8) | i)
+            py.push((Math.round(list[i].y0) << 8) | i)
+        }
+        px.sort(function (a, b) { return a - b })
+        py.sort(function (a, b) { return a - b })
+        model.slotCount = m
+        model.getKey = bySlot
+        model.keysPosX = px
+        model.keysPosY = py
+        model.keys = list
+        model.built()
+    }
+
+    function clearSelection() {
+        for (var i = 0; i < model.keys.length; ++i)
+            model.keys[i].isSelected = false
+    }
+}
