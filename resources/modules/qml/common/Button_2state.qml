@@ -1,17 +1,20 @@
 import QtQuick
 
-// Picture button: source1 while hovered, source0 otherwise; dimmed while pressed or disabled.
+// Picture button: source1 while hovered, source0 otherwise; dimmed while pressed or
+// disabled. A click plays the click sound.
 Item {
     id: root
     property string source0: ""
     property string source1: ""
     property alias mouse: mouseArea
     signal clicked()
-    width: img.implicitWidth
-    height: img.implicitHeight
+
+    implicitWidth: img.implicitWidth
+    implicitHeight: img.implicitHeight
 
     Image {
         id: img
+        anchors.fill: parent
         source: (root.enabled && mouseArea.containsMouse) ? root.source1 : root.source0
         opacity: (!root.enabled || mouseArea.pressed) ? 0.2 : 1.0
     }
@@ -19,6 +22,10 @@ Item {
         id: mouseArea
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: root.clicked()
+        onClicked: {
+            if (Scene.ui_View)
+                Scene.ui_View.playMedia_Index(4)
+            root.clicked()
+        }
     }
 }

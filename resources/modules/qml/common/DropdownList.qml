@@ -1,18 +1,148 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
-// Bar showing the current entry; a click drops the list of entries below it.
+// A bar showing the current entry; a click drops the list of entries below it. Entries
+// come from mdItems (role textX). The open list is raised above its neighbours.
 Item {
     id: root
     property ListModel mdItems: ListModel { }
-    property bool isSelect: false
+    property bool isSelect: slide.isOpen
     property int defaultIndex: -1
     signal listElementClicked(int index)
     signal listOpened()
     signal listClosed()
-    width: 141
+
+    readonly property int rowStep: 22 // rows overlap by one pixel
+    // Bumped whenever an entry's text changes, so the bar re-reads it.
+    property int revision: 0
+
+    width: 151
     height: 23
+    z: slide.shown ? 100 : 0
+
     function setCurIndex(index) { root.defaultIndex = index }
     function getCurIndex() { return root.defaultIndex }
-    function showList() { }
-    function closeList() { }
+    function showList() { slide.show() }
+    function closeList() { slide.close() }
+
+    function currentText() {
+        var rev = root.revision // re-evaluate on model edits
+        var i = root.defaultIndex
+        if (rev >= 0 && i >= 0 && i < root.mdItems.count)
+            return String(root.mdItems.get(i).textX)
+        return "【 " + Scene.str(1) + " 】"
+    }
+
+    Connections {
+        target: root.mdItems
+        function onDataChanged() { root.revision++ }
+        function onCountChanged() { root.revision++ }
+    }
+
+    DropSlide {
+        id: slide
+        objectName: "slide"
+        target: rows
+        distance: dropArea.height
+        duration: Scene.animation_speed * (0.1 + 0.05 * root.mdItems.count)
+        easingType: Easing.OutQuad
+        onOpenStarted: root.listOpened()
+        onCloseFinished: root.listClosed()
+    }
+
+    Image {
+        id: bar
+        source: Scene.source_slider
+        width: root.width
+        height: root.height
+    }
+    Text {
+        objectName: "barText"
+        anchors.left: parent.left
+        anchors.leftMargin: 8
+        anchors.right: arrow.left
+        anchors.verticalCenter: bar.verticalCenter
+        elide: Text.ElideRight
+        text: root.currentText()
+        color: barMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+    }
+    Text {
+        id: arrow
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: bar.verticalCenter
+        text: "▼"
+        color: barMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+    }
+    MouseArea {
+        id: barMouse
+        objectName: "bar"
+        anchors.fill: bar
+        hoverEnabled: true
+        onClicked: slide.toggle()
+    }
+
+    // The dropped list: clipped below the bar, its rows slide down into view.
+    Item {
+        id: dropArea
+        objectName: "dropArea"
+        y: root.height - 1
+        width: root.width
+        height: root.mdItems.count > 0 ? (root.mdItems.count - 1) * root.rowStep + root.height : 0
+        clip: true
+        visible: slide.shown
+
+        Item {
+            id: rows
+            width: parent.width
+            height: parent.height
+            y: -height
+
+            Repeater {
+                model: root.mdItems
+                delegate: Item {
+                    id: row
+                    required property int index
+                    required property string textX
+                    y: row.index * root.rowStep
+                    width: rows.width
+                    height: root.height
+                    Image {
+                        anchors.fill: parent
+                        source: Scene.source_slider
+                    }
+                    Text {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 8
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        elide: Text.ElideRight
+                        text: row.textX
+                        color: (rowMouse.containsMouse || row.index === root.defaultIndex)
+                               ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+                        font.family: Scene.globalSetting_fontFamily
+                        font.pixelSize: Scene.globalSetting_size
+                        font.bold: true
+                    }
+                    MouseArea {
+                        id: rowMouse
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        enabled: slide.isOpen || slide.opening
+                        onClicked: {
+                            root.setCurIndex(row.index)
+                            slide.close()
+                            root.listElementClicked(row.index)
+                        }
+                    }
+                }
+            }
+        }
+    }
 }

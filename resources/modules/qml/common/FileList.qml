@@ -1,6 +1,10 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
-// Black panel with a scrolling list of rows (textX left, textR right) and in-place rename.
+// Black panel (151 x 200 unless sized) with a list of 20-px rows, textX left and textR
+// right, separated by lines. A left click selects a row or, if it was selected, deselects
+// it; a right click asks for the row's menu. Flicking and a draggable 5-px scroll bar
+// scroll the list. A row's textX can be renamed in place.
 Rectangle {
     id: root
     property ListModel mdItems: ListModel { }
@@ -10,10 +14,196 @@ Rectangle {
     signal editFileName_start(int tarIndex)
     signal editFileName_stop()
     signal editFileName_completed(string oldName, string newName)
+
+    // The row being renamed, or -1.
+    property int editIndex: -1
+
     width: 151
     height: 200
     color: "black"
-    function editFileName(index) { }
-    function stopEditFileName() { }
-    ListView { id: listView; anchors.fill: parent; model: root.mdItems; currentIndex: -1 }
+
+    // Puts row index into edit mode, all its text selected.
+    function editFileName(index) {
+        if (index < 0 || index >= root.mdItems.count)
+            return
+        if (root.editIndex !== -1)
+            root.stopEditFileName()
+        listView.positionViewAtIndex(index, ListView.Contain)
+        root.editIndex = index
+        root.editFileName_start(index)
+    }
+    // Leaves edit mode without renaming.
+    function stopEditFileName() {
+        if (root.editIndex === -1)
+            return
+        root.editIndex = -1
+        root.editFileName_stop()
+    }
+    // Ends an edit with the typed name: the model takes it and the rename is reported.
+    // An empty name, or the same name, renames nothing.
+    function finishEdit(index, newName) {
+        if (index !== root.editIndex)
+            return
+        root.editIndex = -1
+        var oldName = String(root.mdItems.get(index).textX)
+        var name = String(newName)
+        if (name.trim() !== "" && name !== oldName) {
+            root.mdItems.setProperty(index, "textX", name)
+            root.editFileName_completed(oldName, name)
+        }
+        root.editFileName_stop()
+    }
+
+    // Watches the model itself: the view learns of changes only at its next layout, so a
+    // clear followed at once by a refill would otherwise keep a stale selection.
+    Connections {
+        target: root.mdItems
+        function onCountChanged() {
+            if (root.mdItems.count === 0)
+                listView.currentIndex = -1
+            if (root.editIndex >= root.mdItems.count)
+                root.stopEditFileName()
+        }
+    }
+
+    ListView {
+        id: listView
+        anchors.fill: parent
+        clip: true
+        model: root.mdItems
+        currentIndex: -1
+        boundsBehavior: Flickable.StopAtBounds
+        highlightFollowsCurrentItem: false
+        keyNavigationEnabled: false
+
+        delegate: Item {
+            id: row
+            required property int index
+            required property string textX
+            required property string textR
+            readonly property bool lit: rowMouse.containsMouse || row.index === listView.currentIndex
+            readonly property bool editing: root.editIndex >= 0 && row.index === root.editIndex
+            width: listView.width
+            height: 20
+
+            Text {
+                anchors.left: parent.left
+                anchors.leftMargin: 5
+                anchors.right: rightText.left
+                anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                visible: !row.editing
+                elide: Text.ElideRight
+                text: row.textX
+                color: row.lit ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+                font.family: Scene.globalSetting_fontFamily
+                font.pixelSize: Scene.globalSetting_size
+                font.bold: true
+            }
+            Text {
+                id: rightText
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: row.textR
+                color: row.lit ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+                font.family: Scene.globalSetting_fontFamily
+                font.pixelSize: Scene.globalSetting_size
+                font.bold: true
+            }
+            Image {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 1
+                source: Scene.source_line
+            }
+            MouseArea {
+                id: rowMouse
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.LeftButton | Qt.RightButton
+                onClicked: function(mouse) {
+                    if (mouse.button === Qt.RightButton) {
+                        root.listElementRightBtnClicked(row.index)
+                        return
+                    }
+                    listView.currentIndex = (listView.currentIndex === row.index) ? -1 : row.index
+                    root.listElementClicked(listView.currentIndex)
+                }
+            }
+            TextInput {
+                id: editor
+                objectName: row.editing ? "nameEditor" : ""
+                // Set when Return or Enter ended the edit, so the focus loss that
+                // follows is not taken as a cancel.
+                property bool done: false
+                anchors.fill: parent
+                visible: row.editing
+                enabled: row.editing
+                leftPadding: 5
+                rightPadding: 5
+                verticalAlignment: TextInput.AlignVCenter
+                clip: true
+                selectByMouse: true
+                color: Scene.globalSetting_color
+                selectionColor: Scene.globalSetting_color_enable
+                font.family: Scene.globalSetting_fontFamily
+                font.pixelSize: Scene.globalSetting_size
+                font.bold: true
+                Keys.onReturnPressed: finish()
+                Keys.onEnterPressed: finish()
+                Keys.onEscapePressed: root.stopEditFileName()
+                onActiveFocusChanged: if (!activeFocus && row.editing && !done) root.stopEditFileName()
+                function begin() {
+                    done = false
+                    text = row.textX
+                    selectAll()
+                    forceActiveFocus()
+                }
+                function finish() {
+                    done = true
+                    root.finishEdit(row.index, text)
+                    focus = false
+                }
+            }
+            onEditingChanged: {
+                if (editing)
+                    editor.begin()
+                else if (editor.activeFocus)
+                    editor.focus = false
+            }
+            Component.onCompleted: if (editing) editor.begin()
+        }
+    }
+
+    // Scroll bar, shown only when the rows do not fit; drag it to scroll.
+    Rectangle {
+        id: scrollBar
+        objectName: "scrollBar"
+        readonly property real range: listView.contentHeight - listView.height
+        visible: range > 0
+        x: root.width - width - 1
+        width: 5
+        radius: 2.5
+        height: Math.max(20, root.height * root.height / Math.max(1, listView.contentHeight))
+        y: range > 0 ? (listView.contentY - listView.originY) / range * (root.height - height) : 0
+        color: Scene.globalSetting_color_enable
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -2
+            property real pressY: 0
+            property real pressContentY: 0
+            onPressed: function(mouse) {
+                pressY = mapToItem(root, mouse.x, mouse.y).y
+                pressContentY = listView.contentY - listView.originY
+            }
+            onPositionChanged: function(mouse) {
+                if (!pressed || root.height <= scrollBar.height)
+                    return
+                var dy = mapToItem(root, mouse.x, mouse.y).y - pressY
+                var c = pressContentY + dy * scrollBar.range / (root.height - scrollBar.height)
+                listView.contentY = listView.originY + Math.max(0, Math.min(scrollBar.range, c))
+            }
+        }
+    }
 }

@@ -1,18 +1,123 @@
 import QtQuick
 
-// Like DropdownList, but the list that drops is a FileList.
+// A bar like DropdownList's whose dropped list is a FileList on the file-list picture.
+// Opening first asks the page to refresh the entries (requestToUpdateList).
 Item {
     id: root
     property ListModel mdItems: ListModel { }
-    property bool isSelect: false
+    property bool isSelect: slide.isOpen
     signal listElementClicked(int index)
     signal requestToUpdateList()
     signal listOpened()
     signal listClosed()
+
+    // Bumped whenever an entry's text changes, so the bar re-reads it.
+    property int revision: 0
+
     width: 151
     height: 23
-    function setCurIndex(index) { }
-    function getCurIndex() { return -1 }
-    function showList() { }
-    function closeList() { }
+    z: slide.shown ? 100 : 0
+
+    function setCurIndex(index) { fileList.lvItems.currentIndex = index }
+    function getCurIndex() { return fileList.lvItems.currentIndex }
+    function showList() { slide.show() }
+    function closeList() { slide.close() }
+
+    function currentText() {
+        var rev = root.revision // re-evaluate on model edits
+        var i = fileList.lvItems.currentIndex
+        if (rev >= 0 && i >= 0 && i < root.mdItems.count)
+            return String(root.mdItems.get(i).textX)
+        return "【 " + Scene.str(1) + " 】"
+    }
+
+    Connections {
+        target: root.mdItems
+        function onDataChanged() { root.revision++ }
+        function onCountChanged() { root.revision++ }
+    }
+
+    DropSlide {
+        id: slide
+        objectName: "slide"
+        target: panel
+        distance: dropArea.height
+        duration: Scene.animation_speed * 0.5
+        easingType: Easing.OutQuad
+        onOpenStarted: {
+            root.requestToUpdateList()
+            root.listOpened()
+        }
+        onCloseFinished: root.listClosed()
+    }
+
+    Image {
+        id: bar
+        source: Scene.source_slider
+        width: root.width
+        height: root.height
+    }
+    Text {
+        objectName: "barText"
+        anchors.left: parent.left
+        anchors.leftMargin: 8
+        anchors.right: arrow.left
+        anchors.verticalCenter: bar.verticalCenter
+        elide: Text.ElideRight
+        text: root.currentText()
+        color: barMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+    }
+    Text {
+        id: arrow
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: bar.verticalCenter
+        text: "▼"
+        color: barMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+    }
+    MouseArea {
+        id: barMouse
+        anchors.fill: bar
+        hoverEnabled: true
+        onClicked: slide.toggle()
+    }
+
+    Item {
+        id: dropArea
+        objectName: "dropArea"
+        y: root.height
+        width: root.width
+        height: 200
+        clip: true
+        visible: slide.shown
+
+        Item {
+            id: panel
+            width: parent.width
+            height: parent.height
+            y: -height
+            Image {
+                anchors.fill: parent
+                source: Scene.source_fileList
+            }
+            FileList {
+                id: fileList
+                objectName: "fileList"
+                anchors.fill: parent
+                color: "transparent"
+                mdItems: root.mdItems
+                enabled: slide.isOpen || slide.opening
+                onListElementClicked: function(index) {
+                    slide.close()
+                    root.listElementClicked(index)
+                }
+            }
+        }
+    }
 }

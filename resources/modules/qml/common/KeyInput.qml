@@ -1,6 +1,8 @@
 import QtQuick
 
-// Small box showing an assigned key's name; a click clears it.
+// Box (65 x 23) showing the name of an assigned key, or the prompt while none is set.
+// Hovering shows the clear mark; a click clears the key. The border lights while hovered
+// or while a dragged key is over the box (isIn).
 Rectangle {
     id: root
     property int keycodeUSB: -1
@@ -9,8 +11,56 @@ Rectangle {
     property string keycancel: "╳"
     property bool isIn: false
     signal clearKey()
+
     width: 65
     height: 23
     color: "black"
-    function setKeycodeUSB(keycode) { }
+    border.width: 1
+    border.color: (mouseArea.containsMouse || root.isIn) ? Scene.globalSetting_color
+                                                         : Scene.globalSetting_color_enable
+
+    // Stores code with its name from the key-code tables; a code without a name stores none.
+    function setKeycodeUSB(keycode) {
+        var name = root.nameOf(keycode)
+        if (name !== "") {
+            root.keycodeUSB = keycode
+            root.keyname = name
+        } else {
+            root.keycodeUSB = -1
+            root.keyname = ""
+        }
+    }
+    function nameOf(keycode) {
+        var tables = Scene.keyCodeString
+        if (!tables || !tables.keycode2str || keycode === undefined || keycode === null || keycode < 0)
+            return ""
+        var name = tables.keycode2str[keycode]
+        return (name === undefined || name === null) ? "" : String(name)
+    }
+
+    Text {
+        objectName: "label"
+        anchors.centerIn: parent
+        width: parent.width - 4
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        text: mouseArea.containsMouse ? root.keycancel
+                                      : (root.keycodeUSB === -1 ? root.keynameDefault : root.keyname)
+        color: (mouseArea.containsMouse || root.isIn) ? Scene.globalSetting_color
+                                                      : Scene.globalSetting_color_enable
+        opacity: (mouseArea.containsMouse && mouseArea.pressed) ? 0.5 : 1.0
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: mouseArea.containsMouse ? 10 : Scene.globalSetting_size
+        font.bold: true
+    }
+    MouseArea {
+        id: mouseArea
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: {
+            root.keycodeUSB = -1
+            root.keyname = ""
+            root.clearKey()
+        }
+    }
 }

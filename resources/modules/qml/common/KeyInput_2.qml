@@ -1,16 +1,65 @@
 import QtQuick
 
-// Wide box that captures the next key press while selected.
+// Key capture box (151 x 23). A click clears the key and starts (or stops) capturing;
+// while capturing, the next key event relayed through detectKeyboard is taken.
 Rectangle {
     id: root
     property bool isSelect: false
     property int tmpKeycodeUSB: 0
     property string tmpKeyString: ""
-    property string text: ""
+    property string text: root.tmpKeyString === "" ? "KEY【 PRESS ANY 】"
+                                                   : "KEY 【 " + root.tmpKeyString + " 】"
     signal inputComplete(int usbCode)
+
     width: 151
     height: 23
     color: "black"
-    function detectKeyboard(isDown, usbCode) { }
-    function setKeycodeUSB(keycode) { }
+    border.width: 1
+    border.color: (root.isSelect || mouseArea.containsMouse) ? Scene.globalSetting_color
+                                                             : Scene.globalSetting_color_enable
+
+    // A press or a release while capturing; either one completes the capture.
+    function detectKeyboard(isDown, usbCode) {
+        if (!root.isSelect)
+            return
+        root.setKeycodeUSB(usbCode)
+        root.inputComplete(usbCode)
+    }
+    // Ends capturing and stores code with its name; a negative code or one without a
+    // name stores 0 and no name.
+    function setKeycodeUSB(keycode) {
+        root.isSelect = false
+        var tables = Scene.keyCodeString
+        var name = (tables && tables.keycode2str && keycode >= 0) ? tables.keycode2str[keycode] : undefined
+        if (name === undefined || name === null || String(name) === "") {
+            root.tmpKeycodeUSB = 0
+            root.tmpKeyString = ""
+        } else {
+            root.tmpKeycodeUSB = keycode
+            root.tmpKeyString = String(name)
+        }
+    }
+
+    Text {
+        anchors.centerIn: parent
+        width: parent.width - 6
+        horizontalAlignment: Text.AlignHCenter
+        elide: Text.ElideRight
+        text: root.text
+        color: (root.isSelect || mouseArea.containsMouse) ? Scene.globalSetting_color
+                                                          : Scene.globalSetting_color_enable
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+    }
+    MouseArea {
+        id: mouseArea
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: {
+            root.tmpKeycodeUSB = 0
+            root.tmpKeyString = ""
+            root.isSelect = !root.isSelect
+        }
+    }
 }

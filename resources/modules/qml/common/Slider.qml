@@ -1,13 +1,55 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
-// Seven-step slider on the slider picture.
+// Seven-step slider: seven 20-px filler cells on a 141-px track over the slider picture.
+// While pressed, the cells up to the pointer fill; the release picks the step.
 Item {
     id: root
     property int minIndex: 0
     property int currentIndex: 7
     signal sliderClicked(int index)
-    width: 141
+
+    readonly property int cellWidth: 20
+    readonly property int trackWidth: 141
+    readonly property int trackX: 5
+
+    width: 151
     height: 23
+
     function setCurIndex(index) { root.currentIndex = index }
     function getCurIndex() { return root.currentIndex }
+
+    // The step for a pointer at track position x: 0 to 7, never below minIndex.
+    function indexAt(x) {
+        var pos = Math.max(0, Math.min(x, root.trackWidth - 1))
+        return Math.max(root.minIndex, Math.ceil(pos / (root.trackWidth - 1) * 7))
+    }
+
+    Image {
+        anchors.fill: parent
+        source: Scene.source_slider
+    }
+    Repeater {
+        model: 7
+        delegate: Image {
+            id: cell
+            required property int index
+            x: root.trackX + index * root.cellWidth
+            y: 5
+            width: root.cellWidth
+            height: 13
+            readonly property bool filled: mouseArea.pressed
+                ? (index * root.cellWidth <= mouseArea.mouseX - root.trackX)
+                : (root.currentIndex >= index + 1)
+            source: filled ? Scene.sourceSliderFiller1 : Scene.sourceSliderFiller0
+        }
+    }
+    MouseArea {
+        id: mouseArea
+        anchors.fill: parent
+        onReleased: function(mouse) {
+            root.currentIndex = root.indexAt(mouse.x - root.trackX)
+            root.sliderClicked(root.currentIndex)
+        }
+    }
 }

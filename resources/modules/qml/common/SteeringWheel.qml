@@ -1,14 +1,62 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
-// Cross of five cells; right (1) and left (2) are selectable.
+// A 3 x 3 cross of 21-px cells: centre 0, right 1 ("►"), left 2 ("◄"), up 3, down 4.
+// Only right and left can be chosen; the chosen or hovered one shows the filled picture.
 Item {
     id: root
     property int currentIndex: 1
     property int textSize: 12
     property color textColor: "#000000"
     signal wheelClicked(int index)
+
     width: 61
     height: 61
+
     function setCurIndex(index) { root.currentIndex = index }
     function getCurIndex() { return root.currentIndex }
+
+    Repeater {
+        // cell number, its column and row in the cross, label, whether it can be chosen
+        model: [
+            { cell: 0, col: 1, row: 1, label: "", active: false },
+            { cell: 1, col: 2, row: 1, label: "►", active: true },
+            { cell: 2, col: 0, row: 1, label: "◄", active: true },
+            { cell: 3, col: 1, row: 0, label: "", active: false },
+            { cell: 4, col: 1, row: 2, label: "", active: false }
+        ]
+        delegate: Item {
+            id: cell
+            required property var modelData
+            objectName: "cell" + modelData.cell
+            x: modelData.col * 20
+            y: modelData.row * 20
+            width: 21
+            height: 21
+            Image {
+                anchors.fill: parent
+                source: (cell.modelData.active
+                         && (root.currentIndex === cell.modelData.cell || cellMouse.containsMouse))
+                        ? Scene.sourceSliderFiller1 : Scene.sourceSliderFiller0
+                opacity: cell.modelData.active ? 1.0 : 0.5
+            }
+            Text {
+                anchors.centerIn: parent
+                text: cell.modelData.label
+                color: root.textColor
+                font.pixelSize: root.textSize
+                font.bold: true
+            }
+            MouseArea {
+                id: cellMouse
+                anchors.fill: parent
+                hoverEnabled: cell.modelData.active
+                enabled: cell.modelData.active
+                onClicked: {
+                    root.currentIndex = cell.modelData.cell
+                    root.wheelClicked(cell.modelData.cell)
+                }
+            }
+        }
+    }
 }

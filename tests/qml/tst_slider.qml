@@ -1,0 +1,76 @@
+import QtQuick
+import QtTest
+import "../../resources/modules/qml/common"
+
+Item {
+    width: 400
+    height: 200
+
+    Slider { id: slider; x: 20; y: 20 }
+    SteeringWheel { id: wheel; x: 20; y: 80 }
+    SignalSpy { id: sliderSpy; target: slider; signalName: "sliderClicked" }
+    SignalSpy { id: wheelSpy; target: wheel; signalName: "wheelClicked" }
+
+    TestCase {
+        name: "Slider"
+        when: windowShown
+
+        function init() {
+            slider.minIndex = 0
+            slider.setCurIndex(7)
+            sliderSpy.clear()
+            wheel.setCurIndex(1)
+            wheelSpy.clear()
+        }
+
+        // x is the pointer position relative to the slider; its 141-px track starts at 5.
+        function test_release_data() {
+            return [
+                { tag: "far left", x: 0, min: 0, expected: 0 },
+                { tag: "track start", x: 5, min: 0, expected: 0 },
+                { tag: "first pixel of track", x: 6, min: 0, expected: 1 },
+                { tag: "middle", x: 5 + 70, min: 0, expected: 4 },
+                { tag: "one cell in", x: 5 + 20, min: 0, expected: 1 },
+                { tag: "just past one cell", x: 5 + 21, min: 0, expected: 2 },
+                { tag: "far right", x: 150, min: 0, expected: 7 },
+                { tag: "far left, minimum raised", x: 0, min: 1, expected: 1 },
+                { tag: "far right, minimum raised", x: 150, min: 1, expected: 7 },
+            ]
+        }
+        function test_release(data) {
+            slider.minIndex = data.min
+            slider.setCurIndex(3)
+            mouseClick(slider, data.x, 10)
+            compare(slider.getCurIndex(), data.expected)
+            compare(sliderSpy.count, 1)
+            compare(sliderSpy.signalArguments[0][0], data.expected)
+        }
+
+        // The value is taken where the button comes up, not where it went down.
+        function test_dragThenRelease() {
+            mousePress(slider, 140, 10)
+            mouseMove(slider, 40, 10)
+            compare(sliderSpy.count, 0)
+            mouseRelease(slider, 40, 10)
+            compare(slider.getCurIndex(), 2)
+            compare(sliderSpy.count, 1)
+        }
+
+        function test_wheel_data() {
+            return [
+                { tag: "left", cell: "cell2", expected: 2, signals: 1 },
+                { tag: "right", cell: "cell1", expected: 1, signals: 1 },
+                { tag: "centre is inert", cell: "cell0", expected: 1, signals: 0 },
+                { tag: "upper is inert", cell: "cell3", expected: 1, signals: 0 },
+                { tag: "lower is inert", cell: "cell4", expected: 1, signals: 0 },
+            ]
+        }
+        function test_wheel(data) {
+            mouseClick(findChild(wheel, data.cell))
+            compare(wheel.getCurIndex(), data.expected)
+            compare(wheelSpy.count, data.signals)
+            if (data.signals > 0)
+                compare(wheelSpy.signalArguments[0][0], data.expected)
+        }
+    }
+}
