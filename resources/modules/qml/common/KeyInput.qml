@@ -30,11 +30,14 @@ Rectangle {
             root.keyname = ""
         }
     }
+    // The key's name from the frame's tables (a Map or a plain object), or "".
     function nameOf(keycode) {
         var tables = Scene.keyCodeString
-        if (!tables || !tables.keycode2str || keycode === undefined || keycode === null || keycode < 0)
+        var code = Number(keycode)
+        if (!tables || !tables.keycode2str || isNaN(code) || code < 0)
             return ""
-        var name = tables.keycode2str[keycode]
+        var map = tables.keycode2str
+        var name = (typeof map.get === "function") ? map.get(code) : map[code]
         return (name === undefined || name === null) ? "" : String(name)
     }
 

@@ -29,15 +29,19 @@ Rectangle {
     // name stores 0 and no name.
     function setKeycodeUSB(keycode) {
         root.isSelect = false
+        var name = root.nameOf(keycode)
+        root.tmpKeycodeUSB = name === "" ? 0 : keycode
+        root.tmpKeyString = name
+    }
+    // The key's name from the frame's tables (a Map or a plain object), or "".
+    function nameOf(keycode) {
         var tables = Scene.keyCodeString
-        var name = (tables && tables.keycode2str && keycode >= 0) ? tables.keycode2str[keycode] : undefined
-        if (name === undefined || name === null || String(name) === "") {
-            root.tmpKeycodeUSB = 0
-            root.tmpKeyString = ""
-        } else {
-            root.tmpKeycodeUSB = keycode
-            root.tmpKeyString = String(name)
-        }
+        var code = Number(keycode)
+        if (!tables || !tables.keycode2str || isNaN(code) || code < 0)
+            return ""
+        var map = tables.keycode2str
+        var name = (typeof map.get === "function") ? map.get(code) : map[code]
+        return (name === undefined || name === null) ? "" : String(name)
     }
 
     Text {

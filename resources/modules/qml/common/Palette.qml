@@ -67,9 +67,9 @@ Item {
         inputR.commit()
         inputG.commit()
         inputB.commit()
-        inputR.focus = false
-        inputG.focus = false
-        inputB.focus = false
+        inputR.input.focus = false
+        inputG.input.focus = false
+        inputB.input.focus = false
     }
 
     Image {
@@ -163,7 +163,10 @@ Item {
             verticalAlignment: TextInput.AlignVCenter
             horizontalAlignment: TextInput.AlignHCenter
             maximumLength: 3
-            validator: IntValidator { bottom: 0; top: 255 }
+            // 0 to 255 only: a keystroke that would pass 255 is refused, not corrected later.
+            validator: RegularExpressionValidator {
+                regularExpression: /^(25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])$/
+            }
             inputMethodHints: Qt.ImhDigitsOnly
             selectByMouse: true
             clip: true
