@@ -128,6 +128,7 @@ Item {
     Label { x: speedSlider.x; y: speedSlider.y - 17; text: Scene.str(3) }
     Slider {
         id: speedSlider
+        objectName: "speedSlider"
         x: 250
         y: 87
         minIndex: 1
@@ -141,6 +142,7 @@ Item {
     }
     ColorSwatches_R5 {
         id: swatchStrip
+        objectName: "swatchStrip"
         x: 250
         y: 175
         colors: page.swatches
@@ -151,6 +153,7 @@ Item {
     Label { x: brightnessSlider.x; y: brightnessSlider.y - 17; text: Scene.str(4) }
     Slider {
         id: brightnessSlider
+        objectName: "brightnessSlider"
         x: 500
         y: 87
         currentIndex: 7
@@ -163,6 +166,7 @@ Item {
     }
     SteeringWheel {
         id: wheel
+        objectName: "wheel"
         x: 500
         y: 150
         enabled: page.effect === 2

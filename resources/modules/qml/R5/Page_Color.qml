@@ -146,6 +146,7 @@ Item {
     function detectKeyboard(isDown, usbCode) { preview.detectKeyboard(isDown, usbCode) }
 
     function pageReset() {
+        palette.endEditing()
         Scene.setProtectUI(800)
         var view = page.api()
         if (!view)
@@ -162,6 +163,7 @@ Item {
     }
 
     function pageApply() {
+        palette.endEditing()
         Scene.setProtectUI(1600)
         var view = page.api()
         if (!view)
@@ -288,10 +290,11 @@ Item {
         width: 738
         height: 250
 
-        Model_Color_R5 { id: keyModel }
+        Model_Color_R5 { id: keyModel; objectName: "keyModel" }
 
         Effect_Controler_R5 {
             id: preview
+            objectName: "preview"
             r5: keyModel
             colorLV: page.swatches
             colorIndex: swatchStrip.currentIndex
@@ -314,6 +317,7 @@ Item {
         }
         MouseArea {
             id: paintArea
+            objectName: "paintArea"
             anchors.fill: parent
             enabled: page.isPainting
             property point from
@@ -344,6 +348,7 @@ Item {
     // Colour: swatches with LOOP, and the palette editing the selected swatch.
     ColorSwatches_R5 {
         id: swatchStrip
+        objectName: "swatchStrip"
         x: 140
         y: 334
         colors: page.swatches
@@ -355,6 +360,7 @@ Item {
     }
     Palette {
         id: palette
+        objectName: "palette"
         x: 140
         y: 385
         enabled: swatchStrip.enabled
@@ -362,7 +368,7 @@ Item {
     Connections {
         target: palette
         // A pick on the bar or typed values recolour the selected swatch.
-        function onColorChanged2(source: int, r: int, g: int, b: int) {
+        function onColorSet(source: int, r: int, g: int, b: int) {
             if (source === 3)
                 return
             page.setSwatch(swatchStrip.currentIndex, r, g, b)
@@ -382,6 +388,7 @@ Item {
     }
     Slider {
         id: speedSlider
+        objectName: "speedSlider"
         x: 420
         y: 350
         minIndex: 1
@@ -400,6 +407,7 @@ Item {
     }
     Slider {
         id: brightnessSlider
+        objectName: "brightnessSlider"
         x: 420
         y: 398
         enabled: page.isKnownEffect
@@ -418,6 +426,7 @@ Item {
     }
     SteeringWheel {
         id: wheel
+        objectName: "wheel"
         x: 585
         y: 350
         visible: !page.isPainting
@@ -432,6 +441,7 @@ Item {
         y: 360
         source: Scene.source_twoButtonFrame
         Button_2state {
+            objectName: "resetButton"
             x: 12
             y: 5
             source0: Scene.source_reset_0
@@ -440,6 +450,7 @@ Item {
             onClicked: page.pageReset()
         }
         Button_2state {
+            objectName: "applyButton"
             x: 58
             y: 5
             source0: Scene.source_apply_0
@@ -452,6 +463,7 @@ Item {
     // Effect menus, above everything so that an open list covers its neighbours.
     DropdownList {
         id: menuKind
+        objectName: "menuKind"
         x: 140
         y: 15
         z: menuKind.isSelect ? 10 : 5
@@ -464,6 +476,7 @@ Item {
     }
     DropdownList {
         id: menuEffect
+        objectName: "menuEffect"
         x: menuKind.x + menuKind.width + 12
         y: 15
         z: menuEffect.isSelect ? 10 : 5
