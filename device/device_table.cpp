@@ -2,7 +2,13 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
+
+// The program looks for the first entry only; a few more leave room for siblings, and a
+// table with a huge total cannot make discovery loop for minutes or fill memory.
+constexpr int kMaxEntries = 64;
 
 uint16_t hex16(const QSettings &table, const QString &key)
 {
@@ -17,7 +23,9 @@ QList<DevInfoEntry> readDeviceTable(const QString &tablePath, const QStringList 
 {
     QSettings table(tablePath, QSettings::IniFormat);
     QList<DevInfoEntry> entries;
-    for (int n = 0; n < table.value(QStringLiteral("common/total"), 0).toInt(); ++n) {
+    // Read once: the count cannot change under the loop.
+    const int total = std::clamp(table.value(QStringLiteral("common/total"), 0).toInt(), 0, kMaxEntries);
+    for (int n = 0; n < total; ++n) {
         const QString section = QString::number(n) + QLatin1Char('/');
         DevInfoEntry e;
         e.vid = hex16(table, section + QStringLiteral("vid"));

@@ -24,6 +24,6 @@ struct DeviceLink {
     int reportLength = 0;
 };
 
-// Reads the device table (INI) at tablePath. Element N of productNames names entry N;
-// a shorter list gives empty names.
+// Reads the device table (INI) at tablePath: at most the first 64 entries. Element N of
+// productNames names entry N; a shorter list gives empty names.
 QList<DevInfoEntry> readDeviceTable(const QString &tablePath, const QStringList &productNames);

@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QVariantList>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <vector>
 
@@ -34,6 +36,17 @@ bool onGuiThread()
 
 } // namespace
 
+// What a read hands back from the worker thread. Shared, because a caller that gave up
+// waiting leaves it to the transfer still under way.
+struct Hid_Thread::QueryOutcome {
+    std::mutex m;
+    std::condition_variable cv;
+    bool finished = false;
+    bool ok = false;
+    Request reply{};
+    std::array<uchar, 128> data{};
+};
+
 Hid_Thread::Hid_Thread(std::unique_ptr<HidBackend> backend_, QObject *parent)
     : QThread(parent), backend(backend_ ? std::move(backend_) : makeHidapiBackend())
 {
@@ -42,12 +55,14 @@ Hid_Thread::Hid_Thread(std::unique_ptr<HidBackend> backend_, QObject *parent)
 Hid_Thread::~Hid_Thread()
 {
     stopListener();
+    detached.drain();
     sender.drain();
 }
 
 void Hid_Thread::setBackend(std::unique_ptr<HidBackend> newBackend)
 {
     stopListener();
+    detached.drain();
     sender.drain();
     std::lock_guard<std::mutex> lock(devicesMutex);
     backend = newBackend ? std::move(newBackend) : makeHidapiBackend();
@@ -144,6 +159,11 @@ void Hid_Thread::swichCurDevice(uint did)
 
 // ---------------------------------------------------------------- transport
 
+void Hid_Thread::setIdleSleeper(std::function<void(int)> sleeper)
+{
+    idleSleeper = std::move(sleeper);
+}
+
 bool Hid_Thread::waitIdle()
 {
     const bool gui = onGuiThread();
@@ -151,11 +171,33 @@ bool Hid_Thread::waitIdle()
         uchar expected = 1;
         if (idle.compare_exchange_strong(expected, 0))
             return true;
-        QThread::msleep(kIdlePollMs);
+        if (idleSleeper)
+            idleSleeper(kIdlePollMs);
+        else
+            QThread::msleep(kIdlePollMs);
         if (gui)
             QCoreApplication::processEvents();
     }
     return false;
+}
+
+void Hid_Thread::runDetached(std::function<void()> work, QObject *context, std::function<void()> done)
+{
+    QPointer<QObject> guard(context);
+    detached.post([work = std::move(work), guard, done = std::move(done)] {
+        work();
+        if (QCoreApplication *app = QCoreApplication::instance())
+            // The guard is read on the GUI thread, where the context would be deleted.
+            QMetaObject::invokeMethod(app, [guard, done] {
+                if (guard && done)
+                    done();
+            }, Qt::QueuedConnection);
+    });
+}
+
+void Hid_Thread::drainDetached()
+{
+    detached.drain();
 }
 
 bool Hid_Thread::waitUntilIdle(int timeoutMs) const
@@ -227,10 +269,10 @@ bool Hid_Thread::sendCommand(int length)
 
 bool Hid_Thread::queryCommand(int length)
 {
-    return query(length, nullptr, nullptr);
+    return query(length, Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs), nullptr, nullptr);
 }
 
-bool Hid_Thread::query(int length, Request *replyOut, uchar *dataOut)
+bool Hid_Thread::query(int length, Clock::time_point deadline, Request *replyOut, uchar *dataOut)
 {
     std::lock_guard<std::mutex> buffers(bufferMutex);
     // The caller's copies are taken before the link is released, so no later command
@@ -249,7 +291,10 @@ bool Hid_Thread::query(int length, Request *replyOut, uchar *dataOut)
     if (!h)
         return finish(false);
     reply[0] = 0x00;
-    if (h->getFeatureReport(reply.data(), reply.size()) < 0)
+    // A reply shorter than the report, or under another report id, is not this
+    // command's answer: decoding it would mix the keyboard's bytes with stale ones.
+    const int got = h->getFeatureReport(reply.data(), reply.size());
+    if (got < static_cast<int>(reply.size()) || reply[0] != 0x00)
         return finish(false);
     if (length <= 0)
         return finish(true);
@@ -263,9 +308,10 @@ bool Hid_Thread::query(int length, Request *replyOut, uchar *dataOut)
         const int chunk = std::min(reportLength, total - got);
         std::fill(buffer.begin(), buffer.end(), 0);
         h = openCommandInterface(dev);
-        // A keyboard that never answers must not hang the caller: no report in time
-        // fails the query like a read error.
-        if (!h || h->readTimeout(buffer.data(), buffer.size(), kQueryReadTimeoutMs) <= 0)
+        // A keyboard that never answers must not hang the caller: no report by the
+        // deadline fails the query like a read error.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (!h || left <= 0 || h->readTimeout(buffer.data(), buffer.size(), static_cast<int>(left)) <= 0)
             return finish(false);
         std::memcpy(bulk.data() + got, buffer.data(), static_cast<size_t>(chunk));
         got += chunk;
@@ -317,8 +363,38 @@ bool Hid_Thread::readCommand(const Request &req, const Request &preload, uchar *
                 std::fill(bulk.begin(), bulk.begin() + length, 0);
         }
     }
-    std::array<uchar, 128> scratch{};
-    *ok = query(length, replyOut, data ? data : scratch.data());
+    // The transfer runs on the worker thread; this thread waits for it at most until the
+    // time-out. Its results land in a shared outcome, never in the caller's buffers, which
+    // are gone once a caller has stopped waiting.
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs);
+    auto outcome = std::make_shared<QueryOutcome>();
+    sender.post([this, outcome, length, deadline] {
+        Request answer{};
+        std::array<uchar, 128> received{};
+        const bool result = query(length, deadline, &answer, received.data());
+        std::lock_guard<std::mutex> lock(outcome->m);
+        outcome->ok = result;
+        outcome->reply = answer;
+        outcome->data = received;
+        outcome->finished = true;
+        outcome->cv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(outcome->m);
+    if (!outcome->cv.wait_until(lock, deadline + std::chrono::milliseconds(kQueryGraceMs),
+                                [&] { return outcome->finished; })) {
+        // Still stuck in a control transfer: the caller gets the failure result (the
+        // pre-loaded reply, its own buffer) and the link stays claimed until it ends.
+        debugReadFailed();
+        if (replyOut)
+            *replyOut = preload;
+        *ok = false;
+        return true;
+    }
+    if (replyOut)
+        *replyOut = outcome->reply;
+    if (data && length > 0)
+        std::memcpy(data, outcome->data.data(), static_cast<size_t>(std::min<int>(length, 128)));
+    *ok = outcome->ok;
     return true;
 }
 
@@ -532,7 +608,9 @@ void Hid_Thread::listenEvents(uint did)
             listening.store(0);
             return;
         }
-        std::array<uchar, 12> report{};
+        // Room for more than an event, so a longer report is seen as such and dropped
+        // rather than cut to 12 bytes and taken for one.
+        std::array<uchar, kEventBufferBytes> report{};
         const int n = h->readTimeout(report.data(), report.size(), kEventReadTimeoutMs);
         if (n == 12 && owner) {
             QVariantList ledType;

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -37,7 +39,8 @@ public:
     HidDevice *openCommandInterface(uint index);
     HidDevice *openEventInterface(uint index);
 
-    // Transport.
+    // Transport. sendCommand and queryCommand run the transfer on the calling thread; the
+    // command slots run it on the link's worker thread.
     bool waitIdle();
     bool sendCommand(int length);
     bool queryCommand(int length);
@@ -57,12 +60,29 @@ public:
     bool isListenerRunning() const { return listenerRunning.load(); }
     int listenersEnded() const { return endedListeners.load(); }
 
-    // Data-phase input reads give up after this long, so a silent keyboard cannot
-    // freeze the caller.
-    static constexpr int kQueryReadTimeoutMs = 1000;
+    // Runs `work` on a thread of the link's own (work may call the command slots there),
+    // then `done` on the GUI thread, unless `context` has gone by then. For reads whose
+    // outcome nobody needs to wait for, such as the sync after a discovery.
+    void runDetached(std::function<void()> work, QObject *context, std::function<void()> done);
+    // Waits until every detached work posted so far has finished (tests, tear-down).
+    void drainDetached();
+
+    // A read command waits this long for the keyboard's whole answer. The transfer runs
+    // on the worker thread, so a keyboard whose control transfers hang cannot hold the
+    // caller longer: at the time-out the caller gets the failure result while the stuck
+    // transfer ends in the background and then releases the link.
+    static constexpr int kQueryTimeoutMs = 1000;
+    // How long past the time-out a caller still waits for a transfer that is just ending.
+    static constexpr int kQueryGraceMs = 30;
     static constexpr int kEventReadTimeoutMs = 500;
+    // The event read takes up to this many bytes, so a longer report shows its length.
+    static constexpr int kEventBufferBytes = 65;
     static constexpr int kIdlePollMs = 8;
     static constexpr int kIdleRounds = 255;
+
+    // How the link sleeps between idle polls (tests count the rounds); null restores the
+    // real sleep.
+    void setIdleSleeper(std::function<void(int ms)> sleeper);
 
 public slots:
     void swichCurDevice(uint did);
@@ -93,6 +113,8 @@ public slots:
 
 private:
     using Request = std::array<uchar, 9>;
+    using Clock = std::chrono::steady_clock;
+    struct QueryOutcome; // a read's result, handed from the worker to the caller
 
     HidDevice *openInterface(uint index, bool event);
     QString linkPath(uint index, bool event) const;
@@ -102,7 +124,8 @@ private:
     HidDevice *sendRequest(uint dev);
     bool finishTransfer(bool ok); // closes the handle and releases idle
     // The query; copies the reply and the data phase out before the link is released.
-    bool query(int length, Request *replyOut, uchar *dataOut);
+    // Every read ends by `deadline`.
+    bool query(int length, Clock::time_point deadline, Request *replyOut, uchar *dataOut);
     // Write command: claim, fill, hand the transfer to the sender thread.
     void writeCommand(uchar code, const Request &req, const uchar *data, int length);
     // Read command: claim, fill, query on this thread. Returns false when dropped.
@@ -125,10 +148,14 @@ private:
     std::thread listenerThread;
     std::atomic<bool> listenerRunning{false};
     std::atomic<int> endedListeners{0};
+    std::function<void(int)> idleSleeper; // GUI thread and detached work; set by tests before use
     Request request{};
     Request reply{};
     std::array<uchar, 128> bulk{};
-    // Write transfers run here, off the caller's thread, one after another; the
-    // listener has a thread of its own for as long as it runs.
+    // Every transfer of the command slots runs here, off the caller's thread, one after
+    // another; the listener has a thread of its own for as long as it runs.
     TaskRunner sender;
+    // Detached work (it waits for the sender, so it cannot run there). Declared after
+    // the sender, so it is gone before the sender stops.
+    TaskRunner detached;
 };

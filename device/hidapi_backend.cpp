@@ -2,7 +2,24 @@
 
 #include <hidapi/hidapi.h>
 
+#include <mutex>
+
 namespace {
+
+// hidapi keeps process-wide state without a lock of its own: hid_init (which
+// hid_enumerate and hid_open_path call first) frees and replaces a global error string,
+// and a failed enumerate or open sets it again. The link reaches these calls from the
+// GUI thread (discovery), the worker (each transfer opens afresh) and the listener at the
+// same time, most of all when the keyboard is unplugged and every open fails; unguarded,
+// two threads free the same string. Every call that touches that state goes through this
+// lock (hid_error(NULL), which reads that string, would need it too; the link does not
+// call it). The transfers themselves only touch their own device's state and stay outside
+// it, so a transfer stuck in the kernel never holds up an open elsewhere.
+std::mutex &globalStateMutex()
+{
+    static std::mutex m;
+    return m;
+}
 
 using HidHandle = std::unique_ptr<hid_device, decltype(&hid_close)>;
 using HidList = std::unique_ptr<hid_device_info, decltype(&hid_free_enumeration)>;
@@ -31,12 +48,21 @@ private:
 
 class HidapiBackend final : public HidBackend {
 public:
-    HidapiBackend() { hid_init(); }
-    ~HidapiBackend() override { hid_exit(); }
+    HidapiBackend()
+    {
+        std::lock_guard<std::mutex> lock(globalStateMutex());
+        hid_init();
+    }
+    ~HidapiBackend() override
+    {
+        std::lock_guard<std::mutex> lock(globalStateMutex());
+        hid_exit();
+    }
 
     std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override
     {
         std::vector<HidDeviceInfo> result;
+        std::lock_guard<std::mutex> lock(globalStateMutex());
         HidList list(hid_enumerate(vendorId, productId), &hid_free_enumeration);
         for (const hid_device_info *d = list.get(); d; d = d->next) {
             HidDeviceInfo info;
@@ -52,7 +78,11 @@ public:
 
     std::unique_ptr<HidDevice> openPath(const std::string &path) override
     {
-        hid_device *raw = hid_open_path(path.c_str());
+        hid_device *raw = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(globalStateMutex());
+            raw = hid_open_path(path.c_str());
+        }
         if (!raw)
             return nullptr;
         return std::make_unique<HidapiDevice>(raw);

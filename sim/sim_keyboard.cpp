@@ -82,16 +82,62 @@ void SimKeyboard::holdWrites(bool hold)
     cv_.notify_all();
 }
 
+void SimKeyboard::setFeatureHang(std::chrono::milliseconds duration)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    featureHang_ = duration;
+    cv_.notify_all();
+}
+
+int SimKeyboard::hungTransfers() const
+{
+    std::lock_guard<std::mutex> lock(m_);
+    return hungTransfers_;
+}
+
+bool SimKeyboard::waitForHungTransfers(int n, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_);
+    return cv_.wait_for(lock, timeout, [&] { return hungTransfers_ >= n; });
+}
+
+void SimKeyboard::setFeatureReplyLength(size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    replyLength_ = bytes;
+}
+
+void SimKeyboard::setFeatureReplyReportId(uint8_t id)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    replyReportId_ = id;
+}
+
+int SimKeyboard::rejectedRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_);
+    return rejected_;
+}
+
 void SimKeyboard::emitLightingEvent(const std::array<uint8_t, 7> &ledType)
 {
     std::lock_guard<std::mutex> lock(m_);
     if (!plugged_)
         return;
     cur().ledType = ledType;
-    std::array<uint8_t, 12> report{};
+    std::vector<uint8_t> report(12, 0);
     report[0] = 0x08; // the keyboard's own marker; the program does not look at bytes 0..3
     std::copy(ledType.begin(), ledType.end(), report.begin() + 4);
     eventQueue_.push_back(report);
+    cv_.notify_all();
+}
+
+void SimKeyboard::emitEventReport(const std::vector<uint8_t> &bytes)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    if (!plugged_)
+        return;
+    eventQueue_.push_back(bytes);
     cv_.notify_all();
 }
 
@@ -219,12 +265,37 @@ void SimKeyboard::record(ReportKind kind, const unsigned char *data, size_t leng
 
 // ---------------------------------------------------------------- wire
 
+bool SimKeyboard::hangLocked(std::unique_lock<std::mutex> &lock)
+{
+    if (featureHang_.count() == 0)
+        return false;
+    ++hungTransfers_;
+    cv_.notify_all();
+    const auto released = [&] { return featureHang_.count() == 0 || !plugged_; };
+    if (featureHang_ < std::chrono::milliseconds::zero())
+        cv_.wait(lock, released);
+    else
+        cv_.wait_for(lock, featureHang_, released);
+    --hungTransfers_;
+    cv_.notify_all();
+    return true;
+}
+
 int SimKeyboard::onSendFeature(uint64_t gen, const unsigned char *data, size_t length)
 {
-    std::lock_guard<std::mutex> lock(m_);
+    std::unique_lock<std::mutex> lock(m_);
+    if (hangLocked(lock))
+        return -1;
     if (!plugged_ || gen != generation_ || length < 9 || data[0] != 0x00)
         return -1;
     record(ReportKind::SetFeature, data, length);
+    // 08H fills the report with its seven values and 0FH carries a fixed pattern; every
+    // other request ends in the 55 AA marker.
+    const bool marked = data[1] == 0x08 || data[1] == 0x0F || (data[6] == 0x55 && data[7] == 0xAA);
+    if (!marked) {
+        ++rejected_;
+        return -1;
+    }
     std::copy(data + 1, data + 9, lastRequest_.begin());
     outExpected_ = 0;
     outData_.clear();
@@ -235,14 +306,22 @@ int SimKeyboard::onSendFeature(uint64_t gen, const unsigned char *data, size_t l
 
 int SimKeyboard::onGetFeature(uint64_t gen, unsigned char *data, size_t length)
 {
-    std::lock_guard<std::mutex> lock(m_);
+    std::unique_lock<std::mutex> lock(m_);
+    if (hangLocked(lock))
+        return -1;
     if (!plugged_ || gen != generation_ || length < 1)
         return -1;
-    data[0] = 0x00;
-    const size_t n = std::min<size_t>(length - 1, replyBytes_.size());
-    std::copy(replyBytes_.begin(), replyBytes_.begin() + static_cast<long>(n), data + 1);
-    record(ReportKind::GetFeature, data, n + 1);
-    return static_cast<int>(n + 1);
+    // The whole report is id + 8 bytes; a short reply delivers only its first bytes and
+    // leaves the rest of the caller's buffer alone, as the kernel does.
+    size_t total = std::min<size_t>(length, replyBytes_.size() + 1);
+    if (replyLength_ > 0)
+        total = std::min(total, replyLength_);
+    std::vector<uint8_t> reply(replyBytes_.size() + 1);
+    reply[0] = replyReportId_;
+    std::copy(replyBytes_.begin(), replyBytes_.end(), reply.begin() + 1);
+    std::copy(reply.begin(), reply.begin() + static_cast<long>(total), data);
+    record(ReportKind::GetFeature, data, total);
+    return static_cast<int>(total);
 }
 
 int SimKeyboard::onWrite(uint64_t gen, const unsigned char *data, size_t length)
@@ -287,10 +366,12 @@ int SimKeyboard::onRead(uint64_t gen, Interface iface, unsigned char *data, size
     if (iface == Interface::Event) {
         if (eventQueue_.empty())
             return 0;
-        const auto report = eventQueue_.front();
+        const std::vector<uint8_t> report = eventQueue_.front();
         eventQueue_.pop_front();
+        // Like hidraw: a report longer than the buffer is cut to the buffer's size.
         const size_t n = std::min(length, report.size());
-        std::memcpy(data, report.data(), n);
+        if (n > 0)
+            std::memcpy(data, report.data(), n);
         record(ReportKind::Event, report.data(), report.size());
         return static_cast<int>(n);
     }

@@ -49,8 +49,29 @@ public:
     // While held, output reports wait until released (or the keyboard is unplugged).
     void holdWrites(bool hold);
 
+    // A keyboard that stopped answering control transfers: every feature-report send or
+    // get blocks for `duration` and then fails, as the kernel's control time-out does on
+    // a real one. kHangUntilReleased blocks until the hang is switched off (0) or the
+    // keyboard is unplugged; the transfers under way then fail.
+    static constexpr std::chrono::milliseconds kHangUntilReleased{-1};
+    void setFeatureHang(std::chrono::milliseconds duration);
+    // Feature-report transfers blocked in the hang right now.
+    int hungTransfers() const;
+    bool waitForHungTransfers(int n, std::chrono::milliseconds timeout) const;
+
+    // Malformed answers: a feature reply of only `bytes` bytes (report id included; 0
+    // gives the whole report), and a feature reply under another report id.
+    void setFeatureReplyLength(size_t bytes);
+    void setFeatureReplyReportId(uint8_t id);
+
+    // Requests without the 55 AA marker (every command but 08H and 0FH carries it) are
+    // stalled: the send fails and nothing is applied.
+    int rejectedRequests() const;
+
     // Queues a 12-byte lighting event on the event interface; also adopts the record.
     void emitLightingEvent(const std::array<uint8_t, 7> &ledType);
+    // Queues any report on the event interface as it stands (other lengths, report ids).
+    void emitEventReport(const std::vector<uint8_t> &bytes);
 
     // Everything the keyboard received or delivered, in order.
     std::vector<Report> reports() const;
@@ -83,6 +104,8 @@ public:
 
 private:
     void record(ReportKind kind, const unsigned char *data, size_t length);
+    // True when the transfer hung (and so fails); unlocks the lock while it waits.
+    bool hangLocked(std::unique_lock<std::mutex> &lock);
     void applyCommandLocked(uint8_t code, const uint8_t *req);
     void completeDataPhaseLocked();
     Profile &cur();
@@ -95,6 +118,11 @@ private:
     bool silent_ = false;
     std::chrono::milliseconds writeDelay_{0};
     bool holdWrites_ = false;
+    std::chrono::milliseconds featureHang_{0};
+    int hungTransfers_ = 0;
+    size_t replyLength_ = 0;
+    uint8_t replyReportId_ = 0;
+    int rejected_ = 0;
 
     uint16_t firmware_ = 0x0102;
     uint8_t mode_ = 0x02; // bits 1-2: layout mode 1
@@ -112,6 +140,6 @@ private:
     size_t outExpected_ = 0;
     std::vector<uint8_t> outData_;
     std::deque<std::array<uint8_t, kReportLength>> inQueue_;
-    std::deque<std::array<uint8_t, 12>> eventQueue_;
+    std::deque<std::vector<uint8_t>> eventQueue_;
     std::vector<Report> reports_;
 };

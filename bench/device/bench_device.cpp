@@ -48,6 +48,6 @@ int main(int argc, char **argv)
     }
     std::sort(blocked.begin(), blocked.end());
     std::printf("silent keyboard query: blocks %.1f ms (time-out %d ms, over by %.1f ms; goal <= 20)\n",
-                blocked[1], Hid_Thread::kQueryReadTimeoutMs, blocked[1] - Hid_Thread::kQueryReadTimeoutMs);
+                blocked[1], Hid_Thread::kQueryTimeoutMs, blocked[1] - Hid_Thread::kQueryTimeoutMs);
     return 0;
 }

@@ -118,7 +118,7 @@ void TestTransport::silentKeyboardFailsTheQueryAfterTimeout()
     link.hid->hid_8CH_GetKeyMatrix_1(half.data());
     const qint64 blocked = clock.elapsed();
     // Generous bound: this checks that the query gives up, not how fast.
-    QVERIFY2(blocked < Hid_Thread::kQueryReadTimeoutMs + 2000, qPrintable(QString::number(blocked)));
+    QVERIFY2(blocked < 1000 + 2000, qPrintable(QString::number(blocked)));
     QVERIFY(link.hid->isIdle());
     QVERIFY(std::all_of(half.begin(), half.end(), [](uchar c) { return c == 0x5A; }));
 
