@@ -1,107 +1,343 @@
 import QtQuick
+import "basic"
+import "common"
+import "R5"
 
-// The main scene's frame: every root function the program calls, each entered in a log
-// that the window shows, and the busy lock. Pages and chrome come with their own files.
+// The whole window: background and decoration, the keyboard frame, the top and bottom
+// bars, the logo, the sliding settings panel, the busy lock and the start-up and closing
+// animations. The program calls the root functions below.
 Item {
     id: mainIten
     width: 1000
     height: 600
     visible: false // loaded hidden; run() shows it
+    clip: true     // the closing animation shrinks the scene
 
-    // Pages that capture keys listen to this.
+    // The program's objects, set by the host once the scene is loaded.
+    property var ui_View: null
+    property var ui_Ctl: null
+    property var hid: null
+    onUi_ViewChanged: Scene.ui_View = mainIten.ui_View
+    onUi_CtlChanged: Scene.ui_Ctl = mainIten.ui_Ctl
+    onHidChanged: Scene.hid = mainIten.hid
+
+    // The scene-wide look, as the settings page set it (kept in Scene for every file).
+    readonly property int globalSetting_size: Scene.globalSetting_size
+    readonly property color globalSetting_color: Scene.globalSetting_color
+    readonly property color globalSetting_color_enable: Scene.globalSetting_color_enable
+    readonly property color globalSetting_color_disable: Scene.globalSetting_color_disable
+    readonly property int animation_speed: Scene.animation_speed
+    readonly property var globalSetting_stringList: Scene.globalSetting_stringList
+    readonly property string globalSetting_fontFamily: Scene.globalSetting_fontFamily
+    readonly property string globalSetting_url: Scene.globalSetting_url
+    readonly property int skin_No: Scene.skin_No
+    readonly property bool isCustomBackground: Scene.isCustomBackground
+    readonly property string sourceCustomBackground: Scene.sourceCustomBackground
+    readonly property bool isMainBackground: Scene.isMainBackground
+
+    property bool busy: false
+
+    // Pages that capture keys listen to this (through the keyboard frame).
     signal msg_KB(bool isDown, int usbCode)
+    onMsg_KB: (isDown, usbCode) => mainR5.msg_KB(isDown, usbCode)
 
-    // Calls received from the program, oldest first, as "name(arg, ...)".
-    property var calls: []
-    property bool busy: protectTimer.running
-
-    function record(name, args) {
-        var list = calls
-        list.push(name + "(" + args.join(", ") + ")")
-        if (list.length > 200)
-            list.shift()
-        calls = list
-    }
-
+    // Locks the whole view for `interval` ms (0: until the next pass of the event loop).
+    // A new lock while one runs replaces its remaining time; the view stays locked.
     function setProtectUI(interval) {
-        record("setProtectUI", [interval])
-        ui_View.setEnabled(false)
-        protectTimer.interval = interval
-        protectTimer.restart()
+        const ms = Math.max(0, Math.floor(Number(interval)) || 0)
+        protectTimer.stop()
+        protectTimer.interval = ms
+        mainIten.busy = true
+        if (mainIten.ui_View)
+            mainIten.ui_View.setEnabled(false)
+        protectTimer.start()
     }
-    function initUI() { record("initUI", []) }
-    function zzzBrindo() { record("zzzBrindo", []) }
-    function run() {
-        record("run", [])
-        visible = true
+    function initUI() {
+        settingsPage.initUI()
+        mainR5.initUI()
     }
-    function detectKeyboard(isDown, usbCode) {
-        record("detectKeyboard", [isDown, usbCode])
-        msg_KB(isDown, usbCode)
+    function zzzBrindo() { mainR5.zzzBrindo() }
+    function run() { startup.restart() }
+    function detectKeyboard(isDown, usbCode) { mainIten.msg_KB(isDown, usbCode) }
+    function detectMouse(isDown, mbtnCode, x, y) { }
+    function setSkin() {
+        menuDown.setSkin()
+        mainR5.setSkin()
     }
-    function detectMouse(isDown, mbtnCode, x, y) { record("detectMouse", [isDown, mbtnCode, x, y]) }
-    function setSkin() { record("setSkin", []) }
-    function translateStrings(code) { record("translateStrings", [code]) }
+    function translateStrings(code) {
+        settingsPage.translateStrings()
+        mainR5.translateStrings(code)
+    }
+    function beginStartup() {
+        mainIten.playSound(1)
+        mainIten.visible = true
+    }
+    function playSound(index) {
+        if (mainIten.ui_View)
+            mainIten.ui_View.playMedia_Index(index)
+    }
 
-    Timer {
-        id: protectTimer
-        interval: 1000
-        onRunningChanged: if (!running) ui_View.setEnabled(true)
+    Connections {
+        target: Scene
+        function onProtectUIRequested(interval: int) { mainIten.setProtectUI(interval) }
     }
 
-    // Drag the frameless window by its background.
+    // Dragging the frameless window by any free spot. On Wayland only the window system
+    // may move a window, so the move is handed to it; elsewhere the window follows the
+    // pointer's offsets from where it was pressed.
     MouseArea {
+        id: dragArea
         anchors.fill: parent
+        hoverEnabled: true
         property point pressAt
-        onPressed: (mouse) => { pressAt = Qt.point(mouse.x, mouse.y) }
+        property bool systemMove: false
+        onPressed: (mouse) => {
+            dragArea.pressAt = Qt.point(mouse.x, mouse.y)
+            dragArea.systemMove = Qt.platform.pluginName.startsWith("wayland") && mainIten.ui_Ctl !== null
+                                  && mainIten.ui_Ctl.startSystemMove()
+        }
         onPositionChanged: (mouse) => {
-            ui_Ctl.onXChanged(mouse.x - pressAt.x)
-            ui_Ctl.onYChanged(mouse.y - pressAt.y)
-        }
-    }
-
-    Rectangle {
-        anchors.fill: parent
-        radius: 12
-        color: "#E0202830"
-        border.color: "#FF00FFFF"
-
-        Text {
-            id: title
-            x: 24; y: 18
-            color: "#FF00FFFF"
-            font.pixelSize: 18
-            text: "R5-UDOROVIV"
-        }
-        Text {
-            anchors.right: parent.right; anchors.rightMargin: 24; y: 20
-            color: "#FFAAAAAA"
-            font.pixelSize: 14
-            text: "\u2715"
-            MouseArea { anchors.fill: parent; anchors.margins: -6; onClicked: ui_Ctl.onMinimize() }
-        }
-        Column {
-            x: 24; y: 60
-            spacing: 2
-            Repeater {
-                model: mainIten.calls.slice(-24)
-                Text { color: "#FFAAAAAA"; font.pixelSize: 12; text: modelData }
-            }
+            if (!dragArea.pressed || dragArea.systemMove || !mainIten.ui_Ctl)
+                return
+            mainIten.ui_Ctl.onXChanged(mouse.x - dragArea.pressAt.x)
+            mainIten.ui_Ctl.onYChanged(mouse.y - dragArea.pressAt.y)
         }
     }
 
     Text {
+        id: busyIndicator
         anchors.centerIn: parent
         z: 99
         visible: mainIten.busy
-        color: "#FF00FFFF"
+        color: Scene.globalSetting_color
+        font.family: Scene.globalSetting_fontFamily
         font.pixelSize: 16
+        font.bold: true
         text: qsTr("LOADING ......")
         SequentialAnimation on opacity {
             running: mainIten.busy
             loops: Animation.Infinite
             NumberAnimation { from: 1.0; to: 0.2; duration: 400 }
             NumberAnimation { from: 0.2; to: 1.0; duration: 400 }
+        }
+    }
+
+    Timer {
+        id: protectTimer
+        interval: 1000
+        onTriggered: {
+            mainIten.busy = false
+            if (mainIten.ui_View)
+                mainIten.ui_View.setEnabled(true)
+        }
+    }
+
+    Environment {
+        id: environment
+        objectName: "environment"
+        opacity: 0
+    }
+
+    Main_R5 {
+        id: mainR5
+        settingsOpen: menuUp.isGlobalSettingSelect
+    }
+
+    Environment_Decoration {
+        id: decoration
+        objectName: "decoration"
+        opacity: 0
+    }
+
+    Menu_Down {
+        id: menuDown
+        objectName: "menuDown"
+        y: 600
+        enabled: !menuUp.isGlobalSettingSelect
+        onBtnTotalResetClicked: Scene.btnTotalResetClicked()
+        onBtnTotalApplyClicked: Scene.btnTotalApplyClicked()
+    }
+
+    Menu_Up {
+        id: menuUp
+        objectName: "menuUp"
+        y: -600
+        onBtnClicked: (index) => {
+            if (index === 0)
+                menuUp.isGlobalSettingSelect = !menuUp.isGlobalSettingSelect
+            else if (index === 1)
+                closing.start()
+        }
+        onIsGlobalSettingSelectChanged: {
+            if (menuUp.isGlobalSettingSelect)
+                settingsPanel.show()
+            else
+                settingsPanel.close()
+        }
+    }
+
+    Image {
+        id: logo
+        objectName: "logo"
+        width: 220
+        height: 44
+        x: (mainIten.width - width) / 2
+        y: 270
+        opacity: 0
+        source: logoMouse.containsMouse ? Scene.source_web_1 : Scene.source_web_0
+        MouseArea {
+            id: logoMouse
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.PointingHandCursor
+            onClicked: {
+                mainIten.playSound(3)
+                if (mainIten.ui_Ctl)
+                    mainIten.ui_Ctl.openUrl(Scene.globalSetting_url)
+            }
+        }
+    }
+
+    // The settings page slides in from the left under the top bar.
+    Flickable {
+        id: settingsPanel
+        objectName: "settingsPanel"
+        x: 5
+        y: 27
+        width: 340
+        height: 420
+        clip: true
+        interactive: false
+        visible: false
+        contentWidth: width
+        contentHeight: height
+        readonly property bool sliding: panelOpening.running || panelClosing.running
+
+        function show() {
+            if (panelClosing.running) {
+                panelClosing.complete()
+                settingsPanel.show()
+            } else if (panelOpening.running) {
+                panelOpening.complete()
+            } else {
+                settingsPanel.visible = true
+                panelOpening.start()
+            }
+        }
+        function close() {
+            if (panelClosing.running) {
+                panelClosing.complete()
+            } else if (panelOpening.running) {
+                panelOpening.complete()
+                settingsPanel.close()
+            } else if (settingsPanel.visible) {
+                panelClosing.start()
+            }
+        }
+
+        Page_Globalsetting {
+            id: settingsPage
+            objectName: "settingsPage"
+            onRequestClose: menuUp.isGlobalSettingSelect = false
+        }
+
+        NumberAnimation {
+            id: panelOpening
+            target: settingsPanel
+            property: "contentX"
+            from: settingsPanel.width
+            to: 0
+            easing.type: Easing.OutCubic
+            duration: 0.8 * Scene.animation_speed
+        }
+        NumberAnimation {
+            id: panelClosing
+            target: settingsPanel
+            property: "contentX"
+            from: 0
+            to: settingsPanel.width
+            easing.type: Easing.OutCubic
+            duration: 0.8 * Scene.animation_speed
+            onFinished: settingsPanel.visible = false
+        }
+    }
+
+    SequentialAnimation {
+        id: startup
+        ScriptAction {
+            script: mainIten.beginStartup()
+        }
+        NumberAnimation {
+            target: logo
+            property: "opacity"
+            from: 0
+            to: 1
+            easing.type: Easing.InCirc
+            duration: Scene.animation_speed
+        }
+        NumberAnimation {
+            target: logo
+            property: "y"
+            from: 270
+            to: 4
+            easing.type: Easing.OutExpo
+            duration: 1.5 * Scene.animation_speed
+        }
+        ParallelAnimation {
+            NumberAnimation {
+                target: environment
+                property: "opacity"
+                from: 0
+                to: 1
+                easing.type: Easing.OutCirc
+                duration: Scene.animation_speed
+            }
+            NumberAnimation {
+                target: decoration
+                property: "opacity"
+                from: 0
+                to: 1
+                easing.type: Easing.OutCirc
+                duration: Scene.animation_speed
+            }
+        }
+        onFinished: {
+            barsIn.restart()
+            mainR5.playOnPowerOn()
+        }
+    }
+
+    ParallelAnimation {
+        id: barsIn
+        NumberAnimation {
+            target: menuUp
+            property: "y"
+            from: -600
+            to: 0
+            easing.type: Easing.OutElastic
+            duration: Scene.animation_speed
+        }
+        NumberAnimation {
+            target: menuDown
+            property: "y"
+            from: 600
+            to: 600 - menuDown.height
+            easing.type: Easing.OutElastic
+            duration: Scene.animation_speed
+        }
+    }
+
+    NumberAnimation {
+        id: closing
+        target: mainIten
+        property: "height"
+        from: 600
+        to: 0
+        easing.type: Easing.InOutCubic
+        duration: Scene.animation_speed
+        onFinished: {
+            if (mainIten.ui_Ctl)
+                mainIten.ui_Ctl.onMinimize()
         }
     }
 }

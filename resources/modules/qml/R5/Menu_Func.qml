@@ -1,0 +1,76 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import "../common"
+
+// Function menu: KEY, MACRO, COLOR, BACKLIGHTING. Clicking the selected button deselects
+// it (index -1), clicking another selects it; every click emits indexChanged_btn.
+Item {
+    id: root
+    width: 150
+    height: 4 * 37 + 3 * 10
+    opacity: 0.2 + 0.8 * enabled
+
+    property int currentIndex: -1
+    signal indexChanged_btn(int index)
+
+    readonly property var labelIndex: [74, 75, 76, 86]
+    readonly property var labelDefault: ["KEY", "MACRO", "COLOR", "BACKLIGHTING"]
+    readonly property var icon0: [Scene.source_iconKey_0, Scene.source_iconMacro_0, Scene.source_iconColor_0,
+                                  Scene.source_iconColor_0]
+    readonly property var icon1: [Scene.source_iconKey_1, Scene.source_iconMacro_1, Scene.source_iconColor_1,
+                                  Scene.source_iconColor_1]
+
+    function setCurIndex(index) { root.currentIndex = (index >= 0 && index < 4) ? index : -1 }
+    function getCurIndex() { return root.currentIndex }
+    function select(index) {
+        root.currentIndex = (root.currentIndex === index) ? -1 : index
+        root.indexChanged_btn(root.currentIndex)
+    }
+    // Labels and pictures follow the string table and the skin by themselves.
+    function setSkin() { }
+    function translateStrings() { }
+
+    Column {
+        spacing: 10
+        Repeater {
+            model: 4
+            delegate: Item {
+                id: button
+                required property int index
+                objectName: "funcButton" + index
+                readonly property bool lit: root.currentIndex === index || mouse.containsMouse
+                width: 150
+                height: 37
+
+                Image {
+                    source: button.lit ? Scene.source_funcButton_1 : Scene.source_funcButton_0
+                }
+                Image {
+                    id: icon
+                    x: 14
+                    anchors.verticalCenter: parent.verticalCenter
+                    source: button.lit ? root.icon1[button.index] : root.icon0[button.index]
+                }
+                Text {
+                    anchors.left: icon.right
+                    anchors.leftMargin: 10
+                    anchors.right: parent.right
+                    anchors.rightMargin: 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Scene.str(root.labelIndex[button.index]) || root.labelDefault[button.index]
+                    elide: Text.ElideRight
+                    font.family: Scene.globalSetting_fontFamily
+                    font.pixelSize: Scene.globalSetting_size + 1
+                    font.bold: true
+                    color: button.lit ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+                }
+                MouseArea {
+                    id: mouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: root.select(button.index)
+                }
+            }
+        }
+    }
+}

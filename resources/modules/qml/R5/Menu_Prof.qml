@@ -1,0 +1,180 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import "../common"
+
+// Profile bar: one button per keyboard profile (P01, P02, ...). A left click on another
+// profile selects it and emits indexChanged_btn; a right click opens LOAD, SAVE, RESET,
+// CANCEL for that profile. Loading or resetting the current profile emits
+// indexChanged_btn again, so the frame re-reads it.
+Item {
+    id: root
+    width: 95
+    height: 430
+    opacity: 0.2 + 0.8 * enabled
+
+    property int count: 0
+    property int currentIndex: -1
+    property int menuIndex: -1 // the profile the context menu is open for
+    signal indexChanged_btn(int index)
+
+    function initProfile(n) {
+        const wanted = Math.floor(Number(n))
+        root.closeMenu()
+        root.currentIndex = -1
+        root.count = (wanted > 0) ? Math.min(wanted, 10) : 0
+    }
+    // An index outside the buttons selects none.
+    function setCurIndex(index) {
+        const i = Math.floor(Number(index))
+        root.currentIndex = (i >= 0 && i < root.count) ? i : -1
+    }
+    function getCurIndex() { return root.currentIndex }
+    function select(index) {
+        if (index === root.currentIndex || index < 0 || index >= root.count)
+            return
+        root.currentIndex = index
+        root.indexChanged_btn(index)
+    }
+    function label(index) { return "P" + (index < 9 ? "0" : "") + (index + 1) }
+    function setSkin() { }
+    function translateStrings() { }
+
+    function openMenu(index, x, y) {
+        root.menuIndex = index
+        contextMenu.x = Math.max(0, Math.min(x, root.width - contextMenu.width))
+        contextMenu.y = Math.max(0, Math.min(y, root.height - contextMenu.height))
+        fadeOut.stop()
+        contextMenu.visible = true
+        fadeIn.restart()
+    }
+    function closeMenu() {
+        if (!contextMenu.visible || fadeOut.running)
+            return
+        fadeIn.stop()
+        fadeOut.restart()
+    }
+    function menuChosen(entry) {
+        const index = root.menuIndex
+        root.closeMenu()
+        const ui = Scene.ui_View
+        if (!ui || index < 0 || index >= root.count)
+            return
+        if (entry === 0) {
+            ui.loadProfile(index)
+            if (index === root.currentIndex)
+                root.indexChanged_btn(index)
+        } else if (entry === 1) {
+            ui.saveProfile(index)
+        } else if (entry === 2) {
+            ui.resetProfile(index)
+            if (index === root.currentIndex)
+                root.indexChanged_btn(index)
+        }
+    }
+
+    Image {
+        source: Scene.source_listPfContainer
+    }
+    Column {
+        x: 23
+        y: 97
+        spacing: 7
+        Repeater {
+            model: root.count
+            delegate: Item {
+                id: button
+                required property int index
+                objectName: "profileButton" + index
+                readonly property bool lit: root.currentIndex === index || mouse.containsMouse
+                width: 49
+                height: 26
+
+                Image {
+                    source: button.lit ? Scene.source_profileFW_1 : Scene.source_profileFW_0
+                }
+                Text {
+                    anchors.centerIn: parent
+                    text: root.label(button.index)
+                    font.family: Scene.globalSetting_fontFamily
+                    font.pixelSize: Scene.globalSetting_size
+                    font.bold: true
+                    color: button.lit ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+                }
+                MouseArea {
+                    id: mouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    acceptedButtons: Qt.LeftButton | Qt.RightButton
+                    onClicked: (event) => {
+                        if (event.button === Qt.RightButton) {
+                            const at = mapToItem(root, event.x, event.y)
+                            root.openMenu(button.index, at.x, at.y)
+                        } else {
+                            root.closeMenu()
+                            if (Scene.ui_View)
+                                Scene.ui_View.playMedia_Index(4)
+                            root.select(button.index)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        id: contextMenu
+        objectName: "contextMenu"
+        visible: false
+        opacity: 0
+        enabled: !fadeOut.running
+        z: 10
+        Repeater {
+            model: [84, 85, 77, 78]
+            delegate: Rectangle {
+                id: entry
+                required property int index
+                required property int modelData
+                objectName: "profileMenu" + index
+                width: 45
+                height: 20
+                color: entryMouse.containsMouse ? "#D0203040" : "#B0101820"
+                border.width: 1
+                border.color: "#40FFFFFF"
+                Text {
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    text: Scene.str(entry.modelData) || ["LOAD", "SAVE", "RESET", "CANCEL"][entry.index]
+                    font.family: Scene.globalSetting_fontFamily
+                    font.pixelSize: Scene.globalSetting_size
+                    font.bold: true
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 7
+                    color: entryMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+                }
+                MouseArea {
+                    id: entryMouse
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onClicked: root.menuChosen(entry.index)
+                }
+            }
+        }
+        NumberAnimation {
+            id: fadeIn
+            target: contextMenu
+            property: "opacity"
+            to: 1
+            duration: 1.5 * Scene.animation_speed
+        }
+        NumberAnimation {
+            id: fadeOut
+            target: contextMenu
+            property: "opacity"
+            to: 0
+            duration: 1.0 * Scene.animation_speed
+            onFinished: contextMenu.visible = false
+        }
+    }
+}

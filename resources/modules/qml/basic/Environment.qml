@@ -1,0 +1,35 @@
+import QtQuick
+import "../common"
+
+// Background layer: the user's picture, or the skin's main background while no keyboard
+// page is open and its calmer page background otherwise; the window frame lies over it.
+Item {
+    id: root
+    width: 1000
+    height: 600
+
+    readonly property bool customUsable: Scene.isCustomBackground && Scene.sourceCustomBackground !== ""
+                                         && custom.status !== Image.Error
+
+    Image {
+        id: custom
+        anchors.fill: parent
+        visible: root.customUsable
+        source: Scene.isCustomBackground ? Scene.sourceCustomBackground : ""
+        fillMode: Image.PreserveAspectCrop
+        // A photo of any size is scaled down when loaded, not kept at full size.
+        sourceSize.width: 1000
+        sourceSize.height: 600
+        asynchronous: true
+        cache: false
+    }
+    Image {
+        anchors.fill: parent
+        visible: !root.customUsable
+        source: Scene.isMainBackground ? Scene.source_background_main : Scene.source_background
+    }
+    Image {
+        anchors.fill: parent
+        source: Scene.source_frameBackground
+    }
+}

@@ -1,0 +1,96 @@
+import QtQuick
+import "../common"
+
+// Bottom bar: whole-device reset and apply. Each locks the scene for a while and tells
+// the keyboard pages, which reset or apply themselves.
+Item {
+    id: root
+    width: 1000
+    height: 50
+    opacity: 0.2 + 0.8 * enabled
+
+    signal btnTotalResetClicked()
+    signal btnTotalApplyClicked()
+
+    function setSkin() { }
+    function resetAll() {
+        Scene.setProtectUI(800)
+        root.btnTotalResetClicked()
+    }
+    function applyAll() {
+        Scene.setProtectUI(2000)
+        root.btnTotalApplyClicked()
+    }
+
+    Image {
+        source: Scene.source_listDnContainer
+    }
+    Button_2state {
+        id: resetButton
+        objectName: "resetButton"
+        width: 30
+        height: 30
+        x: 350
+        y: 13
+        source0: Scene.source_reset_0
+        source1: Scene.source_reset_1
+        onClicked: root.resetAll()
+    }
+    Text {
+        id: resetLabel
+        anchors.left: resetButton.right
+        anchors.leftMargin: 5
+        anchors.verticalCenter: resetButton.verticalCenter
+        text: Scene.str(113) || "ALL RESET"
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+        color: (resetLabelMouse.containsMouse || resetButton.mouse.containsMouse) ? Scene.globalSetting_color
+                                                                                : Scene.globalSetting_color_enable
+        MouseArea {
+            id: resetLabelMouse
+            anchors.fill: parent
+            anchors.margins: -4
+            hoverEnabled: true
+            onClicked: {
+                if (Scene.ui_View)
+                    Scene.ui_View.playMedia_Index(4)
+                root.resetAll()
+            }
+        }
+    }
+    Button_2state {
+        id: applyButton
+        objectName: "applyButton"
+        width: 30
+        height: 30
+        x: resetLabel.x + resetLabel.width + 35
+        y: 13
+        source0: Scene.source_apply_0
+        source1: Scene.source_apply_1
+        onClicked: root.applyAll()
+    }
+    Text {
+        id: applyLabel
+        anchors.left: applyButton.right
+        anchors.leftMargin: 5
+        anchors.verticalCenter: applyButton.verticalCenter
+        text: Scene.str(114) || "ALL SAVE"
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+        color: (applyLabelMouse.containsMouse || applyButton.mouse.containsMouse) ? Scene.globalSetting_color
+                                                                                : Scene.globalSetting_color_enable
+        MouseArea {
+            id: applyLabelMouse
+            anchors.fill: parent
+            anchors.margins: -4
+            hoverEnabled: true
+            onClicked: {
+                if (Scene.ui_View)
+                    Scene.ui_View.playMedia_Index(4)
+                root.applyAll()
+            }
+        }
+    }
+}
