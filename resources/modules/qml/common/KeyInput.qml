@@ -45,7 +45,12 @@ Rectangle {
         objectName: "label"
         anchors.centerIn: parent
         width: parent.width - 4
+        height: parent.height - 2
         horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        // Long names shrink to fit the narrow box before they are cut.
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 7
         elide: Text.ElideRight
         text: mouseArea.containsMouse ? root.keycancel
                                       : (root.keycodeUSB === -1 ? root.keynameDefault : root.keyname)
