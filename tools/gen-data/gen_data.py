@@ -5,15 +5,13 @@
 
 Writes setting/ (hardware definition, key-code table, application settings and their
 factory copy, default profile and the ten profiles that start as its copies), i18n/ (three
-language files) and img/skin1, img/skin2 (backgrounds and on-screen key pictures). The
-sounds come from gen_sounds.sh; help/index.html is written by hand. The results are committed, so a build
+language files). The skin pictures under img/ come from tools/gen-skins, the sounds from
+gen_sounds.sh; help/index.html is written by hand. The results are committed, so a build
 does not run this.
 """
 import argparse
 import os
-import struct
 import sys
-import zlib
 
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -166,97 +164,12 @@ def language(column):
             ("msg", messages)]
 
 
-# ---- pictures ---------------------------------------------------------------------------
-
-def png(path, width, height, pixel):
-    """RGBA PNG; pixel(x, y) -> (r, g, b, a). Rows use the Up filter (gradients pack well)."""
-    rows = []
-    previous = bytes(width * 4)
-    for y in range(height):
-        row = bytearray()
-        for x in range(width):
-            row += bytes(pixel(x, y))
-        rows.append(b"\x02" + bytes((row[i] - previous[i]) & 0xFF for i in range(len(row))))
-        previous = bytes(row)
-    raw = zlib.compress(b"".join(rows), 9)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", raw))
-        f.write(chunk(b"IEND", b""))
-
-
-SKINS = {
-    # skin: (top colour, bottom colour, accent)
-    1: ((16, 28, 40), (4, 8, 14), (0, 220, 255)),
-    2: ((44, 22, 18), (12, 6, 6), (255, 140, 40)),
-}
-
-
-def mix(a, b, t):
-    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
-
-
-def background(path, top, bottom, accent, lines):
-    w, h = 1000, 600
-
-    def pixel(x, y):
-        r, g, b = mix(top, bottom, y / (h - 1))
-        # A faint grid of accent lines: a texture that still compresses well.
-        if lines and (y % 40 == 0 or x % 40 == 0):
-            r, g, b = mix((r, g, b), accent, 0.08)
-        return r, g, b, 255
-
-    png(path, w, h, pixel)
-
-
-def rounded_key(path, w, h, fill, border, frame):
-    radius = 4.0
-
-    def inside(x, y, inset):
-        # distance-based rounded rectangle test with the given inset
-        cx = min(max(x + 0.5, radius + inset), w - radius - inset)
-        cy = min(max(y + 0.5, radius + inset), h - radius - inset)
-        return (x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2 <= (radius) ** 2
-
-    def pixel(x, y):
-        if not inside(x, y, 0):
-            return 0, 0, 0, 0
-        if not inside(x, y, 1.2 if not frame else 2.2):
-            return border + (255,)
-        if frame:
-            # Drawn over the key picture: a lit frame with a faint tint inside.
-            return fill + (48,)
-        t = y / max(h - 1, 1)
-        return mix(fill, tuple(max(v - 18, 0) for v in fill), t) + (235,)
-
-    png(path, w, h, pixel)
-
-
-def skins(out):
-    for skin, (top, bottom, accent) in SKINS.items():
-        base = os.path.join(out, "img", "skin%d" % skin)
-        background(os.path.join(base, "background_main.png"), top, bottom, accent, lines=True)
-        background(os.path.join(base, "background.png"), top, bottom, accent, lines=False)
-        for (wu, hu), kind in layout.KEY_TYPES.items():
-            w, h = layout.px(wu) - layout.GAP, layout.px(hu) - layout.GAP
-            rounded_key(os.path.join(base, "model_kb", "k%d-0.png" % kind), w, h,
-                        (46, 50, 58), (84, 90, 102), frame=False)
-            rounded_key(os.path.join(base, "model_kb", "k%d-1.png" % kind), w, h,
-                        accent, accent, frame=True)
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.normpath(os.path.join(here, "..", "..", "modules")))
-    parser.add_argument("--no-pictures", action="store_true", help="skip the PNG files (slow part)")
+    # Accepted for older callers: the pictures are drawn by tools/gen-skins now.
+    parser.add_argument("--no-pictures", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     out = args.out
     setting = os.path.join(out, "setting")
@@ -272,8 +185,6 @@ def main():
         write_ini(os.path.join(setting, "p%d.bin" % n), default_profile())
     for column, code in enumerate(texts.CODES):
         write_ini(os.path.join(out, "i18n", "lang_%s.ini" % code), language(column))
-    if not args.no_pictures:
-        skins(out)
 
 
 if __name__ == "__main__":
