@@ -1,5 +1,6 @@
 #include "sim/sim_signals.h"
 
+#include "sim/sim_dump.h"
 #include "sim/sim_keyboard.h"
 
 #include <QSocketNotifier>
@@ -34,6 +35,9 @@ SimSignals::SimSignals(std::shared_ptr<SimKeyboard> keyboard, QObject *parent)
     sa.sa_flags = SA_RESTART;
     sigaction(SIGUSR1, &sa, nullptr);
     sigaction(SIGUSR2, &sa, nullptr);
+    dumpPath_ = qEnvironmentVariable("R5_SIM_DUMP");
+    if (!dumpPath_.isEmpty())
+        sigaction(SIGHUP, &sa, nullptr);
 }
 
 SimSignals::~SimSignals()
@@ -42,6 +46,8 @@ SimSignals::~SimSignals()
         return;
     std::signal(SIGUSR1, SIG_DFL);
     std::signal(SIGUSR2, SIG_DFL);
+    if (!dumpPath_.isEmpty())
+        std::signal(SIGHUP, SIG_DFL);
     delete notifier_;
     ::close(g_fds[0]);
     ::close(g_fds[1]);
@@ -61,6 +67,9 @@ void SimSignals::handle()
         } else if (byte == SIGUSR2) {
             effect_ = (effect_ + 1) % 12;
             keyboard_->emitLightingEvent({static_cast<uint8_t>(effect_), 63, 3, 0, 0, 0, 0});
+        } else if (byte == SIGHUP && !dumpPath_.isEmpty()) {
+            if (!writeSimState(*keyboard_, dumpPath_))
+                qWarning("simulated keyboard: cannot write %s", qPrintable(dumpPath_));
         }
     }
 }

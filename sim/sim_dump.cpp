@@ -1,0 +1,52 @@
+#include "sim/sim_dump.h"
+
+#include "sim/sim_keyboard.h"
+
+#include <QSaveFile>
+
+namespace {
+
+template <typename Bytes>
+QByteArray line(const char *name, const Bytes &bytes)
+{
+    QByteArray out(name);
+    out += '=';
+    bool first = true;
+    for (auto b : bytes) {
+        if (!first)
+            out += ',';
+        out += QByteArray::number(static_cast<int>(b));
+        first = false;
+    }
+    out += '\n';
+    return out;
+}
+
+} // namespace
+
+bool writeSimState(const SimKeyboard &keyboard, const QString &path)
+{
+    const int current = keyboard.currentProfile();
+    const SimKeyboard::Profile p = keyboard.profile(current < SimKeyboard::kProfiles ? current : 0);
+    QByteArray text;
+    text += "currentProfile=" + QByteArray::number(current) + '\n';
+    text += line("options", keyboard.keyboardOptions());
+    text += line("ledType", p.ledType);
+    text += line("palette", p.palette);
+    text += line("keyMatrix", p.keyMatrix);
+    for (int pic = 0; pic < SimKeyboard::kPictures; ++pic) {
+        for (int plane = 0; plane < 4; ++plane) {
+            const QByteArray name = "picture" + QByteArray::number(pic) + '_' + QByteArray::number(plane);
+            text += line(name.constData(), p.pictures[pic][plane]);
+        }
+    }
+    for (int slot = 0; slot < SimKeyboard::kMacroSlots; ++slot) {
+        const QByteArray name = "macro" + QByteArray::number(slot);
+        text += line(name.constData(), keyboard.macroSlot(slot));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text);
+    return file.commit();
+}
