@@ -44,12 +44,9 @@ Item {
         function playMedia_Index(i) { }
     }
 
-    QtObject {
+    KeyCodeString {
         id: names
-        readonly property var table: ({ 4: "A", 5: "B", 6: "C" })
-        function keycodeTostr(code) { return names.table[code] }
-        function strTokeycode(s) { return undefined }
-        function mousecodeTostr(code) { return undefined }
+        Component.onCompleted: names.initUI(root.hwDef, ["A", "B", "C"], [4, 5, 6])
     }
 
     Page_Keydefine {

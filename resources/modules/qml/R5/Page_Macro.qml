@@ -30,17 +30,21 @@ Item {
 
     // --- the page's functions called by the frame ---------------------------------
 
+    // The keyboard's macro slots (the hardware definition's maxMacro for this model).
+    readonly property int macroSlots: 16
+
     function initUI() {
+        // A library without a single file would leave nothing to record into: the page
+        // has no visible add button. Give every keyboard slot its file, as a first run needs.
+        var files = page_Macro.view().getMacroIniNames()
+        if (!files || files.length === 0)
+            page_Macro.view().initMacroIni(page_Macro.macroSlots)
         page_Macro.refreshMacroList()
     }
 
     function translateStrings() {
-        var ids = [84, 85, 112, 78]
-        var fallback = ["LOAD", "SAVE", "RENAME", "CANCEL"]
-        var labels = []
-        for (var i = 0; i < ids.length; ++i)
-            labels[i] = page_Macro.label(ids[i], fallback[i])
-        page_Macro.menuLabels = labels
+        page_Macro.menuLabels = [page_Macro.label(84, "LOAD"), page_Macro.label(85, "SAVE"),
+                                 page_Macro.label(112, "RENAME"), page_Macro.label(78, "CANCEL")]
     }
 
     // Captured keys: recorded while recording, and always offered to the capture box.
@@ -294,8 +298,8 @@ Item {
         // Show what the folder holds now: a refused name must not stay on screen, and the
         // list keeps the library's order.
         page_Macro.refreshMacroList()
-        page_Macro.selectMacro(page_Macro.findMacro(newName) >= 0 ? page_Macro.findMacro(newName)
-                                                                 : page_Macro.findMacro(oldName))
+        var kept = page_Macro.findMacro(oldName)
+        page_Macro.selectMacro(kept >= 0 ? kept : page_Macro.findMacro(newName))
     }
 
     // --- the scene ---------------------------------------------------------------------

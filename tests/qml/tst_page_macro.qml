@@ -1,0 +1,337 @@
+import QtQuick
+import QtTest
+import "../../resources/modules/qml/common"
+import "../../resources/modules/qml/R5"
+
+// The macro page against an in-memory macro library: recording from the key capture,
+// line edits (cut, copy, paste, delete), hand-added keys, mouse buttons and delays,
+// refused saves, import into the open macro and renaming in place.
+Item {
+    id: root
+    width: 1000
+    height: 600
+
+    QtObject {
+        id: view
+        property var calls: []
+        // name -> action lines; a name missing here has no file.
+        property var files: ({})
+        property bool refuseSaves: false
+        // Lines that an import brings.
+        property var importLines: ["9   [Delay]"]
+
+        function record(name, args) { view.calls.push({ name: name, args: args }) }
+        function callsOf(name) { return view.calls.filter(function(c) { return c.name === name }) }
+        function names() { return Object.keys(view.files).sort() }
+
+        function getMacroIniNames() { return view.names().map(function(n) { return n + ".bin" }) }
+        function loadMacroIni(name) { return view.files[name] !== undefined ? view.files[name].slice() : [] }
+        function saveMacroIni(name, lines) {
+            view.record("saveMacroIni", [name, lines])
+            if (view.refuseSaves || view.files[name] === undefined)
+                return false
+            view.files[name] = lines.slice()
+            return true
+        }
+        function createMacroIni() { return "" }
+        function deleteMacroIni(name) { return false }
+        function loadMacroIniFromFile(name) {
+            view.record("loadMacroIniFromFile", [name])
+            if (view.files[name] !== undefined)
+                view.files[name] = view.importLines.slice()
+        }
+        function initMacroIni(slots) {
+            view.record("initMacroIni", [slots])
+            for (var i = 1; i <= slots; ++i)
+                view.files["Macro. " + ("00" + i).slice(-3)] = []
+        }
+        function saveMacroIniToFile(name) { view.record("saveMacroIniToFile", [name]) }
+        function renameMacroIniFile(oldName, newName) {
+            view.record("renameMacroIniFile", [oldName, newName])
+            if (view.files[oldName] === undefined || view.files[newName] !== undefined)
+                return
+            view.files[newName] = view.files[oldName]
+            delete view.files[oldName]
+        }
+        function playMedia_Index(i) { }
+    }
+
+    KeyCodeString {
+        id: keyNames
+        Component.onCompleted: keyNames.initUI([], ["A", "B", "Space", "MS-L", "MS-R", "MS-M", "MS-B4", "MS-B5"],
+                                               [4, 5, 0x2c, 0xf0, 0xf1, 0xf2, 0xf3, 0xf4])
+    }
+
+    Page_Macro {
+        id: page
+    }
+
+    TestCase {
+        id: tc
+        name: "Page_Macro"
+        when: windowShown
+
+        readonly property string l0: "A    [Down]"
+        readonly property string l1: "A      [Up]"
+        readonly property string l2: "50   [Delay]"
+
+        function init() {
+            Scene.ui_View = view
+            Scene.keyCodeString = keyNames
+            view.calls = []
+            view.refuseSaves = false
+            view.files = ({ "Macro. 001": [tc.l0, tc.l1, tc.l2], "Macro. 002": [], "Other": ["B    [Down]"] })
+            page.stopRecord()
+            page.scrapbook = ""
+            page.initUI()
+            page.selectMacro(0)
+            view.calls = []
+        }
+
+        function shown() {
+            var out = []
+            for (var i = 0; i < page.actionModel.count; ++i) {
+                var row = page.actionModel.get(i)
+                out.push(row.textX + row.textR)
+            }
+            return out
+        }
+        function select(i) { findChild(page, "actionList").lvItems.currentIndex = i }
+        function lastSaved() {
+            var s = view.callsOf("saveMacroIni")
+            return s.length > 0 ? s[s.length - 1].args[1] : null
+        }
+
+        function test_lists() {
+            compare(page.macroModel.count, 3)
+            compare(page.macroModel.get(0).textX, "Macro. 001")
+            compare(page.macroModel.get(2).textX, "Other")
+            // Value left, the 10-character command right.
+            compare(page.actionModel.get(2).textX, "50")
+            compare(page.actionModel.get(2).textR, "   [Delay]")
+            compare(tc.shown(), [tc.l0, tc.l1, tc.l2])
+            page.selectMacro(-1)
+            compare(page.actionModel.count, 0)
+        }
+
+        function test_recording() {
+            page.startRecord()
+            verify(page.isRecordStart)
+            compare(page.actionModel.count, 0)
+            verify(!findChild(page, "macroList").enabled)
+            page.detectKeyboard(true, 4)
+            page.detectKeyboard(true, 0x99)     // no name: not recorded
+            page.detectKeyboard(true, 0x2c)
+            page.detectKeyboard(false, 4)
+            page.detectKeyboard(false, 0x2c)
+            page.stopRecord()
+            var expected = ["A    [Down]", "Space    [Down]", "A      [Up]", "Space      [Up]"]
+            compare(tc.shown(), expected)
+            compare(view.files["Macro. 001"], expected)
+            compare(view.callsOf("saveMacroIni").length, 1)
+            verify(findChild(page, "macroList").enabled)
+            // Keys after the stop are not recorded.
+            page.detectKeyboard(true, 5)
+            compare(page.actionModel.count, 4)
+        }
+
+        function test_first_run_fills_an_empty_library_data() {
+            return [
+                { tag: "empty library", files: {}, calls: 1, count: 16 },
+                { tag: "a library with files is left alone", files: { "Mine": [] }, calls: 0, count: 1 }
+            ]
+        }
+        function test_first_run_fills_an_empty_library(data) {
+            view.files = data.files
+            view.calls = []
+            page.initUI()
+            compare(view.callsOf("initMacroIni").length, data.calls)
+            if (data.calls > 0)
+                compare(view.callsOf("initMacroIni")[0].args, [16])
+            compare(page.macroModel.count, data.count)
+        }
+
+        function test_record_needs_a_macro() {
+            page.selectMacro(-1)
+            page.startRecord()
+            verify(!page.isRecordStart)
+        }
+
+        function test_refused_save_empties_the_list_data() {
+            return [
+                { tag: "stop recording", edit: function() { page.startRecord(); page.detectKeyboard(true, 4); page.stopRecord() } },
+                { tag: "add a delay", edit: function() { page.addDelay() } },
+                { tag: "delete a line", edit: function() { tc.select(0); page.deleteLine() } }
+            ]
+        }
+        function test_refused_save_empties_the_list(data) {
+            view.refuseSaves = true
+            data.edit()
+            compare(page.actionModel.count, 0)
+            compare(view.callsOf("saveMacroIni").length, 1)
+        }
+
+        // Each step: [action, row to select first (-1 none)]; the result is the list shown
+        // and saved at the end.
+        function test_line_edits_data() {
+            var L0 = "A    [Down]", L1 = "A      [Up]", L2 = "50   [Delay]"
+            return [
+                { tag: "cut pastes once", steps: [["cut", 1], ["paste", -1], ["paste", -1]], lines: [L0, L2, L1] },
+                { tag: "copy pastes many", steps: [["copy", 0], ["paste", -1], ["paste", -1]], lines: [L0, L1, L2, L0, L0] },
+                { tag: "paste goes before the selected line", steps: [["copy", 2], ["paste", 0]], lines: [L2, L0, L1, L2] },
+                { tag: "cut then paste before", steps: [["cut", 0], ["paste", 1]], lines: [L1, L0, L2] },
+                { tag: "delete", steps: [["delete", 1]], lines: [L0, L2] },
+                { tag: "nothing selected deletes nothing", steps: [["delete", -1], ["cut", -1], ["paste", -1]], lines: [L0, L1, L2] },
+                { tag: "a copy after a cut is unlimited", steps: [["cut", 2], ["copy", 0], ["paste", -1], ["paste", -1]], lines: [L0, L1, L0, L0] }
+            ]
+        }
+        function test_line_edits(data) {
+            for (var i = 0; i < data.steps.length; ++i) {
+                tc.select(data.steps[i][1])
+                var act = data.steps[i][0]
+                if (act === "cut") page.cutLine()
+                else if (act === "copy") page.copyLine()
+                else if (act === "paste") page.pasteLine()
+                else page.deleteLine()
+            }
+            compare(tc.shown(), data.lines)
+            compare(view.files["Macro. 001"], data.lines)
+        }
+
+        function test_paste_button_state() {
+            var paste = findChild(page, "pasteButton")
+            verify(!paste.enabled)
+            tc.select(0)
+            page.cutLine()
+            verify(paste.enabled)
+            page.pasteLine()
+            verify(!paste.enabled)
+        }
+
+        function test_delay_data() {
+            return [
+                { tag: "default", text: null, value: "1000" },
+                { tag: "3 becomes 10", text: "3", value: "10" },
+                { tag: "0 becomes 10", text: "0", value: "10" },
+                { tag: "empty becomes 10", text: "", value: "10" },
+                { tag: "10", text: "10", value: "10" },
+                { tag: "largest", text: "65535", value: "65535" },
+                { tag: "above the largest is capped", text: "99999", value: "65535" },
+                { tag: "not a number", text: "abc", value: "10" }
+            ]
+        }
+        function test_delay(data) {
+            var input = findChild(page, "delayInput")
+            input.text = data.text === null ? "1000" : data.text
+            page.addDelay()
+            var lines = tc.shown()
+            compare(lines[lines.length - 1], data.value + "   [Delay]")
+            compare(input.text, data.value)
+            compare(view.files["Macro. 001"], lines)
+        }
+
+        function test_delay_typed_and_entered() {
+            var input = findChild(page, "delayInput")
+            input.text = ""
+            input.forceActiveFocus()
+            keyClick(Qt.Key_3)
+            keyClick(Qt.Key_Return)
+            compare(input.text, "10")
+            tc.select(0)
+            page.addDelay()
+            compare(tc.shown()[0], "10   [Delay]")
+            // The selection stays on the line it was on.
+            compare(page.actionIndex, 1)
+        }
+
+        function test_mouse_buttons_data() {
+            return [
+                { tag: "left", index: 0, name: "MS-L" },
+                { tag: "right", index: 1, name: "MS-R" },
+                { tag: "middle", index: 2, name: "MS-M" },
+                { tag: "backward", index: 3, name: "MS-B4" },
+                { tag: "forward", index: 4, name: "MS-B5" }
+            ]
+        }
+        function test_mouse_buttons(data) {
+            findChild(page, "mouseMenu").setCurIndex(data.index)
+            tc.select(1)
+            page.addMouseButton()
+            compare(tc.shown(), [tc.l0, data.name + "    [Down]", data.name + "      [Up]", tc.l1, tc.l2])
+            compare(view.files["Macro. 001"], tc.shown())
+            findChild(page, "mouseMenu").setCurIndex(0)
+        }
+
+        function test_captured_key() {
+            var capture = findChild(page, "keyCapture")
+            capture.setKeycodeUSB(5)
+            page.addCapturedKey()
+            compare(tc.shown(), [tc.l0, tc.l1, tc.l2, "B    [Down]", "B      [Up]"])
+            // A code without a name adds nothing.
+            capture.setKeycodeUSB(0x99)
+            page.addCapturedKey()
+            compare(page.actionModel.count, 5)
+        }
+
+        function test_import_into_the_open_macro() {
+            page.menuChosen(-1)          // nothing open: no effect
+            page.openMenu(0)
+            page.menuChosen(0)
+            compare(view.callsOf("loadMacroIniFromFile").length, 1)
+            compare(tc.shown(), view.importLines)
+            // Importing into another macro leaves the open one's lines on screen.
+            page.openMenu(2)
+            page.menuChosen(0)
+            compare(view.files["Other"], view.importLines)
+            compare(page.macroIndex, 0)
+        }
+
+        function test_rename_data() {
+            return [
+                { tag: "renamed", to: "Zed", list: ["Macro. 002", "Other", "Zed"], selected: "Zed", calls: 1 },
+                { tag: "refused by the library", to: "Other", list: ["Macro. 001", "Macro. 002", "Other"], selected: "Macro. 001", calls: 1 },
+                { tag: "unchanged", to: "Macro. 001", list: ["Macro. 001", "Macro. 002", "Other"], selected: "Macro. 001", calls: 0 }
+            ]
+        }
+        function test_rename(data) {
+            page.renameMacro("Macro. 001", data.to)
+            var list = []
+            for (var i = 0; i < page.macroModel.count; ++i)
+                list.push(page.macroModel.get(i).textX)
+            compare(list, data.list)
+            compare(page.macroModel.get(page.macroIndex).textX, data.selected)
+            compare(view.callsOf("renameMacroIniFile").length, data.calls)
+            // Edits reach the file under the name it has now.
+            page.addDelay()
+            compare(view.files[data.selected].length, 4)
+        }
+
+        function test_rename_without_enter_renames_nothing() {
+            var list = findChild(page, "macroList")
+            page.openMenu(1)
+            page.menuChosen(2)
+            wait(50)
+            keyClick(Qt.Key_X)
+            keyClick(Qt.Key_Y)
+            // Clicking elsewhere ends the edit without Enter.
+            findChild(page, "delayInput").forceActiveFocus()
+            wait(50)
+            compare(view.callsOf("renameMacroIniFile").length, 0)
+            compare(page.macroModel.get(1).textX, "Macro. 002")
+            verify(view.files["Macro. 002"] !== undefined)
+        }
+
+        function test_rename_with_enter() {
+            page.openMenu(1)
+            page.menuChosen(2)
+            wait(50)
+            keyClick(Qt.Key_Q)
+            keyClick(Qt.Key_Return)
+            wait(50)
+            var r = view.callsOf("renameMacroIniFile")
+            compare(r.length, 1)
+            compare(r[0].args, ["Macro. 002", "q"])
+            verify(view.files["q"] !== undefined)
+        }
+    }
+}
