@@ -46,6 +46,22 @@ QImage Canvas::finish()
     return m_image;
 }
 
+void keepInside(QImage &image, const QPainterPath &shape, int scale)
+{
+    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    {
+        QPainter p(&mask);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.fillPath(shape, Qt::black);
+    }
+    // Composition works only where something is drawn, so the mask covers the whole image.
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(0, 0, mask);
+}
+
 namespace {
 
 // One box pass along rows (horizontal) or columns, with edges treated as transparent.

@@ -32,6 +32,9 @@ private:
     QPainter m_painter;
 };
 
+// Keeps only what lies inside `shape` (scene pixels) of an image drawn at `scale`.
+void keepInside(QImage &image, const QPainterPath &shape, int scale);
+
 // Blurs a premultiplied ARGB image in place: three box passes, integer arithmetic, so the
 // result is the same on every run.
 void blur(QImage &image, int radius);

@@ -533,18 +533,23 @@ void keyCap(Canvas &c, const Palette &pal)
     p.restore();
 }
 
-// Laid over the key picture when hovered, selected or remapped.
-void keyFrame(Canvas &c, const Palette &pal)
+// The same cap, lit: the scene shows it instead of the plain cap or lays it over it.
+void keyLit(Canvas &c, const Palette &pal)
 {
+    keyCap(c, pal);
     const QRectF a = area(c);
     const QPainterPath whole = rounded(a, 4);
-    c.glow(whole, pal.accentAt(0.55), 6, 2);
+    // Light along the edge, kept inside the cap.
+    Canvas light(c.sceneSize(), c.scale());
+    light.glow(whole, pal.accentAt(0.6), 6, 3);
+    QImage inside = light.finish();
+    keepInside(inside, whole, c.scale());
     QPainter &p = c.painter();
     p.save();
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.fillPath(whole, Qt::black); // nothing outside the cap's corners
+    p.resetTransform();
+    p.drawImage(0, 0, inside);
     p.restore();
-    p.fillPath(whole, pal.accentAt(0.08));
+    p.fillPath(whole, pal.accentAt(0.07));
     outline(c, whole, pal.accentAt(0.95), 2);
 }
 
@@ -565,8 +570,10 @@ const QHash<QString, Draw> &drawings()
         t["common/sliderFiller_1.png"] = [](Canvas &c, const Palette &p) { cell(c, p, true); };
         t["common/slider11Filler.png"] = [](Canvas &c, const Palette &p) { cell(c, p, true); };
         t["common/line.png"] = [](Canvas &c, const Palette &p) {
-            fadingLine(c, 0, c.sceneSize().width(), 0.5, p.lineBright, 1);
-            fadingLine(c, 0, c.sceneSize().width(), 1.5, withAlpha(Qt::black, 0.5), 1);
+            // Even along its length: the scene stretches it to any length, also upright.
+            const qreal w = c.sceneSize().width();
+            c.painter().fillRect(QRectF(0, 0, w, 1), p.lineBright);
+            c.painter().fillRect(QRectF(0, 1, w, 1), withAlpha(Qt::black, 0.5));
         };
         t["common/fileList.png"] = fileListPanel;
         t["common/fileListFrame.png"] = fileListFrame;
@@ -620,7 +627,7 @@ const QHash<QString, Draw> &drawings()
         t["list_pf/profileFW_1.png"] = [](Canvas &c, const Palette &p) { strip(c, p, chamfered(area(c), 5, 0, 5, 0), true); };
         t["list_fn/funcButton_0.png"] = [](Canvas &c, const Palette &p) { funcButton(c, p, false); };
         t["list_fn/funcButton_1.png"] = [](Canvas &c, const Palette &p) { funcButton(c, p, true); };
-        t["list_center/bgGlobalSetting.png"] = [](Canvas &c, const Palette &p) { pagePanel(c, p, 0.94); };
+        t["list_center/bgGlobalSetting.png"] = [](Canvas &c, const Palette &p) { pagePanel(c, p, 0.97); };
         t["list_center/bgKeydefine.png"] = [](Canvas &c, const Palette &p) { pagePanel(c, p, 0.8); };
         t["list_center/bgColor.png"] = colourPage;
         t["list_center/bgMacro.png"] = [](Canvas &c, const Palette &p) { pagePanel(c, p, 0.8); };
@@ -647,7 +654,7 @@ bool drawPicture(Canvas &c, const Palette &pal, const QString &path)
         if (m.captured(1) == QLatin1String("0"))
             keyCap(c, pal);
         else
-            keyFrame(c, pal);
+            keyLit(c, pal);
         return true;
     }
     const auto it = drawings().constFind(path);

@@ -37,9 +37,8 @@ void outline(Canvas &c, const QPainterPath &shape, const QColor &colour, qreal w
         p.setRenderHint(QPainter::Antialiasing);
         p.scale(c.scale(), c.scale());
         p.strokePath(shape, QPen(colour, 2 * width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.fillPath(shape, Qt::black);
     }
+    keepInside(layer, shape, c.scale());
     QPainter &p = c.painter();
     p.save();
     p.resetTransform();
