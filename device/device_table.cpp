@@ -23,8 +23,11 @@ QList<DevInfoEntry> readDeviceTable(const QString &tablePath, const QStringList 
 {
     QSettings table(tablePath, QSettings::IniFormat);
     QList<DevInfoEntry> entries;
-    // Read once: the count cannot change under the loop.
-    const int total = std::clamp(table.value(QStringLiteral("common/total"), 0).toInt(), 0, kMaxEntries);
+    // Read once: the count cannot change under the loop. As a 64-bit number, so that a
+    // count beyond int is capped rather than wrapped.
+    bool ok = false;
+    const qlonglong declared = table.value(QStringLiteral("common/total")).toString().trimmed().toLongLong(&ok);
+    const int total = ok ? static_cast<int>(std::clamp<qlonglong>(declared, 0, kMaxEntries)) : 0;
     for (int n = 0; n < total; ++n) {
         const QString section = QString::number(n) + QLatin1Char('/');
         DevInfoEntry e;

@@ -113,6 +113,12 @@ void SimKeyboard::setFeatureReplyReportId(uint8_t id)
     replyReportId_ = id;
 }
 
+SimKeyboard::ReadRequest SimKeyboard::lastRead(Interface iface) const
+{
+    std::lock_guard<std::mutex> lock(m_);
+    return iface == Interface::Event ? lastEventRead_ : lastCommandRead_;
+}
+
 int SimKeyboard::rejectedRequests() const
 {
     std::lock_guard<std::mutex> lock(m_);
@@ -350,6 +356,11 @@ int SimKeyboard::onWrite(uint64_t gen, const unsigned char *data, size_t length)
 int SimKeyboard::onRead(uint64_t gen, Interface iface, unsigned char *data, size_t length, int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_);
+    ReadRequest &asked = iface == Interface::Event ? lastEventRead_ : lastCommandRead_;
+    asked.length = length;
+    asked.timeoutMs = timeoutMs;
+    ++asked.count;
+    cv_.notify_all();
     auto ready = [&] {
         if (!plugged_ || gen != generation_)
             return true;

@@ -68,6 +68,15 @@ public:
     // stalled: the send fails and nothing is applied.
     int rejectedRequests() const;
 
+    // The last input-report read on an interface: buffer size and time-out (ms) asked for.
+    enum class Interface { Command, Event };
+    struct ReadRequest {
+        size_t length = 0;
+        int timeoutMs = 0;
+        int count = 0; // reads so far on that interface
+    };
+    ReadRequest lastRead(Interface iface) const;
+
     // Queues a 12-byte lighting event on the event interface; also adopts the record.
     void emitLightingEvent(const std::array<uint8_t, 7> &ledType);
     // Queues any report on the event interface as it stands (other lengths, report ids).
@@ -96,7 +105,6 @@ public:
     int recoveryCount() const;
 
     // --- The wire, used by the simulated HID handles. Return hidapi-style results. ---
-    enum class Interface { Command, Event };
     int onSendFeature(uint64_t gen, const unsigned char *data, size_t length);
     int onGetFeature(uint64_t gen, unsigned char *data, size_t length);
     int onWrite(uint64_t gen, const unsigned char *data, size_t length);
@@ -123,6 +131,8 @@ private:
     size_t replyLength_ = 0;
     uint8_t replyReportId_ = 0;
     int rejected_ = 0;
+    ReadRequest lastCommandRead_;
+    ReadRequest lastEventRead_;
 
     uint16_t firmware_ = 0x0102;
     uint8_t mode_ = 0x02; // bits 1-2: layout mode 1

@@ -49,6 +49,10 @@ private slots:
     void readCommandsWithoutKeyboard();
     void droppedCommandsPrintTheirCode_data();
     void droppedCommandsPrintTheirCode();
+    void malformedRepliesFailTheQuery_data();
+    void malformedRepliesFailTheQuery();
+    void keyboardRefusesRequestsWithoutMarker_data();
+    void keyboardRefusesRequestsWithoutMarker();
 };
 
 void TestCommands::slotListIsTheScenesInterface()
@@ -158,6 +162,7 @@ void TestCommands::writeCommandReports()
         QVERIFY(std::equal(out.begin() + 1, out.end(), expected.begin() + static_cast<long>(64 * i)));
     }
     QVERIFY(ofKind(reports, SimKeyboard::ReportKind::GetFeature).empty());
+    QCOMPARE(link.kb->rejectedRequests(), 0); // every request carries its marker
 }
 
 void TestCommands::writeCommandsChangeKeyboardState()
@@ -259,6 +264,7 @@ void TestCommands::readCommandsDecode()
     QCOMPARE(ofKind(reports, SimKeyboard::ReportKind::GetFeature).size(), size_t(10));
     QCOMPARE(ofKind(reports, SimKeyboard::ReportKind::Input).size(), size_t(2 + 2 + 2 + 2 + 1));
     QVERIFY(ofKind(reports, SimKeyboard::ReportKind::Output).empty());
+    QCOMPARE(kb.rejectedRequests(), 0);
 }
 
 void TestCommands::readCommandsWithoutKeyboard()
@@ -350,6 +356,79 @@ void TestCommands::droppedCommandsPrintTheirCode()
     QVERIFY(link.settle());
     const auto features = ofKind(link.kb->reports(), SimKeyboard::ReportKind::SetFeature);
     QCOMPARE(features.size(), size_t(1)); // only the slow command went out
+}
+
+void TestCommands::malformedRepliesFailTheQuery_data()
+{
+    QTest::addColumn<int>("replyLength"); // 0: the whole report
+    QTest::addColumn<int>("reportId");
+    QTest::newRow("id and echo only") << 2 << 0;
+    QTest::newRow("five bytes") << 5 << 0;
+    QTest::newRow("one byte short") << 8 << 0;
+    QTest::newRow("report id 1") << 0 << 1;
+}
+
+void TestCommands::malformedRepliesFailTheQuery()
+{
+    QFETCH(int, replyLength);
+    QFETCH(int, reportId);
+    SimLink link;
+    SimKeyboard &kb = *link.kb;
+    kb.setCurrentProfile(6);
+    kb.editProfile(6).ledType = {9, 40, 2, 1, 3, 0x41, 0x12};
+    kb.setKeyboardOptions({1, 0, 5});
+    kb.setFeatureReplyLength(static_cast<size_t>(replyLength));
+    kb.setFeatureReplyReportId(static_cast<uint8_t>(reportId));
+    Hid_Thread &hid = *link.hid;
+    DebugCapture debug;
+
+    // No half-read values: the query fails and its outputs follow the failure rules.
+    std::array<uchar, 7> led{1, 2, 3, 4, 5, 6, 7};
+    QVERIFY(!hid.hid_88H_GetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]));
+    QCOMPARE(led, (std::array<uchar, 7>{1, 2, 3, 4, 5, 6, 7}));
+    uchar b1 = 7, b2 = 8, b3 = 9;
+    hid.hid_82H_GetKeyboardoption(b1, b2, b3);
+    QCOMPARE((std::array<uchar, 3>{b1, b2, b3}), (std::array<uchar, 3>{7, 8, 9}));
+    uchar profile = 3;
+    hid.hid_A1H_GetCurrentProfile(profile);
+    QCOMPARE(profile, uchar(0));
+    std::array<uchar, 128> half;
+    half.fill(0x44);
+    hid.hid_8CH_GetKeyMatrix_1(half.data());
+    QVERIFY(std::all_of(half.begin(), half.end(), [](uchar c) { return c == 0x44; }));
+    QVERIFY(debug.lines().isEmpty());
+    QVERIFY(hid.isIdle());
+
+    // A well-formed answer is taken again.
+    kb.setFeatureReplyLength(0);
+    kb.setFeatureReplyReportId(0);
+    QVERIFY(hid.hid_88H_GetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]));
+    QCOMPARE(led, (std::array<uchar, 7>{9, 40, 2, 1, 3, 0x41, 0x12}));
+}
+
+void TestCommands::keyboardRefusesRequestsWithoutMarker_data()
+{
+    QTest::addColumn<Bytes>("request");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("21 with marker") << hex("00 21 04 00 00 00 55 AA 00") << true;
+    QTest::newRow("21 without marker") << hex("00 21 04 00 00 00 00 00 00") << false;
+    QTest::newRow("21 marker reversed") << hex("00 21 04 00 00 00 AA 55 00") << false;
+    QTest::newRow("08 needs none") << hex("00 08 04 02 03 04 05 06 07") << true;
+}
+
+void TestCommands::keyboardRefusesRequestsWithoutMarker()
+{
+    // The simulated keyboard checks what a real one checks, so a link that lost the
+    // marker would fail these tests instead of passing unnoticed.
+    QFETCH(Bytes, request);
+    QFETCH(bool, taken);
+    SimKeyboard kb;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(request.constData());
+    const int result = kb.onSendFeature(kb.generation(), bytes, size_t(request.size()));
+    QCOMPARE(result >= 0, taken);
+    QCOMPARE(kb.rejectedRequests(), taken ? 0 : 1);
+    const bool applied = request.at(1) == 0x21 ? kb.currentProfile() == 4 : kb.profile(0).ledType[0] == 4;
+    QCOMPARE(applied, taken);
 }
 
 QTEST_GUILESS_MAIN(TestCommands)

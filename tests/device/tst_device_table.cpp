@@ -44,6 +44,11 @@ void TestDeviceTable::otherTables_data()
     QTest::newRow("missing keys read as 0") << QByteArray("[common]\ntotal=1\n") << 1 << 0;
     QTest::newRow("not hexadecimal") << QByteArray("[common]\ntotal=1\n[0]\nvid=zz\n") << 1 << 0;
     QTest::newRow("two entries") << QByteArray("[common]\ntotal=2\n[0]\nvid=1234\n[1]\nvid=5\n") << 2 << 0x1234;
+    // A huge count would loop for minutes and fill memory: capped.
+    QTest::newRow("huge total") << QByteArray("[common]\ntotal=2147483647\n[0]\nvid=04d9\n") << 64 << 0x04d9;
+    QTest::newRow("negative total") << QByteArray("[common]\ntotal=-3\n[0]\nvid=04d9\n") << 0 << 0;
+    QTest::newRow("total beyond int") << QByteArray("[common]\ntotal=99999999999\n") << 64 << 0;
+    QTest::newRow("total not a number") << QByteArray("[common]\ntotal=many\n") << 0 << 0;
 }
 
 void TestDeviceTable::otherTables()

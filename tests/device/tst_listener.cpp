@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+Q_DECLARE_METATYPE(std::vector<uint8_t>)
+
 namespace {
 
 class RecordingOwner : public DeviceOwner {
@@ -48,6 +50,9 @@ private slots:
     void restartWaitsForTheOldListener();
     void noKeyboardEndsAtOnceSilently();
     void stopWaitsAtMostOneReadTimeout();
+    void eachReadWaitsHalfASecond();
+    void reportsOfOtherLengthsAreDropped_data();
+    void reportsOfOtherLengthsAreDropped();
 };
 
 void TestListener::eventDeliversSevenValues()
@@ -125,7 +130,52 @@ void TestListener::stopWaitsAtMostOneReadTimeout()
     clock.start();
     link.hid->stopListener();
     QVERIFY(!link.hid->isListenerRunning());
-    QVERIFY2(clock.elapsed() < Hid_Thread::kEventReadTimeoutMs + 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 500 + 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestListener::eachReadWaitsHalfASecond()
+{
+    SimLink link;
+    link.hid->swichCurDevice(0);
+    QVERIFY(waitFor([&] { return link.kb->lastRead(SimKeyboard::Interface::Event).count >= 1; }));
+    const SimKeyboard::ReadRequest read = link.kb->lastRead(SimKeyboard::Interface::Event);
+    QCOMPARE(read.timeoutMs, 500);
+    QVERIFY(read.length > 12); // room to see that a report is longer than an event
+    link.hid->stopListener();
+}
+
+void TestListener::reportsOfOtherLengthsAreDropped_data()
+{
+    QTest::addColumn<std::vector<uint8_t>>("report");
+    const std::vector<uint8_t> event{0x08, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 0};
+    const std::vector<uint8_t> numbered{0x01, 0x08, 0, 0, 0, 9, 9, 9, 9, 9, 9, 9, 0};
+    QTest::newRow("11 bytes") << std::vector<uint8_t>(event.begin(), event.end() - 1);
+    QTest::newRow("13 bytes") << std::vector<uint8_t>(13, 9);
+    QTest::newRow("event under report id 1") << numbered;
+    QTest::newRow("64 bytes") << std::vector<uint8_t>(64, 9);
+    QTest::newRow("empty") << std::vector<uint8_t>{};
+}
+
+void TestListener::reportsOfOtherLengthsAreDropped()
+{
+    QFETCH(std::vector<uint8_t>, report);
+    SimLink link;
+    RecordingOwner owner;
+    link.hid->owner = &owner;
+    link.hid->swichCurDevice(0);
+    DebugCapture debug;
+    link.kb->emitEventReport(report);
+    // A real event behind it shows that the listener read past the odd one.
+    link.kb->emitLightingEvent({0x03, 20, 1, 0, 4, 0x11, 0x22});
+    QVERIFY(waitFor([&] {
+        std::lock_guard<std::mutex> lock(owner.m);
+        return !owner.events.isEmpty();
+    }));
+    link.hid->stopListener();
+    const QVariantList events = owner.take();
+    QCOMPARE(events.size(), 1);
+    QCOMPARE(events.at(0).toList(), (QVariantList{3, 20, 1, 0, 4, 0x11, 0x22}));
+    QVERIFY(debug.lines().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestListener)

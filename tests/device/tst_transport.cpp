@@ -15,6 +15,8 @@ private slots:
     void unplugDuringCommandReleasesLink();
     void silentKeyboardFailsTheQueryAfterTimeout();
     void eventsAreProcessedWhileWaitingForTheLink();
+    void busyLinkIsWaitedFor255RoundsOf8Ms();
+    void dataPhaseReadsEndWithinTheQueryTimeOut();
 };
 
 void TestTransport::writesReachKeyboardInCallOrder()
@@ -143,6 +145,36 @@ void TestTransport::eventsAreProcessedWhileWaitingForTheLink()
     QVERIFY(ran);
     QVERIFY(link.settle());
     QCOMPARE(link.kb->profile(0).ledType[0], uint8_t(1));
+}
+
+void TestTransport::busyLinkIsWaitedFor255RoundsOf8Ms()
+{
+    SimLink link;
+    std::vector<int> sleeps;
+    link.hid->setIdleSleeper([&](int ms) { sleeps.push_back(ms); });
+    link.kb->holdWrites(true);
+    std::array<uchar, 128> a{};
+    link.hid->hid_0CH_SetKeyMatrix_1(a.data()); // claimed at once: no sleep
+    QVERIFY(sleeps.empty());
+    DebugCapture debug;
+    link.hid->hid_0DH_SetKeyMatrix_2(a.data());
+    QCOMPARE(debug.lines(), QStringList{QStringLiteral("cmd Failed 0D")});
+    QCOMPARE(sleeps, std::vector<int>(255, 8));
+    link.kb->holdWrites(false);
+    QVERIFY(link.settle());
+}
+
+void TestTransport::dataPhaseReadsEndWithinTheQueryTimeOut()
+{
+    SimLink link;
+    std::array<uchar, 128> half{};
+    link.hid->hid_8CH_GetKeyMatrix_1(half.data());
+    const SimKeyboard::ReadRequest read = link.kb->lastRead(SimKeyboard::Interface::Command);
+    QCOMPARE(read.count, 2);
+    QCOMPARE(read.length, size_t(65));
+    // What is left of the read's 1000 ms when the report is asked for; never a wait
+    // without end.
+    QVERIFY2(read.timeoutMs > 0 && read.timeoutMs <= 1000, qPrintable(QString::number(read.timeoutMs)));
 }
 
 QTEST_GUILESS_MAIN(TestTransport)
