@@ -389,7 +389,7 @@ Item {
     Slider {
         id: speedSlider
         objectName: "speedSlider"
-        x: 420
+        x: 395
         y: 350
         minIndex: 1
         currentIndex: 4
@@ -408,7 +408,7 @@ Item {
     Slider {
         id: brightnessSlider
         objectName: "brightnessSlider"
-        x: 420
+        x: 395
         y: 398
         enabled: page.isKnownEffect
         onSliderClicked: page.restartPreview()
@@ -427,7 +427,7 @@ Item {
     SteeringWheel {
         id: wheel
         objectName: "wheel"
-        x: 585
+        x: 553
         y: 350
         visible: !page.isPainting
         enabled: page.currentEffect === 0x06 || page.currentEffect === 0x0A
@@ -437,8 +437,8 @@ Item {
     // Reset and apply.
     Image {
         id: buttonFrame
-        x: 655
-        y: 360
+        x: 622
+        y: 356
         source: Scene.source_twoButtonFrame
         Button_2state {
             objectName: "resetButton"
@@ -466,7 +466,6 @@ Item {
         objectName: "menuKind"
         x: 140
         y: 15
-        z: menuKind.isSelect ? 10 : 5
         mdItems: kindItems
         onListElementClicked: (index) => {
             page.chooseKind(index)
@@ -479,7 +478,6 @@ Item {
         objectName: "menuEffect"
         x: menuKind.x + menuKind.width + 12
         y: 15
-        z: menuEffect.isSelect ? 10 : 5
         mdItems: effectItems
         onListElementClicked: (index) => {
             keyModel.clearSelection()
