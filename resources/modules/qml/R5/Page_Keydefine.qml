@@ -262,8 +262,9 @@ Item {
     Model_KeyDefine_R5 {
         id: keyModel
         objectName: "keyModel"
-        x: 0
-        y: 0
+        // The same place as the colour page's keyboard, below the menus.
+        x: 1
+        y: 68
         onKeyClicked: (matrix) => {
             page_Keydefine.showSelected()
         }
@@ -303,19 +304,19 @@ Item {
     Item {
         id: menuArea
         objectName: "menuArea"
-        x: 100
-        y: 290
-        width: 559
-        height: 152
+        x: 0
+        y: 0
+        width: 759
+        height: 70
         enabled: page_Keydefine.gameModeOn
         opacity: enabled ? 1.0 : 0.3
-        // Open lists lie above the keyboard model and the other controls.
-        z: (firstMenu.isSelect || mediaList.isSelect || macroList.isSelect) ? 20 : 0
+        // Dropped lists lie over the keyboard; a dragged key lies over everything.
+        z: 1
 
         Item {
             id: secondLevel
             x: 140
-            y: 48
+            y: 43
             width: 151
             height: 23
             z: (mediaList.isSelect || macroList.isSelect) ? 2 : 0

@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# A user records a macro and remaps keys on the shipping binary, with the simulated
+# keyboard, under a private Xvfb:
+#   1. KEY page: switches gaming mode on, selects A, chooses MEDIA > MUTE and applies;
+#   2. MACRO page: selects "Macro. 001", records the keys a and b typed anywhere on the
+#      desktop (xdotool), stops;
+#   3. KEY page: selects B, chooses MACRO > "Macro. 001" and applies.
+# Checks on the simulated keyboard: gaming mode on, A's key-matrix slot holds 0x30E2, B's
+# holds 0x4100 (run type 1, slot 0), macro slot 0 holds the encoded keystrokes; the macro
+# file holds the four lines; and no QML warning on the debug output.
+#
+#   keydefine_macro.sh path/to/r5config
+set -uo pipefail
+
+BIN=${1:?usage: $0 path/to/r5config}
+fail() { echo "FAIL: $*" >&2; [[ -f ${LOG:-} ]] && sed 's/^/  | /' "$LOG" >&2; exit 1; }
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+cleanup() {
+  [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null
+  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+cp "$BIN" "$WORK/r5config"
+cp -r "$(dirname "$BIN")/modules" "$WORK/modules"
+rm -f "$WORK"/modules/macro/*.bin
+LOG="$WORK/debug.log"
+DUMP="$WORK/keyboard.txt"
+
+DISPLAY_NUM=$(( 200 + RANDOM % 200 ))
+Xvfb ":$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [[ -e /tmp/.X11-unix/X$DISPLAY_NUM ]] && break
+  sleep 0.05
+done
+export DISPLAY=":$DISPLAY_NUM"
+export XDG_RUNTIME_DIR=$WORK
+
+QT_QUICK_BACKEND=software R5_SIM_DUMP="$DUMP" "$WORK/r5config" --simulate >"$LOG" 2>&1 &
+APP_PID=$!
+
+# One item of the simulated keyboard's state: "v0,v1,...".
+keyboard() {
+  rm -f "$DUMP"
+  kill -HUP "$APP_PID" 2>/dev/null || return 1
+  for _ in $(seq 100); do
+    [[ -s $DUMP ]] && break
+    sleep 0.05
+  done
+  sed -n "s/^$1=//p" "$DUMP"
+}
+slice() { echo "$1" | cut -d, -f"$(( $2 + 1 ))-$(( $3 + 1 ))"; }
+
+WIN=""
+for _ in $(seq 200); do
+  WIN=$(xdotool search --onlyvisible --name 'R5' 2>/dev/null | head -n1)
+  [[ -n $WIN ]] && break
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during start-up"
+  sleep 0.1
+done
+[[ -n $WIN ]] || fail "no window appeared"
+eval "$(xdotool getwindowgeometry --shell "$WIN")" # X, Y, WIDTH, HEIGHT
+
+# click SCENE_X SCENE_Y [PAUSE]; the pointer is parked on an empty spot afterwards.
+click() {
+  xdotool mousemove $(( X + $1 )) $(( Y + $2 )) click 1
+  xdotool mousemove $(( X + 500 )) $(( Y + 590 ))
+  sleep "${3:-1.2}"
+}
+page() { echo 83 $(( 198 + 47 * $1 )); }
+
+# Scene coordinates. Key page at (171, 96): keyboard model at (1, 68), menus on top.
+GAMING=(198 408)
+KEY_A=(245 313)      # matrix 48
+KEY_B=(389 345)      # matrix 68
+MENU_X=386
+FIRST_BAR=122
+first_row() { echo $MENU_X $(( 144 + 22 * $1 )); }
+SECOND_BAR=150
+second_row() { echo $MENU_X $(( 172 + 20 * $1 )); }
+APPLY=(664 123)
+# Macro page at (171, 142).
+MACRO_ROW0=(360 229)
+RECORD=(743 203)
+STOP=(769 203)
+
+sleep "${SETTLE:-6}"                        # start-up animation
+[[ -n $(keyboard keyMatrix) ]] || fail "no state dump from the simulated keyboard"
+
+# 1. Media function on A.
+# shellcheck disable=SC2046
+click $(page 0) 2                           # function menu: KEY
+click "${GAMING[@]}"
+[[ $(slice "$(keyboard options)" 0 0) == 1 ]] || fail "gaming mode did not reach the keyboard: $(keyboard options)"
+click "${KEY_A[@]}"
+click $MENU_X $FIRST_BAR
+click $(first_row 1)                        # MEDIA
+click $MENU_X $SECOND_BAR 1.5
+click $(second_row 4)                       # MUTE
+click "${APPLY[@]}" 2
+MATRIX=$(keyboard keyMatrix)
+[[ $(slice "$MATRIX" 96 97) == "226,48" ]] || fail "slot 48 holds $(slice "$MATRIX" 96 97), want 226,48 (MUTE)"
+
+# 2. Record a macro from keys typed anywhere.
+click $(page 1) 2                           # function menu: MACRO
+click "${MACRO_ROW0[@]}"
+click "${RECORD[@]}" 0.5
+xdotool key a
+sleep 0.2
+xdotool key b
+sleep 0.5
+click "${STOP[@]}" 1.5
+FILE="$WORK/modules/macro/Macro. 001.bin"
+[[ -f $FILE ]] || fail "no macro file $FILE"
+LINES=$(grep -c '^[0-3]=' "$FILE")
+[[ $LINES == 4 ]] || { cat "$FILE" >&2; fail "the macro file holds $LINES lines, want 4"; }
+grep -q '^total=4' "$FILE" || { cat "$FILE" >&2; fail "total is not 4"; }
+# A down, A up, B down, B up, in the keyboard's pair-swapped words.
+WANT="1,0,4,1,4,129,5,1,5,129,0,0,0,0"
+SLOT=$(keyboard macro0)
+[[ $(slice "$SLOT" 0 13) == "$WANT" ]] || fail "macro slot 0 holds $(slice "$SLOT" 0 13), want $WANT"
+
+# 3. The macro on B.
+click $(page 0) 2                           # function menu: KEY
+click "${KEY_B[@]}"
+click $MENU_X $FIRST_BAR
+click $(first_row 2)                        # MACRO
+click $MENU_X $SECOND_BAR 1.5
+click $(second_row 0)                       # Macro. 001
+click "${APPLY[@]}" 2
+MATRIX=$(keyboard keyMatrix)
+[[ $(slice "$MATRIX" 136 137) == "0,65" ]] || fail "slot 68 holds $(slice "$MATRIX" 136 137), want 0,65 (macro 0)"
+[[ $(slice "$MATRIX" 96 97) == "226,48" ]] || fail "slot 48 lost its media code: $(slice "$MATRIX" 96 97)"
+[[ $(slice "$(keyboard macro0)" 0 13) == "$WANT" ]] || fail "macro slot 0 changed on assignment"
+# The profile recorded what was applied.
+grep -q '^68=0, 65' "$WORK/modules/setting/p1.bin" || fail "profile 1 does not hold B's macro code"
+
+grep -E '\.qml:[0-9]+|QML ' "$LOG" && fail "QML warnings on the debug output"
+echo "key definition and macro: media code, macro code and macro slot arrived"
