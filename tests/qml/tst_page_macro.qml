@@ -151,6 +151,17 @@ Item {
             compare(page.macroModel.count, data.count)
         }
 
+        function test_hiding_the_page_stops_recording() {
+            page.startRecord()
+            page.detectKeyboard(true, 4)
+            page.visible = false
+            verify(!page.isRecordStart)
+            page.detectKeyboard(false, 4)
+            page.visible = true
+            compare(tc.shown(), ["A    [Down]"])
+            compare(view.files["Macro. 001"], ["A    [Down]"])
+        }
+
         function test_record_needs_a_macro() {
             page.selectMacro(-1)
             page.startRecord()

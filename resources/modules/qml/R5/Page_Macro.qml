@@ -176,6 +176,11 @@ Item {
         actionModel.clear()
         page_Macro.isRecordStart = true
     }
+    // Recording takes keys typed anywhere on the desktop: it must never go on out of sight.
+    onVisibleChanged: {
+        if (!page_Macro.visible)
+            page_Macro.stopRecord()
+    }
     function stopRecord() {
         if (!page_Macro.isRecordStart)
             return
