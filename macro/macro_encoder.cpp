@@ -1,6 +1,7 @@
 #include "macro/macro_encoder.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace macro {
 
@@ -15,10 +16,31 @@ void appendKey(QList<uchar> &out, uchar action, const QString &name, const QMap<
     out.append(code);
 }
 
+// A positive decimal number too long for 64 bits: as long a wait as any capped one.
+bool isHugePositive(const QString &value)
+{
+    QStringView digits = QStringView(value).trimmed();
+    if (digits.startsWith(QLatin1Char('+')))
+        digits = digits.mid(1);
+    if (digits.isEmpty())
+        return false;
+    bool nonZero = false;
+    for (QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        nonZero = nonZero || c != QLatin1Char('0');
+    }
+    return nonZero;
+}
+
 void appendDelay(QList<uchar> &out, const QString &value)
 {
     bool ok = false;
-    const qlonglong ms = value.toLongLong(&ok, 10);
+    qlonglong ms = value.toLongLong(&ok, 10);
+    if (!ok && isHugePositive(value)) {
+        ms = LLONG_MAX;
+        ok = true;
+    }
     // Zero, negative and unreadable delays are dropped: only imported files can hold them.
     if (!ok || ms <= 0)
         return;

@@ -28,7 +28,8 @@ inline constexpr int kMaxDelayUnits = 0xFFFF;
 // Encodes the lines, in order, into an event stream (high byte first):
 //   00 01 start, 01 kk press, 81 kk release, 7F 00 hh ll delay of hhll x 10 ms, 00 00 end.
 // Lines with an unknown command, a key name the map lacks (or maps to 0), or a delay
-// that is 0, negative or not a number leave no trace. Never fails.
+// that is 0, negative or not a number leave no trace; a delay beyond the largest count,
+// however many digits it has, is capped to that count. Never fails.
 QList<uchar> macroIncode(const QStringList &lines, const QMap<QString, uchar> &keyNameMap);
 
 // The slot block of a stream: zero-filled, every two-byte pair exchanged (so the block

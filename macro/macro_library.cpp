@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <array>
 #include <climits>
@@ -22,8 +23,7 @@ const QString kRepeatKey = QStringLiteral("config/repeat");
 const QString kDidKey = QStringLiteral("config/did");
 const QString kMacroGroup = QStringLiteral("macro");
 
-// An integer setting; a missing, listed or non-numeric value reads as the default, so a
-// damaged file never binds a macro to slot 0 by accident.
+// An integer setting; a missing, listed or non-numeric value reads as the default.
 int readInt(const QSettings &settings, const QString &key, int fallback)
 {
     const QVariant value = settings.value(key);
@@ -34,6 +34,16 @@ int readInt(const QSettings &settings, const QString &key, int fallback)
     if (!ok || n < INT_MIN || n > INT_MAX)
         return fallback;
     return static_cast<int>(n);
+}
+
+// The bound slot. Only a missing index means "bound to none": a present one that is not a
+// number reads as 0, as the files' original reader took it, so such a macro keeps its
+// place instead of being removed by the slot check.
+int readIndex(const QSettings &settings)
+{
+    if (!settings.contains(kIndexKey))
+        return -1;
+    return readInt(settings, kIndexKey, 0);
 }
 
 bool isFile(const QString &path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
@@ -69,14 +79,33 @@ bool written(QSettings &settings)
     return settings.status() == QSettings::NoError;
 }
 
+// True when the file on disk holds exactly these action lines. Parsed from a private
+// copy, so QSettings' per-process cache cannot answer instead of the disk.
+bool holdsLines(const QString &path, const QStringList &lines)
+{
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("check.ini"));
+    if (!scratch.isValid() || !QFile::copy(path, copy))
+        return false;
+    const QSettings settings(copy, QSettings::IniFormat);
+    if (readInt(settings, kTotalKey, -1) != lines.size())
+        return false;
+    for (int i = 0; i < lines.size(); ++i)
+        if (ini::toText(settings.value(kMacroGroup + QLatin1Char('/') + QString::number(i))) != lines.at(i))
+            return false;
+    return true;
+}
+
 } // namespace
 
 MacroLibrary::MacroLibrary(const QString &folder) : folder_(folder) {}
 
 bool MacroLibrary::isSafeName(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QLatin1String("..")) && !name.contains(QChar(u'\0'));
+    // Only the whole names "." and ".." lead out of the folder; "Combo..v2" is an
+    // ordinary file name.
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(u'\0'));
 }
 
 QString MacroLibrary::defaultName(int n)
@@ -95,8 +124,13 @@ bool MacroLibrary::exists(const QString &name) const { return isFile(filePath(na
 
 QStringList MacroLibrary::fileNames() const
 {
-    return QDir(folder_).entryList({QStringLiteral("*") + kSuffix}, QDir::Files | QDir::CaseSensitive,
-                                   QDir::Name | QDir::IgnoreCase);
+    // Hidden files too: a macro renamed to ".name" is still a macro of this folder.
+    QStringList names = QDir(folder_).entryList({QStringLiteral("*") + kSuffix},
+                                                QDir::Files | QDir::Hidden | QDir::CaseSensitive,
+                                                QDir::Name | QDir::IgnoreCase);
+    // ".bin" and "..bin" belong to no name an operation accepts.
+    names.removeIf([](const QString &file) { return !isSafeName(file.chopped(kSuffix.size())); });
+    return names;
 }
 
 bool MacroLibrary::writeNewFile(const QString &path, int index)
@@ -158,9 +192,14 @@ bool MacroLibrary::saveLines(const QString &name, const QStringList &lines, int 
     settings.setValue(kTotalKey, lines.size());
     for (int i = 0; i < lines.size(); ++i)
         settings.setValue(kMacroGroup + QLatin1Char('/') + QString::number(i), lines.at(i));
-    const bool ok = written(settings);
+    settings.sync();
+    bool ok = settings.status() == QSettings::NoError;
+    // A syntax error met while reading the old file stays the reported status even when
+    // the write succeeds (and hides a failed one), so then the disk is asked.
+    if (settings.status() == QSettings::FormatError)
+        ok = holdsLines(path, lines);
     if (boundSlot)
-        *boundSlot = readInt(settings, kIndexKey, -1);
+        *boundSlot = readIndex(settings);
     return ok;
 }
 
@@ -170,7 +209,7 @@ QVariantList MacroLibrary::loadConfig(const QString &name) const
     if (!isFile(path))
         return {};
     const QSettings settings(path, QSettings::IniFormat);
-    return {readInt(settings, kIndexKey, -1), readInt(settings, kRepeatKey, 1)};
+    return {readIndex(settings), readInt(settings, kRepeatKey, 1)};
 }
 
 bool MacroLibrary::setConfig(const QString &name, const QVariantList &config, uint device)
@@ -219,7 +258,7 @@ void MacroLibrary::initSlots(int slotCount)
     QStringList doomed;
     for (const QString &file : fileNames()) {
         const QString path = folder_ + QLatin1Char('/') + file;
-        const int index = readInt(QSettings(path, QSettings::IniFormat), kIndexKey, -1);
+        const int index = readIndex(QSettings(path, QSettings::IniFormat));
         if (index < 0 || index >= slotCount || !free[static_cast<size_t>(index)])
             doomed.append(path);
         else

@@ -21,7 +21,7 @@ public:
 
     const QString &folder() const { return folder_; }
 
-    // Not empty, no path separator, no "..", no NUL.
+    // Not empty, not "." or "..", no path separator, no NUL.
     static bool isSafeName(const QString &name);
     // "Macro. " and n in at least three digits.
     static QString defaultName(int n);
@@ -29,7 +29,7 @@ public:
     QString filePath(const QString &name) const;
     bool exists(const QString &name) const;
 
-    // File names ("<name>.bin") sorted by name ignoring case.
+    // File names ("<name>.bin", hidden ones included) sorted by name ignoring case.
     QStringList fileNames() const;
     // A new unbound macro under the first free default name; empty when it could not
     // be written.
@@ -39,7 +39,8 @@ public:
     // The action lines; empty for a missing file.
     QStringList loadLines(const QString &name) const;
     // Replaces the action lines of an existing macro; false when there is no such file or
-    // the write failed. *boundSlot receives config/index (-1 when unbound).
+    // the write failed. *boundSlot receives config/index (-1 when unbound, 0 when present
+    // but not a number).
     bool saveLines(const QString &name, const QStringList &lines, int *boundSlot = nullptr);
     // [index, repeat] of an existing macro, empty otherwise.
     QVariantList loadConfig(const QString &name) const;

@@ -70,6 +70,15 @@ void TestMacroEncoder::encode_data()
     QTest::newRow("negative delay skipped") << QStringList{delay("-100")} << QByteArray("00010000");
     QTest::newRow("delay beyond 16 bits clamps") << QStringList{delay("655360")} << QByteArray("00017F00FFFF0000");
     QTest::newRow("huge delay clamps") << QStringList{delay("99999999999")} << QByteArray("00017F00FFFF0000");
+    QTest::newRow("delay beyond 64 bits clamps")
+        << QStringList{delay("99999999999999999999"), delay("+123456789012345678901234567890")}
+        << QByteArray("00017F00FFFF" "7F00FFFF" "0000");
+    QTest::newRow("negative beyond 64 bits skipped") << QStringList{delay("-99999999999999999999")}
+                                                     << QByteArray("00010000");
+    QTest::newRow("long run of zeros skipped") << QStringList{delay("000000000000000000000000")}
+                                               << QByteArray("00010000");
+    QTest::newRow("long number with junk skipped") << QStringList{delay("99999999999999999999ms")}
+                                                   << QByteArray("00010000");
     QTest::newRow("unknown key down") << QStringList{down("Nope")} << QByteArray("00010000");
     QTest::newRow("unknown key up") << QStringList{up("Nope")} << QByteArray("00010000");
     QTest::newRow("key mapped to 0") << QStringList{down("Zero"), up("Zero")} << QByteArray("00010000");

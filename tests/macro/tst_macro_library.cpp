@@ -7,6 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -36,6 +42,50 @@ void writeMacro(const QString &path, int index, const QStringList &lines = {})
     QCOMPARE(s.status(), QSettings::NoError);
 }
 
+// Makes a folder refuse new entries while it lives: by its permissions for ordinary
+// users, by the immutable flag for root (which permissions do not stop). active() is
+// false when neither works here.
+class FrozenFolder {
+public:
+    explicit FrozenFolder(const QString &path) : path_(QFile::encodeName(path))
+    {
+        if (::geteuid() != 0) {
+            chmodded_ = ::chmod(path_.constData(), 0555) == 0;
+        } else {
+            fd_ = ::open(path_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int flags = 0;
+            if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags |= FS_IMMUTABLE_FL;
+                immutable_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+            }
+        }
+        QFile probe(path + QStringLiteral("/probe"));
+        active_ = (chmodded_ || immutable_) && !probe.open(QIODevice::WriteOnly);
+    }
+    ~FrozenFolder()
+    {
+        if (chmodded_)
+            ::chmod(path_.constData(), 0755);
+        int flags = 0;
+        if (immutable_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FrozenFolder(const FrozenFolder &) = delete;
+    FrozenFolder &operator=(const FrozenFolder &) = delete;
+    bool active() const { return active_; }
+
+private:
+    QByteArray path_;
+    int fd_ = -1;
+    bool chmodded_ = false;
+    bool immutable_ = false;
+    bool active_ = false;
+};
+
 } // namespace
 
 class TestMacroLibrary : public QObject {
@@ -52,12 +102,16 @@ private slots:
     void defaultNameGrowsPastThreeDigits();
 
     void fileNamesListsOnlyMacroFilesSorted();
+    void fileNamesListsHiddenFiles();
 
     void saveReplacesAllLines();
     void saveEmptyListLeavesNoGroup();
     void saveWithoutFileCreatesNothing();
     void saveReportsBoundSlot();
     void linesRoundTrip();
+    void saveOverSyntaxErrorSucceeds();
+    void failedWriteIsReported_data();
+    void failedWriteIsReported();
     void loadMissingOrDamaged_data();
     void loadMissingOrDamaged();
 
@@ -71,6 +125,8 @@ private slots:
 
     void unsafeNamesAreRefused_data();
     void unsafeNamesAreRefused();
+    void namesWithDotsAreOrdinary_data();
+    void namesWithDotsAreOrdinary();
 
     void importReplacesMacro();
     void importSameSizeIsSeen();
@@ -89,7 +145,9 @@ private slots:
     void initSlotsZeroRemovesAll();
     void initSlotsRecreatesRemovedDefaultName();
     void initSlotsDoesNotOverwriteKeptFile();
-    void initSlotsDropsDamagedIndex();
+    void initSlotsKeepsNonNumericIndex_data();
+    void initSlotsKeepsNonNumericIndex();
+    void initSlotsCountsHiddenClaimant();
 
 private:
     QString path(const QString &name) const { return dir->path() + "/macro/" + name + ".bin"; }
@@ -175,6 +233,16 @@ void TestMacroLibrary::fileNamesListsOnlyMacroFilesSorted()
     QCOMPARE(lib->fileNames(), (QStringList{"Alpha.bin", "beta.bin", "gamma.bin", "Macro. 001.bin"}));
 }
 
+void TestMacroLibrary::fileNamesListsHiddenFiles()
+{
+    for (const char *n : {".renamed", "visible"})
+        writeMacro(path(n), -1);
+    // No name gives these two: "" and "." are refused by every operation.
+    writeAll(dir->path() + "/macro/.bin", "x");
+    writeAll(dir->path() + "/macro/..bin", "x");
+    QCOMPARE(lib->fileNames(), (QStringList{".renamed.bin", "visible.bin"}));
+}
+
 void TestMacroLibrary::saveReplacesAllLines()
 {
     const QString name = lib->create();
@@ -229,6 +297,45 @@ void TestMacroLibrary::linesRoundTrip()
     QCOMPARE(lib->loadLines(name), lines);
 }
 
+// A file whose old content has a syntax error (a section header left open).
+const QByteArray kBrokenMacro = "[config]\nindex=3\ntotal=1\n[macro\n0=x\n";
+
+void TestMacroLibrary::saveOverSyntaxErrorSucceeds()
+{
+    writeAll(path("broken"), kBrokenMacro);
+    int slot = -1;
+    const QStringList lines{"A    [Down]", "500   [Delay]", "A      [Up]"};
+    QVERIFY(lib->saveLines("broken", lines, &slot));
+    QCOMPARE(slot, 3);
+    QCOMPARE(lib->loadLines("broken"), lines);
+    // A second save, now over a clean file.
+    QVERIFY(lib->saveLines("broken", {"B    [Down]"}));
+    QCOMPARE(lib->loadLines("broken"), QStringList{"B    [Down]"});
+}
+
+void TestMacroLibrary::failedWriteIsReported_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("clean file") << QByteArray("[config]\nindex=3\ntotal=1\n[macro]\n0=x\n");
+    QTest::newRow("file with a syntax error") << kBrokenMacro;
+}
+
+void TestMacroLibrary::failedWriteIsReported()
+{
+    // The file is replaced through a new file beside it, which a frozen folder refuses.
+    QFETCH(QByteArray, content);
+    writeAll(path("stuck"), content);
+    bool saved = true;
+    {
+        const FrozenFolder frozen(dir->path() + "/macro");
+        if (!frozen.active())
+            QSKIP("This file system cannot refuse a write here");
+        saved = lib->saveLines("stuck", {"A    [Down]", "A      [Up]"});
+    }
+    QVERIFY(!saved);
+    QCOMPARE(readAll(path("stuck")), content);
+}
+
 void TestMacroLibrary::loadMissingOrDamaged_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -262,11 +369,14 @@ void TestMacroLibrary::configMissingFile()
 
 void TestMacroLibrary::configDamagedReadsDefaults()
 {
-    // A damaged index must not bind the macro to slot 0.
+    // A present index that is not a number reads as 0, as the files' original reader took
+    // it; only a missing one means "bound to none".
     writeAll(path("damaged"), "[config]\nindex=abc\nrepeat=\n");
-    QCOMPARE(lib->loadConfig("damaged"), (QVariantList{-1, 1}));
+    QCOMPARE(lib->loadConfig("damaged"), (QVariantList{0, 1}));
     writeAll(path("listed"), "[config]\nindex=1, 2\nrepeat=3\n");
-    QCOMPARE(lib->loadConfig("listed"), (QVariantList{-1, 3}));
+    QCOMPARE(lib->loadConfig("listed"), (QVariantList{0, 3}));
+    writeAll(path("no index"), "[config]\nrepeat=2\n");
+    QCOMPARE(lib->loadConfig("no index"), (QVariantList{-1, 2}));
 }
 
 void TestMacroLibrary::setConfigStoresValues()
@@ -307,7 +417,7 @@ void TestMacroLibrary::unsafeNamesAreRefused_data()
     QTest::newRow("absolute") << QString("/tmp/x");
     QTest::newRow("backslash") << QString("..\\outside");
     QTest::newRow("nul") << QString("out") + QChar(u'\0') + QString("side");
-    QTest::newRow("dot dot inside") << QString("a..b");
+    QTest::newRow("dot alone") << QString(".");
 }
 
 void TestMacroLibrary::unsafeNamesAreRefused()
@@ -523,13 +633,78 @@ void TestMacroLibrary::initSlotsDoesNotOverwriteKeptFile()
     QCOMPARE(claimed, (QList<int>{0, 1, 2}));
 }
 
-void TestMacroLibrary::initSlotsDropsDamagedIndex()
+void TestMacroLibrary::initSlotsKeepsNonNumericIndex_data()
 {
-    writeAll(path("damaged"), "[config]\nindex=zero\n");
-    QTest::ignoreMessage(QtDebugMsg, qPrintable("REMOVE: " + path("damaged")));
-    lib->initSlots(1);
-    QCOMPARE(lib->fileNames(), QStringList{"Macro. 001.bin"});
-    QCOMPARE(lib->loadConfig("Macro. 001"), (QVariantList{0, 1}));
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<bool>("kept"); // as the claimant of slot 0
+    QTest::newRow("word") << QByteArray("index=zero\n") << true;
+    QTest::newRow("empty") << QByteArray("index=\n") << true;
+    QTest::newRow("list") << QByteArray("index=1, 2\n") << true;
+    QTest::newRow("hexadecimal") << QByteArray("index=0x01\n") << true;
+    QTest::newRow("missing") << QByteArray("total=0\n") << false;
+}
+
+void TestMacroLibrary::initSlotsKeepsNonNumericIndex()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(bool, kept);
+    writeAll(path("odd"), "[config]\n" + config + "[macro]\n0=A    [Down]\n");
+    const QByteArray before = readAll(path("odd"));
+    if (!kept)
+        QTest::ignoreMessage(QtDebugMsg, qPrintable("REMOVE: " + path("odd")));
+    lib->initSlots(2);
+    if (kept) {
+        QCOMPARE(readAll(path("odd")), before);
+        QCOMPARE(lib->fileNames(), (QStringList{"Macro. 002.bin", "odd.bin"}));
+        QCOMPARE(lib->loadConfig("Macro. 002"), (QVariantList{1, 1}));
+    } else {
+        QCOMPARE(lib->fileNames(), (QStringList{"Macro. 001.bin", "Macro. 002.bin"}));
+        QCOMPARE(lib->loadConfig("Macro. 001"), (QVariantList{0, 1}));
+    }
+}
+
+void TestMacroLibrary::initSlotsCountsHiddenClaimant()
+{
+    // A macro renamed to a hidden name still holds its slot: no second file for it.
+    writeMacro(path(".mine"), 0, {"A    [Down]"});
+    const QByteArray before = readAll(path(".mine"));
+    lib->initSlots(2);
+    QCOMPARE(readAll(path(".mine")), before);
+    QCOMPARE(lib->fileNames(), (QStringList{".mine.bin", "Macro. 002.bin"}));
+    QCOMPARE(lib->loadConfig("Macro. 002"), (QVariantList{1, 1}));
+}
+
+void TestMacroLibrary::namesWithDotsAreOrdinary_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("dots inside") << QString("Combo..v2");
+    QTest::newRow("leading dots") << QString("..x");
+    QTest::newRow("trailing dots") << QString("x..");
+    QTest::newRow("three dots") << QString("...");
+    QTest::newRow("hidden") << QString(".quiet");
+}
+
+void TestMacroLibrary::namesWithDotsAreOrdinary()
+{
+    QFETCH(QString, name);
+    QVERIFY(MacroLibrary::isSafeName(name));
+    QCOMPARE(lib->filePath(name), path(name));
+    // A file copied in from elsewhere: listed, read, saved, configured and deleted.
+    writeMacro(path(name), 3, {"A    [Down]"});
+    QVERIFY(lib->fileNames().contains(name + ".bin"));
+    QCOMPARE(lib->loadLines(name), QStringList{"A    [Down]"});
+    int slot = -1;
+    QVERIFY(lib->saveLines(name, {"B    [Down]", "B      [Up]"}, &slot));
+    QCOMPARE(slot, 3);
+    QCOMPARE(lib->loadLines(name), (QStringList{"B    [Down]", "B      [Up]"}));
+    QVERIFY(lib->setConfig(name, {4, 2}, 0u));
+    QCOMPARE(lib->loadConfig(name), (QVariantList{4, 2}));
+    // Renamed away and back.
+    QVERIFY(lib->rename(name, "plain"));
+    QVERIFY(lib->rename("plain", name));
+    QVERIFY(lib->remove(name));
+    QVERIFY(!QFile::exists(path(name)));
+    QVERIFY(!QFile::exists(path("plain")));
 }
 
 QTEST_GUILESS_MAIN(TestMacroLibrary)
