@@ -35,6 +35,7 @@ void EvdevDecoder::resync()
     KeyBits now;
     if (!query_ || !query_(&now))
         return;
+    resynced_ = true;
     const KeyBits changed = now ^ down_;
     if (changed.none())
         return;
@@ -79,6 +80,10 @@ void EvdevDecoder::feedBytes(const char *data, std::size_t size)
 {
     constexpr std::size_t kRecord = sizeof(input_event);
     input_event ev;
+    // The device state read back after dropped events is newer than everything this read
+    // brought: applying the rest would move keys back in time (a press whose release the
+    // kernel has since discarded in favour of the state would stay held).
+    resynced_ = false;
     if (partialSize_ > 0) {
         const std::size_t take = std::min(kRecord - partialSize_, size);
         std::memcpy(partial_ + partialSize_, data, take);
@@ -89,16 +94,27 @@ void EvdevDecoder::feedBytes(const char *data, std::size_t size)
             return;
         std::memcpy(&ev, partial_, kRecord);
         partialSize_ = 0;
-        feed(ev);
+        if (!partialStale_)
+            feed(ev);
+        partialStale_ = false;
     }
-    while (size >= kRecord) {
+    for (; size >= kRecord; data += kRecord, size -= kRecord) {
+        if (resynced_)
+            continue;
         std::memcpy(&ev, data, kRecord);
         feed(ev);
-        data += kRecord;
-        size -= kRecord;
     }
     std::memcpy(partial_, data, size);
     partialSize_ = size;
+    partialStale_ = resynced_ && size > 0;
+}
+
+void EvdevDecoder::releaseHeld(const KeyBits &heldElsewhere)
+{
+    for (std::size_t code = 0; code < down_.size(); ++code)
+        if (down_.test(code) && !heldElsewhere.test(code))
+            key(quint16(code), false);
+    down_.reset();
 }
 
 } // namespace r5input

@@ -22,8 +22,15 @@ public:
     EvdevDecoder(LinuxKeyState *keys, HookCore *core, StateQuery query = nullptr);
 
     void feed(const input_event &ev);
-    // Feeds raw bytes; a record cut short is completed by the next call.
+    // Feeds the bytes of one read; a record cut short is completed by the next call. When
+    // the device state is read back after dropped events, the rest of the read is older
+    // than that state and is dropped with it.
     void feedBytes(const char *data, std::size_t size);
+
+    // The device went away: reports the release of every key and button it held, except
+    // those still held on another device.
+    void releaseHeld(const KeyBits &heldElsewhere);
+    const KeyBits &held() const { return down_; }
 
 private:
     void key(quint16 code, bool isDown);
@@ -34,6 +41,8 @@ private:
     StateQuery query_;
     KeyBits down_;         // keys and buttons this device holds, as far as the stream told
     bool dropping_ = false; // the kernel dropped events: ignore until the next report
+    bool resynced_ = false; // the state was read back during the current read
+    bool partialStale_ = false; // the record cut short belongs to a dropped rest
     char partial_[sizeof(input_event)] = {};
     std::size_t partialSize_ = 0;
 };

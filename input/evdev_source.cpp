@@ -179,8 +179,20 @@ void EvdevSource::handle(const pollfd *fds, std::size_t count)
         if (gone)
             goneDevices.push_back(i);
     }
-    for (auto it = goneDevices.rbegin(); it != goneDevices.rend(); ++it)
+    std::vector<std::unique_ptr<Device>> vanished;
+    for (auto it = goneDevices.rbegin(); it != goneDevices.rend(); ++it) {
+        vanished.push_back(std::move(devices_[*it]));
         devices_.erase(devices_.begin() + std::ptrdiff_t(*it));
+    }
+    // What an unplugged device held is released, or its next press on another keyboard
+    // would pass as a key repeat of a key still down. Keys held on a remaining device stay.
+    if (!vanished.empty()) {
+        EvdevDecoder::KeyBits heldElsewhere;
+        for (const auto &device : devices_)
+            heldElsewhere |= device->decoder.held();
+        for (const auto &device : vanished)
+            device->decoder.releaseHeld(heldElsewhere);
+    }
     if (count > deviceFds && watchFd_ >= 0 && fds[deviceFds].revents)
         readWatch();
 }

@@ -1,9 +1,11 @@
 // The capture logic with injected events: the hook procedures (key-state dedupe, the
 // mouse button table), the decoding of Linux input-event records, and the InputHook's
 // delivery of reports to its callbacks, fed through a pipe as a device would be.
+#include "input/capture_choice.h"
 #include "input/evdev_decoder.h"
 #include "input/hook_core.h"
 #include "input/input_hook.h"
+#include "input/report_queue.h"
 
 #include <QFile>
 #include <QPointer>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <array>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -220,6 +223,12 @@ private slots:
     void decode();
     void decodeRecordsCutAnywhere();
     void droppedEventsResync();
+    void droppedEventsRestOfReadIsStale_data();
+    void droppedEventsRestOfReadIsStale();
+    void vanishedDeviceReleasesItsKeys();
+
+    // Backlog bound.
+    void fullBacklogKeepsStatesTold();
 
     // InputHook delivery.
     void deliversOnContextThread();
@@ -228,10 +237,13 @@ private slots:
     void emptyCallbackUnregisters();
     void reinstallKeepsKeyStates();
     void deviceClosedByWriter();
+    void unpluggedKeyboardReleasesHeldKeys();
     void nothingAvailable_data();
     void nothingAvailable();
     void sessionDecidesTheOrder_data();
     void sessionDecidesTheOrder();
+    void sourceChoice_data();
+    void sourceChoice();
 };
 
 void TstInputHook::heldKeyReportsOnce()
@@ -446,6 +458,105 @@ void TstInputHook::droppedEventsResync()
     QCOMPARE(r.mouse, (Reps{{true, 0xF0}}));
 }
 
+void TstInputHook::droppedEventsRestOfReadIsStale_data()
+{
+    // After the kernel dropped events, the read that brought the end of the dropped packet
+    // carries B going down; B was released before the state was read back, and the kernel
+    // discards the queued release in favour of that state. Applied, the stale press would
+    // leave B held for good. The record cut short at the end of the read belongs to it.
+    QTest::addColumn<int>("cut"); // bytes of the stale rest's last record left for the next read
+    QTest::newRow("whole records") << 0;
+    QTest::newRow("a record cut short") << 5;
+}
+
+void TstInputHook::droppedEventsRestOfReadIsStale()
+{
+    QFETCH(int, cut);
+    RecordingCore r;
+    LinuxKeyState state;
+    EvdevDecoder::KeyBits now; // A and B up by the time of the query
+    EvdevDecoder decoder(&state, &r.core, [&now](EvdevDecoder::KeyBits *bits) {
+        *bits = now;
+        return true;
+    });
+    const QByteArray first = records({ev(EV_KEY, KEY_A, 1), syn()});
+    decoder.feedBytes(first.constData(), std::size_t(first.size()));
+
+    QByteArray read = records({ev(EV_SYN, SYN_DROPPED, 0), ev(EV_KEY, KEY_A, 0), syn(), ev(EV_KEY, KEY_B, 1), syn(),
+                               ev(EV_KEY, KEY_D, 1)});
+    const QByteArray next = read.right(cut) + records({syn(), ev(EV_KEY, KEY_C, 1), syn(), ev(EV_KEY, KEY_C, 0), syn()});
+    read.chop(cut);
+    decoder.feedBytes(read.constData(), std::size_t(read.size()));
+    decoder.feedBytes(next.constData(), std::size_t(next.size()));
+    QCOMPARE(r.keys, (Reps{{true, 0x04}, {false, 0x04}, {true, 0x06}, {false, 0x06}}));
+    QVERIFY(!r.core.keyDownState(0x05));
+    QVERIFY(!r.core.keyDownState(0x07));
+}
+
+void TstInputHook::vanishedDeviceReleasesItsKeys()
+{
+    // Keys and buttons this device held are released, except what another device holds.
+    RecordingCore r;
+    LinuxKeyState state;
+    EvdevDecoder decoder(&state, &r.core);
+    const QByteArray held = records({ev(EV_KEY, KEY_A, 1), ev(EV_KEY, KEY_LEFTCTRL, 1), ev(EV_KEY, BTN_RIGHT, 1),
+                                     ev(EV_KEY, KEY_B, 1), ev(EV_KEY, KEY_B, 0), syn()});
+    decoder.feedBytes(held.constData(), std::size_t(held.size()));
+    r.keys.clear();
+    r.mouse.clear();
+    EvdevDecoder::KeyBits elsewhere;
+    elsewhere.set(KEY_LEFTCTRL);
+    decoder.releaseHeld(elsewhere);
+    QCOMPARE(r.keys, (Reps{{false, 0x04}}));
+    QCOMPARE(r.mouse, (Reps{{false, 0xF1}}));
+    QVERIFY(r.core.keyDownState(0xE0));
+    QVERIFY(decoder.held().none());
+}
+
+void TstInputHook::fullBacklogKeepsStatesTold()
+{
+    // The receiver stalls with room for three reports. What it finally receives, replayed,
+    // must give the states the hook logic holds, at every step.
+    ReportQueue queue(3);
+    HookCore core;
+    core.setOfferingSinks(
+        [&queue](quint8 code, bool isDown) {
+            Report rep;
+            rep.isKey = true;
+            rep.isDown = isDown;
+            rep.code = code;
+            return queue.push(rep, [] {});
+        },
+        nullptr);
+    std::array<bool, 256> told{};
+    auto drain = [&] {
+        for (const Report &rep : queue.takeAll())
+            told[rep.code] = rep.isDown;
+        for (int code = 0; code < 256; ++code)
+            QCOMPARE(told[std::size_t(code)], core.keyDownState(quint8(code)));
+    };
+    auto key = [&core](quint32 scan, bool isDown) {
+        KeyNotification n;
+        n.scanCode = scan;
+        n.isDown = isDown;
+        return core.keyboardHookProc(n);
+    };
+    QCOMPARE(key(0x1E, true), quint8(0x04));  // A down
+    QCOMPARE(key(0x1E, false), quint8(0x04)); // A up
+    QCOMPARE(key(0x30, true), quint8(0x05));  // B down: full now
+    QCOMPARE(key(0x30, false), quint8(0));    // B up: dropped
+    QCOMPARE(key(0x2E, true), quint8(0));     // C down: dropped
+    drain();
+    QVERIFY(core.keyDownState(0x05)); // B was last told down
+    // Room again: a key repeat of C offers its press anew, B's next release is reported.
+    QCOMPARE(key(0x2E, true), quint8(0x06));
+    QCOMPARE(key(0x30, true), quint8(0));
+    QCOMPARE(key(0x30, false), quint8(0x05));
+    drain();
+    QVERIFY(!core.keyDownState(0x05));
+    QVERIFY(core.keyDownState(0x06));
+}
+
 void TstInputHook::deliversOnContextThread()
 {
     FakeDevice device;
@@ -551,10 +662,36 @@ void TstInputHook::deviceClosedByWriter()
     ::close(gone.writeFd);
     gone.writeFd = -1;
     QVERIFY(staying.tap(KEY_Z));
-    QTRY_COMPARE(got.keysNow().size(), 3);
+    // A, held on the device that went away, is released with it.
+    QTRY_COMPARE(got.keysNow().size(), 4);
     const Reps keys = got.keysNow();
-    QVERIFY(keys.contains(Rep{true, 0x04}));
-    QVERIFY(keys.endsWith(Z_UP));
+    QVERIFY(keys.indexOf(Rep{true, 0x04}) >= 0);
+    QVERIFY(keys.indexOf(Rep{false, 0x04}) > keys.indexOf(Rep{true, 0x04}));
+    QVERIFY(keys.indexOf(Z_UP) > keys.indexOf(Z_DOWN));
+}
+
+void TstInputHook::unpluggedKeyboardReleasesHeldKeys()
+{
+    // A is held on the keyboard that is unplugged, Shift on both; A is then pressed on
+    // the other keyboard and must be seen.
+    FakeDevice unplugged, other;
+    InputHook::Setup setup = pipeSetup(unplugged.readFd);
+    setup.evdevDescriptors.append(other.readFd);
+    InputHook hook(true, setup);
+    unplugged.closeRead();
+    other.closeRead();
+    QObject context;
+    Delivered got;
+    got.attach(hook, &context);
+    QVERIFY(unplugged.write({ev(EV_KEY, KEY_A, 1), ev(EV_KEY, KEY_LEFTSHIFT, 1), syn()}));
+    QVERIFY(other.write({ev(EV_KEY, KEY_LEFTSHIFT, 1), syn()}));
+    QTRY_COMPARE(got.keysNow(), (Reps{{true, 0x04}, {true, 0xE1}}));
+    ::close(unplugged.writeFd);
+    unplugged.writeFd = -1;
+    QTRY_COMPARE(got.keysNow(), (Reps{{true, 0x04}, {true, 0xE1}, {false, 0x04}}));
+    QVERIFY(other.write({ev(EV_KEY, KEY_A, 1), syn(), ev(EV_KEY, KEY_A, 0), ev(EV_KEY, KEY_LEFTSHIFT, 0), syn()}));
+    QTRY_COMPARE(got.keysNow(), (Reps{{true, 0x04}, {true, 0xE1}, {false, 0x04}, {true, 0x04}, {false, 0x04},
+                                      {false, 0xE1}}));
 }
 
 void TstInputHook::nothingAvailable_data()
@@ -625,6 +762,57 @@ void TstInputHook::sessionDecidesTheOrder()
             qunsetenv(names[i].constData());
     }
     QCOMPARE(got, evdevFirst);
+}
+
+void TstInputHook::sourceChoice_data()
+{
+    QTest::addColumn<QByteArray>("sessionType");
+    QTest::addColumn<bool>("waylandDisplay");
+    QTest::addColumn<bool>("x11Display");
+    QTest::addColumn<bool>("evdev"); // readable input devices
+    QTest::addColumn<bool>("x11");   // an X server with XInput 2 answers
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<CaptureSource>("chosen");
+    using S = CaptureSource;
+    QTest::newRow("X11") << QByteArray("x11") << false << true << false << true << true << S::X11;
+    QTest::newRow("X11, devices readable too") << QByteArray("x11") << false << true << true << true << true << S::X11;
+    QTest::newRow("X11 without XInput 2") << QByteArray("x11") << false << true << true << false << true << S::Evdev;
+    QTest::newRow("X11, nothing readable") << QByteArray("x11") << false << true << false << false << true << S::Window;
+    QTest::newRow("X11 by DISPLAY alone") << QByteArray() << false << true << false << true << true << S::X11;
+    QTest::newRow("Wayland with devices") << QByteArray("wayland") << true << true << true << true << true << S::Evdev;
+    QTest::newRow("Wayland without devices, Xwayland answers")
+        << QByteArray("wayland") << true << true << false << true << true << S::Window;
+    QTest::newRow("Wayland by WAYLAND_DISPLAY alone")
+        << QByteArray() << true << true << false << true << true << S::Window;
+    QTest::newRow("Wayland by session type alone")
+        << QByteArray("wayland") << false << true << false << true << true << S::Window;
+    QTest::newRow("Wayland without Xwayland") << QByteArray("wayland") << true << false << false << false << true
+                                              << S::Window;
+    QTest::newRow("no display server, devices") << QByteArray("tty") << false << false << true << false << true
+                                                << S::Evdev;
+    QTest::newRow("no display server, nothing") << QByteArray("tty") << false << false << false << false << true
+                                                << S::Window;
+    QTest::newRow("nothing at all") << QByteArray() << false << false << false << false << false << S::None;
+}
+
+void TstInputHook::sourceChoice()
+{
+    QFETCH(QByteArray, sessionType);
+    QFETCH(bool, waylandDisplay);
+    QFETCH(bool, x11Display);
+    QFETCH(bool, evdev);
+    QFETCH(bool, x11);
+    QFETCH(bool, window);
+    QFETCH(CaptureSource, chosen);
+    SessionFacts facts;
+    facts.sessionType = sessionType;
+    facts.waylandDisplay = waylandDisplay;
+    facts.x11Display = x11Display;
+    SourceAvailability available;
+    available.evdev = evdev;
+    available.x11 = x11;
+    available.window = window;
+    QCOMPARE(chooseSource(sessionKind(facts), available), chosen);
 }
 
 QTEST_GUILESS_MAIN(TstInputHook)

@@ -67,6 +67,7 @@ class TstInputWindow : public QObject {
 private slots:
     void init();
     void keysOfOwnWindow();
+    void keyRepeatAsReleaseAndPressIsOnePress();
     void mouseButtonsOfOwnWindow();
     void eventsToOtherObjectsIgnored();
     void nestedSceneReportsOnce();
@@ -103,6 +104,33 @@ void TstInputWindow::keysOfOwnWindow()
     send(QEvent::KeyPress, 0); // no native code: nothing to translate
     QTRY_COMPARE(got, (Reps{{true, 0x04, {}}, {false, 0x04, {}}, {true, 0x58, {}}, {true, 0x28, {}}}));
     QCOMPARE(window.keyEvents, 6); // none swallowed
+}
+
+void TstInputWindow::keyRepeatAsReleaseAndPressIsOnePress()
+{
+    // Qt on Wayland delivers each key repeat as a release and a press, both marked as
+    // auto-repeat. Holding A must read as one press, and its real release as one release.
+    InputHook hook(true, windowOnly());
+    Reps got;
+    QObject context;
+    hook.setKeyboardCallback(&context, [&](bool isDown, uchar code) { got.append({isDown, code, {}}); });
+    CountingWindow window;
+    window.show();
+    QVERIFY(window.handle());
+    auto send = [&](QEvent::Type type, quint32 native, bool repeat) {
+        QKeyEvent e(type, 0, Qt::NoModifier, native, 0, 0, QString(), repeat);
+        QCoreApplication::sendEvent(&window, &e);
+    };
+    send(QEvent::KeyPress, kXKeycodeA, false);
+    for (int i = 0; i < 3; ++i) {
+        send(QEvent::KeyRelease, kXKeycodeA, true);
+        send(QEvent::KeyPress, kXKeycodeA, true);
+    }
+    send(QEvent::KeyRelease, kXKeycodeA, false);
+    send(QEvent::KeyPress, kXKeycodeZ, false); // sentinel
+    QTRY_VERIFY(!got.isEmpty() && got.last() == Rep({true, 0x1D, {}}));
+    QCOMPARE(got, (Reps{{true, 0x04, {}}, {false, 0x04, {}}, {true, 0x1D, {}}}));
+    QCOMPARE(window.keyEvents, 9); // none swallowed
 }
 
 void TstInputWindow::mouseButtonsOfOwnWindow()
