@@ -52,6 +52,16 @@ Item {
     Page_Keydefine {
         id: page
     }
+    // A page whose program found no hardware definition.
+    Page_Keydefine {
+        id: bare
+        visible: false
+    }
+    SignalSpy {
+        id: protectSpy
+        target: Scene
+        signalName: "protectUIRequested"
+    }
 
     TestCase {
         id: tc
@@ -198,6 +208,24 @@ Item {
             compare([list[100], list[101]], [2, 1])       // a placeholder keeps its stored code
             compare([list[178], list[179]], [0, 0])       // Fn
             compare([list[198], list[199]], [0, 0])
+        }
+
+        function test_apply_locks_the_scene() {
+            protectSpy.clear()
+            page.applyClicked()
+            compare(protectSpy.count, 1)
+            compare(protectSpy.signalArguments[0][0], 800)
+        }
+
+        function test_no_definition_sends_no_matrix() {
+            bare.initUI(true, [])
+            compare(bare.keyModel.getKey.length, 0)
+            view.calls = []
+            bare.pageApply()
+            Scene.btnTotalApplyClicked()
+            // Only the page with keys sent its matrix.
+            compare(view.callsOf("ui_0C0DH_SetKeyMatrix").length, 1)
+            compare(view.callsOf("ui_0C0DH_SetKeyMatrix")[0].args[0].length, 200)
         }
 
         function test_apply_with_macro_menu_downloads_again() {

@@ -84,6 +84,10 @@ Item {
     }
     function pageApply() {
         var slots = keyModel.getKey
+        // Without a hardware definition there is no matrix to send; an empty list would be
+        // taken as all zeros and wipe every key of the keyboard and the profile.
+        if (slots.length === 0)
+            return
         var codes = []
         for (var i = 0; i < slots.length; ++i)
             codes.push(slots[i].keyCode)
