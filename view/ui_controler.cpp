@@ -3,13 +3,18 @@
 #include "device/hid_thread.h"
 #include "store/ap_config.h"
 #include "store/paths.h"
+#include "view/compositor.h"
 #include "view/myqquickview.h"
 
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -42,19 +47,29 @@ void Ui_Controler::setupUi(QWidget *widget_, Hid_Thread *hid)
     chooseSceneBackend();
     view = new myQQuickView(widget);
     view->setObjectName(QStringLiteral("ui_View"));
-    // Transparent areas of the scene show the desktop (where a compositor runs).
-    view->setClearColor(Qt::transparent);
+    // Transparent areas of the scene show the desktop where a compositor runs; without
+    // one they would come out black or as garbage, so the view paints a dark ground.
+    view->setClearColor(windowTranslucencyAvailable() ? QColor(Qt::transparent) : QColor(0x0B, 0x0F, 0x14));
 
-    // Created here, hidden: the scene shows itself when its run() starts.
-    view->setSource(QUrl(QStringLiteral("qrc:modules/qml/main.qml")));
-
-    // Published after creation; the scene uses these names only in functions that run later.
     QQmlContext *context = view->rootContext();
     context->setContextProperty(QStringLiteral("ui_View"), view);
     context->setContextProperty(QStringLiteral("hid"), hid);
     context->setContextProperty(QStringLiteral("ui_Ctl"), this);
 
+    // Created here, hidden: the scene shows itself when its run() starts.
+    view->setSource(QUrl(QStringLiteral("qrc:modules/qml/main.qml")));
+    // The scene's own properties carry the same objects, so its files need no names
+    // from outside (they stay checkable one by one).
+    if (QObject *root = view->rootObject()) {
+        root->setProperty("ui_View", QVariant::fromValue<QObject *>(view));
+        root->setProperty("ui_Ctl", QVariant::fromValue<QObject *>(this));
+        root->setProperty("hid", QVariant::fromValue<QObject *>(hid));
+    }
+
     widget->resize(view->size());
+    // From now on the window's size rules: the closing animation shrinks the scene, not
+    // the view, so the rest of the window shows the view's ground.
+    view->setResizeMode(QQuickWidget::SizeRootObjectToView);
     applyWindowTitle(widget);
 }
 
@@ -94,4 +109,31 @@ void Ui_Controler::setBusy(int busyTime)
 void Ui_Controler::setBusy()
 {
     setBusy(0);
+}
+
+bool Ui_Controler::startSystemMove()
+{
+    QWindow *window = widget ? widget->windowHandle() : nullptr;
+    return window && window->startSystemMove();
+}
+
+QUrl Ui_Controler::resolveAddress(const QString &address)
+{
+    return store::resolveWebAddress(address.trimmed(), QDir::currentPath());
+}
+
+void Ui_Controler::openUrl(const QString &address)
+{
+    const QUrl url = resolveAddress(address);
+    // The address comes from the settings file; only web pages, mail and local files are
+    // handed on, never an address that makes the desktop run something.
+    static const QStringList kSchemes{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("file"),
+                                      QStringLiteral("mailto")};
+    if (!url.isValid() || url.isEmpty() || !kSchemes.contains(url.scheme().toLower())) {
+        qDebug().noquote() << QStringLiteral("Not opening the address \"%1\"").arg(address);
+        return;
+    }
+    const bool opened = urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        qDebug().noquote() << QStringLiteral("No handler opened %1").arg(url.toString());
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Dresses the top-level window, hosts the scene and lets the scene move, close and lock it.
 #include <QObject>
+#include <QUrl>
+
+#include <functional>
 
 class QWidget;
 class Hid_Thread;
@@ -17,10 +20,21 @@ public:
     QWidget *widget = nullptr;
     myQQuickView *view = nullptr;
 
+    // Hands an address to the desktop (QDesktopServices by default); tests replace it.
+    std::function<bool(const QUrl &)> urlOpener;
+    // An address of the scene as the desktop gets it: relative file addresses are taken
+    // from the installation folder (the working directory).
+    static QUrl resolveAddress(const QString &address);
+
 public slots:
     void onMinimize();
     void onXChanged(int x);
     void onYChanged(int y);
     void setBusy(int busyTime);
     void setBusy();
+    // The window system moves the window with the pointer (the only way on Wayland,
+    // where a client cannot place its own window). False when it cannot.
+    bool startSystemMove();
+    // Opens an address (the logo's) with the desktop's handler.
+    void openUrl(const QString &address);
 };

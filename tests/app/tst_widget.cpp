@@ -14,6 +14,36 @@
 
 namespace {
 
+// A scene that only records, in order, the calls it receives from the program; put in
+// place of the real one, whose root functions have effects of their own.
+const QByteArray kRecordingScene = R"qml(
+import QtQuick
+Item {
+    width: 1000; height: 600
+    property var calls: []
+    function note(text) { var c = calls; c.push(text); calls = c }
+    function setProtectUI(interval) { note("setProtectUI(" + interval + ")") }
+    function initUI() { note("initUI()") }
+    function run() { note("run()") }
+    function zzzBrindo() { note("zzzBrindo()") }
+    function detectKeyboard(isDown, usbCode) { note("detectKeyboard(" + isDown + ", " + usbCode + ")") }
+    function detectMouse(isDown, mbtnCode, x, y) { note("detectMouse(" + [isDown, mbtnCode, x, y].join(", ") + ")") }
+    function setSkin() { note("setSkin()") }
+    function translateStrings(code) { note("translateStrings(" + code + ")") }
+}
+)qml";
+
+void useRecordingScene(Widget &w)
+{
+    const QString file = QDir::current().absoluteFilePath(QStringLiteral("recording.qml"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(kRecordingScene);
+    out.close();
+    w.view()->setSource(QUrl::fromLocalFile(file));
+    QVERIFY(w.view()->rootObject());
+}
+
 QStringList sceneCalls(Widget &w)
 {
     QQuickItem *root = w.view()->rootObject();
@@ -62,10 +92,12 @@ void TestWidget::startupOrder()
     Widget w(std::make_unique<SimHidBackend>(kb));
     QCOMPARE(w.windowTitle(), QString()); // no settings file: no title
     QVERIFY(w.view()->rootObject());
+    useRecordingScene(w);
     QVERIFY(sceneCalls(w).isEmpty());
 
     w.checkDevice();
-    QCOMPARE(w.view()->currentProfileIndex(), uchar(2)); // the first check ran syncFW
+    // The first check ran syncFW; its reads land from the background.
+    QTRY_COMPARE(w.view()->currentProfileIndex(), uchar(2));
     QVERIFY(w.link().isListening());
 
     w.showNormal();
@@ -82,6 +114,7 @@ void TestWidget::otherCustomEventsChangeNothing()
 {
     Install install;
     Widget w(std::make_unique<SimHidBackend>(std::make_shared<SimKeyboard>()));
+    useRecordingScene(w);
     QCoreApplication::postEvent(&w, new UserEvent(2176));
     QCoreApplication::postEvent(&w, new QEvent(QEvent::Type(1000)));
     QCoreApplication::postEvent(&w, new QEvent(QEvent::Type(1001)));
@@ -109,7 +142,9 @@ void TestWidget::deviceChangeBurstGivesOneDiscovery()
     }
     const qint64 lastNotice = clock.elapsed() - 300;
     // Nothing before 2048 ms after the last notice (timers never fire early) ...
-    while (clock.elapsed() < lastNotice + Widget::kDeviceCheckMs - 100) {
+    QCOMPARE(w.deviceTimer().interval(), 2048);
+    QVERIFY(w.deviceTimer().isSingleShot());
+    while (clock.elapsed() < lastNotice + 2048 - 100) {
         QCOMPARE(sim->enumerateCount(), 0);
         QTest::qWait(50);
     }
@@ -136,7 +171,7 @@ void TestWidget::keyboardPluggedInAfterStart()
     monitor.inject();
     QTRY_VERIFY_WITH_TIMEOUT(!w.link().deviceList().at(0).commandPath.isEmpty(), 6000);
     QVERIFY(w.link().isListening());
-    QCOMPARE(w.view()->currentProfileIndex(), uchar(1));
+    QTRY_COMPARE(w.view()->currentProfileIndex(), uchar(1));
 }
 
 void TestWidget::lightingEventReachesProfileThenScene()
@@ -144,6 +179,7 @@ void TestWidget::lightingEventReachesProfileThenScene()
     Install install;
     auto kb = std::make_shared<SimKeyboard>();
     Widget w(std::make_unique<SimHidBackend>(kb));
+    useRecordingScene(w);
     w.checkDevice();
     QCOMPARE(w.view()->currentProfileIndex(), uchar(0));
 
@@ -166,7 +202,7 @@ void TestWidget::tearDownWhileListening()
         clock.start();
     }
     // The listener ends within one read time-out.
-    QVERIFY(clock.elapsed() < Hid_Thread::kEventReadTimeoutMs + 1000);
+    QVERIFY(clock.elapsed() < 500 + 1000);
 }
 
 QTEST_MAIN(TestWidget)

@@ -104,6 +104,50 @@ private slots:
         QCOMPARE(view->rootContext()->contextProperty("ui_View").value<QObject *>(), view);
         QCOMPARE(view->rootContext()->contextProperty("ui_Ctl").value<QObject *>(), &controler);
         QVERIFY(view->rootContext()->contextProperty("hid").isValid());
+        // The same objects on the scene's own properties.
+        QCOMPARE(view->rootObject()->property("ui_View").value<QObject *>(), view);
+        QCOMPARE(view->rootObject()->property("ui_Ctl").value<QObject *>(), &controler);
+    }
+
+    void logoAddressReachesTheDesktop_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("opened"); // empty: nothing is handed on; <here>: the working folder
+        QTest::newRow("shipped help page") << "file:modules/help/index.html"
+                                           << "file://<here>/modules/help/index.html";
+        QTest::newRow("web page") << " https://example.org/r5 " << "https://example.org/r5";
+        QTest::newRow("absolute file") << "file:///usr/share/doc/r5.html" << "file:///usr/share/doc/r5.html";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("script") << "javascript:alert(1)" << "";
+        QTest::newRow("other scheme") << "smb://host/share" << "";
+    }
+    void logoAddressReachesTheDesktop()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, opened);
+        opened.replace(QStringLiteral("<here>"), QDir::currentPath());
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        QStringList handed;
+        controler.urlOpener = [&handed](const QUrl &url) {
+            handed << url.toString();
+            return true;
+        };
+        if (opened.isEmpty())
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Not opening the address"));
+        controler.openUrl(address);
+        QCOMPARE(handed, opened.isEmpty() ? QStringList() : QStringList{opened});
+    }
+
+    void systemMoveNeedsAWindow()
+    {
+        Ui_Controler controler;
+        QVERIFY(!controler.startSystemMove());
+        // The offscreen platform cannot move windows either; the scene then moves by offsets.
+        QWidget window;
+        controler.setupUi(&window, nullptr);
+        QVERIFY(!controler.startSystemMove());
     }
 
     void keepsNameAndPublishesTheLink()
@@ -220,7 +264,8 @@ private slots:
         QCOMPARE(ownSlots(myQQuickView::staticMetaObject), expected);
         QCOMPARE(ownSlots(Ui_Controler::staticMetaObject),
                  (QStringList{"void onMinimize() []", "void onXChanged(int) [x]", "void onYChanged(int) [y]",
-                              "void setBusy(int) [busyTime]", "void setBusy() []"}));
+                              "void setBusy(int) [busyTime]", "void setBusy() []", "bool startSystemMove() []",
+                              "void openUrl(QString) [address]"}));
         // Neither class talks to the scene through signals or properties.
         for (const QMetaObject *mo : {&myQQuickView::staticMetaObject, &Ui_Controler::staticMetaObject}) {
             for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)
