@@ -6,6 +6,7 @@
 #include "sim/sim_backend.h"
 #include "sim/sim_signals.h"
 #include "store/paths.h"
+#include "store/user_data.h"
 #include "view/myqquickview.h"
 
 #include <QApplication>
@@ -51,8 +52,16 @@ int runApplication(QApplication &app, const StartOptions &options)
     QElapsedTimer sinceStart;
     sinceStart.start();
 
-    // Every data path is relative to the program's own folder.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // Every data path is relative to the installation's folder: the program's own, or
+    // <prefix>/share/r5config for an installed copy. What the user changes goes to the
+    // per-user data folder when the installation's own cannot take it.
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString root = store::installationRoot(appDir);
+    QDir::setCurrent(root);
+    const store::DataLocation data = store::selectDataLocation(root, root != QDir(appDir).absolutePath());
+    if (!data.error.isEmpty())
+        std::fprintf(stderr, "r5config: settings, profiles and macros cannot be stored: %s\n",
+                     qPrintable(data.error));
     QFontDatabase::addApplicationFont(paths::fontFile());
 
     std::unique_ptr<HidBackend> backend;

@@ -1,0 +1,44 @@
+#pragma once
+// The command line of r5ctl: what to do, parsed and range-checked before any device or
+// file is touched.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace cli {
+
+// Exit codes; scripts tell the failures apart by them.
+enum Exit {
+    kOk = 0,
+    kFailed = 1,       // anything not listed below
+    kUsage = 2,        // unknown command or option, missing or extra arguments
+    kNoKeyboard = 3,   // no keyboard found
+    kNotAnswering = 4, // keyboard busy, not answering, or it did not take the setting
+    kBadFile = 5,      // a file that cannot be read or is not a valid profile or macro
+    kOutOfRange = 6,   // a value outside its range
+    kCannotWrite = 7,  // the output file cannot be written
+};
+
+enum class Command { Help, Version, List, Info, ShowProfile, SetProfile, Apply, Lighting, Macro, Export };
+
+struct Request {
+    Command command = Command::Help;
+    bool simulate = false;
+    int profile = 0;                // 1 .. 10, as the profile files are numbered
+    std::array<int, 7> lighting{};  // type, brightness, speed, direction, color, bl0, bl1
+    int slot = 0;                   // macro slot, from 0
+    QString file;                   // as given on the command line
+    Exit error = kOk;               // not kOk: message says why
+    QString message;
+};
+
+inline constexpr int kMaxProfiles = 10;
+inline constexpr int kMaxSlot = 254; // 255 is not a slot
+
+// arguments[0] is the program name. Never touches a file or device.
+Request parseArguments(const QStringList &arguments);
+
+QString helpText();
+
+} // namespace cli

@@ -1,0 +1,60 @@
+// r5ctl: the keyboard's settings from the command line, over the same device link and
+// stored data as the program.
+#include "cli/cli_args.h"
+#include "cli/cli_run.h"
+#include "device/device_table.h"
+#include "device/hid_thread.h"
+#include "sim/sim_backend.h"
+#include "store/ap_config.h"
+#include "store/hw_def.h"
+#include "store/paths.h"
+#include "store/user_data.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QTextStream>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    cli::Request request = cli::parseArguments(app.arguments());
+    if (request.error == cli::kOk && request.command == cli::Command::Help) {
+        out << cli::helpText();
+        return cli::kOk;
+    }
+    // The link's own diagnostics are for the program's log; r5ctl reports in its words.
+    if (qEnvironmentVariableIsEmpty("R5CTL_DEBUG"))
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+
+    // File names are the user's, relative to where r5ctl was started; the installation
+    // data is read relative to the installation's folder.
+    if (!request.file.isEmpty())
+        request.file = QFileInfo(request.file).absoluteFilePath();
+    QDir::setCurrent(store::installationRoot(QCoreApplication::applicationDirPath()));
+
+    const HwLimits hw = readHwLimits(paths::hwDef());
+    cli::Limits limits;
+    if (hw.maxProfile > 0)
+        limits.profiles = hw.maxProfile;
+    if (hw.maxMacro > 0)
+        limits.macroSlots = hw.maxMacro;
+    QStringList productNames;
+    {
+        QSettings apConfig(paths::apConfig(), QSettings::IniFormat);
+        productNames = readProductNames(apConfig);
+    }
+
+    std::unique_ptr<HidBackend> backend;
+    if (request.simulate)
+        backend = std::make_unique<SimHidBackend>(std::make_shared<SimKeyboard>());
+    Hid_Thread link(std::move(backend));
+    link.buildDeviceList(readDeviceTable(paths::deviceTable(), productNames));
+    return cli::run(request, link, limits, paths::keyCodeDef(), out, err);
+}

@@ -1,0 +1,295 @@
+// r5ctl's commands against a simulated keyboard: what reaches the keyboard, what a
+// profile file gets, and the exit code of every kind of failure.
+#include "cli_test_support.h"
+#include "macro/macro_encoder.h"
+
+#include <QSettings>
+#include <QtTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using clitest::readText;
+using clitest::runCli;
+using clitest::writeText;
+
+namespace {
+
+// A profile file with every setting; colours are the scene's 0 .. 255.
+QByteArray fullProfile()
+{
+    QByteArray text = "[color]\nledType=5, 40, 2, 1, 3, 33, 66\n"
+                      "color=255, 3, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64, 68, 72, 200\n"
+                      "[keydefine0]\n0=4, 0\n1=30, 64\n127=255, 255\n[userPicture]\n2=";
+    for (int p = 0; p < 128; ++p)
+        text += QByteArray::number(p % 3) + ", " + QByteArray::number(p) + ", " + QByteArray::number(255 - p)
+            + ", 7" + (p < 127 ? ", " : "\n");
+    return text;
+}
+
+const QByteArray kKeyCodes = "[common]\nusbStr=A, B\nusbCode=4, 5\n";
+
+} // namespace
+
+class TestCliRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lightingReachesTheKeyboard();
+    void profileSwitchAndShow();
+    void profileBeyondTheKeyboardsCount();
+    void applySendsEverySetting();
+    void applyRefusesBadFiles_data();
+    void applyRefusesBadFiles();
+    void exportThenApplyCarriesTheState();
+    void exportFailureKeepsTheOldFile();
+    void macroIsDownloaded();
+    void macroTooLongOrOutOfRange();
+    void noKeyboard_data();
+    void noKeyboard();
+    void silentKeyboardWritesNoFile();
+    void infoAndList();
+
+private:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+};
+
+void TestCliRun::lightingReachesTheKeyboard()
+{
+    SimLink link;
+    const auto o = runCli(link, {"lighting", "11", "63", "7", "1", "6", "200", "9"});
+    QCOMPARE(o.code, cli::kOk);
+    QCOMPARE(link.kb->profile(link.kb->currentProfile()).ledType, (std::array<uint8_t, 7>{11, 63, 7, 1, 6, 200, 9}));
+}
+
+void TestCliRun::profileSwitchAndShow()
+{
+    SimLink link;
+    QCOMPARE(runCli(link, {"profile", "4"}).code, cli::kOk);
+    QCOMPARE(int(link.kb->currentProfile()), 3);
+    const auto o = runCli(link, {"profile"});
+    QCOMPARE(o.code, cli::kOk);
+    QCOMPARE(o.out, QStringLiteral("4\n"));
+}
+
+void TestCliRun::profileBeyondTheKeyboardsCount()
+{
+    SimLink link;
+    cli::Limits limits;
+    limits.profiles = 3;
+    QCOMPARE(runCli(link, {"profile", "4"}, {}, limits).code, cli::kOutOfRange);
+    QCOMPARE(int(link.kb->currentProfile()), 0);
+}
+
+void TestCliRun::applySendsEverySetting()
+{
+    SimLink link;
+    link.kb->setCurrentProfile(2);
+    writeText(path("full.pf"), fullProfile());
+    const QByteArray before = readText(path("full.pf"));
+    const auto o = runCli(link, {"apply", path("full.pf")});
+    QCOMPARE(o.code, cli::kOk);
+    const SimKeyboard::Profile p = link.kb->profile(2);
+    QCOMPARE(p.ledType, (std::array<uint8_t, 7>{5, 40, 2, 1, 3, 33, 66}));
+    // Colours go to the keyboard divided by 4.
+    QCOMPARE(int(p.palette[0]), 63);
+    QCOMPARE(int(p.palette[1]), 0);
+    QCOMPARE(int(p.palette[20]), 50);
+    QCOMPARE(int(p.palette[21]), 0);
+    QCOMPARE(int(p.keyMatrix[0]), 4);
+    QCOMPARE(int(p.keyMatrix[2]), 30);
+    QCOMPARE(int(p.keyMatrix[3]), 64);
+    QCOMPARE(int(p.keyMatrix[4]), 0); // a position the file leaves out is no key
+    QCOMPARE(int(p.keyMatrix[254]), 255);
+    for (int pos : {0, 5, 127}) {
+        QCOMPARE(int(p.pictures[2][0][pos]), pos % 3);
+        QCOMPARE(int(p.pictures[2][1][pos]), pos / 4);
+        QCOMPARE(int(p.pictures[2][2][pos]), (255 - pos) / 4);
+        QCOMPARE(int(p.pictures[2][3][pos]), 1);
+    }
+    // Other profiles and pictures the file does not name stay as they were.
+    QCOMPARE(link.kb->profile(0).ledType, SimKeyboard().profile(0).ledType);
+    QCOMPARE(p.pictures[1], SimKeyboard().profile(2).pictures[1]);
+    QCOMPARE(readText(path("full.pf")), before);
+}
+
+void TestCliRun::applyRefusesBadFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("create");
+    QTest::newRow("missing file") << QByteArray() << false;
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("no profile keys") << QByteArray("[common]\ntotal=3\n") << true;
+    QTest::newRow("short lighting record") << QByteArray("[color]\nledType=1, 2, 3\n") << true;
+    QTest::newRow("lighting value 256") << QByteArray("[color]\nledType=1, 2, 3, 4, 5, 6, 256\n") << true;
+    QTest::newRow("lighting value text") << QByteArray("[color]\nledType=1, 2, x, 4, 5, 6, 7\n") << true;
+    QTest::newRow("palette of 20") << QByteArray("[color]\ncolor=1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, "
+                                                 "15, 16, 17, 18, 19, 20\n")
+                                   << true;
+    QTest::newRow("single key value") << QByteArray("[keydefine0]\n5=4\n") << true;
+    QTest::newRow("negative key byte") << QByteArray("[keydefine0]\n5=4, -1\n") << true;
+    QTest::newRow("picture of 384") << (QByteArray("[userPicture]\n0=") + QByteArray("1, ").repeated(383) + "1\n")
+                                    << true;
+    // A good lighting record does not make a bad palette acceptable: nothing is sent.
+    QTest::newRow("good and bad together") << QByteArray("[color]\nledType=1, 2, 3, 4, 5, 6, 7\ncolor=1, 2\n")
+                                           << true;
+}
+
+void TestCliRun::applyRefusesBadFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, create);
+    SimLink link;
+    const QString file = path(QStringLiteral("bad-%1.pf").arg(QTest::currentDataTag()));
+    if (create)
+        writeText(file, content);
+    link.kb->clearReports();
+    const auto o = runCli(link, {"apply", file});
+    QCOMPARE(o.code, cli::kBadFile);
+    QVERIFY(o.err.contains(file));
+    QVERIFY(link.kb->reports().empty());
+}
+
+void TestCliRun::exportThenApplyCarriesTheState()
+{
+    SimLink from;
+    writeText(path("source.pf"), fullProfile());
+    QCOMPARE(runCli(from, {"apply", path("source.pf")}).code, cli::kOk);
+    const auto o = runCli(from, {"export", path("state.pf")});
+    QCOMPARE(o.code, cli::kOk);
+
+    // The file is a profile the program reads: lists in the program's key layout.
+    QSettings s(path("state.pf"), QSettings::IniFormat);
+    QCOMPARE(s.value("color/ledType").toStringList(), (QStringList{"5", "40", "2", "1", "3", "33", "66"}));
+    QCOMPARE(s.value("color/color").toStringList().value(0), QStringLiteral("252"));
+    QCOMPARE(s.value("keydefine0/1").toStringList(), (QStringList{"30", "64"}));
+    QCOMPARE(s.value("userPicture/2").toStringList().size(), 512);
+    QCOMPARE(s.value("userPicture/4").toStringList().size(), 512);
+
+    SimLink to;
+    to.kb->setCurrentProfile(5);
+    QCOMPARE(runCli(to, {"apply", path("state.pf")}).code, cli::kOk);
+    const SimKeyboard::Profile a = from.kb->profile(0), b = to.kb->profile(5);
+    QCOMPARE(b.ledType, a.ledType);
+    QCOMPARE(b.palette, a.palette);
+    QCOMPARE(b.keyMatrix, a.keyMatrix);
+    QCOMPARE(b.pictures, a.pictures);
+}
+
+void TestCliRun::exportFailureKeepsTheOldFile()
+{
+    SimLink link;
+    // A full disk: files may not grow beyond 64 bytes, the old file is smaller.
+    writeText(path("old.pf"), "[color]\nledType=1, 2, 3, 4, 5, 6, 7\n");
+    struct rlimit old {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &old) == 0);
+    struct rlimit small = old;
+    small.rlim_cur = 64;
+    std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const auto o = runCli(link, {"export", path("old.pf")});
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &old) == 0);
+    QCOMPARE(o.code, cli::kCannotWrite);
+    QVERIFY(o.err.contains(path("old.pf")));
+    QCOMPARE(readText(path("old.pf")), QByteArray("[color]\nledType=1, 2, 3, 4, 5, 6, 7\n"));
+    QCOMPARE(QDir(dir.path()).entryList({"old.pf*"}, QDir::Files | QDir::Hidden), QStringList{"old.pf"});
+
+    // A folder that is not there.
+    QCOMPARE(runCli(link, {"export", path("no/such/folder/x.pf")}).code, cli::kCannotWrite);
+    QCOMPARE(runCli(link, {"export", dir.path()}).code, cli::kCannotWrite);
+}
+
+void TestCliRun::macroIsDownloaded()
+{
+    SimLink link;
+    writeText(path("KeyCodeDef.bin"), kKeyCodes);
+    writeText(path("m.mc"), "[config]\nindex=-1\ntotal=3\nrepeat=1\n[macro]\n0=A    [Down]\n1=1000   [Delay]\n"
+                            "2=A      [Up]\n");
+    QCOMPARE(runCli(link, {"macro", path("m.mc"), "6"}, path("KeyCodeDef.bin")).code, cli::kOk);
+    const std::array<uint8_t, 128> slot = link.kb->macroSlot(6);
+    // 00 01 | 01 04 | 7F 00 00 64 | 81 04 | 00 00, pairs exchanged.
+    const std::array<uint8_t, 12> expected{0x01, 0x00, 0x04, 0x01, 0x00, 0x7F, 0x64, 0x00, 0x04, 0x81, 0x00, 0x00};
+    QVERIFY(std::equal(expected.begin(), expected.end(), slot.begin()));
+    // A macro file of the library (.bin) works the same way.
+    writeText(path("Macro. 001.bin"), "[config]\nindex=0\ntotal=1\nrepeat=1\n[macro]\n0=B    [Down]\n");
+    QCOMPARE(runCli(link, {"macro", path("Macro. 001.bin"), "7"}, path("KeyCodeDef.bin")).code, cli::kOk);
+    QCOMPARE(int(link.kb->macroSlot(7)[2]), 5);
+}
+
+void TestCliRun::macroTooLongOrOutOfRange()
+{
+    SimLink link;
+    writeText(path("KeyCodeDef.bin"), kKeyCodes);
+    QByteArray text = "[config]\ntotal=70\n[macro]\n";
+    for (int i = 0; i < 70; ++i)
+        text += QByteArray::number(i) + "=A    [Down]\n";
+    writeText(path("long.mc"), text);
+    const std::array<uint8_t, 128> before = link.kb->macroSlot(2);
+    const auto o = runCli(link, {"macro", path("long.mc"), "2"}, path("KeyCodeDef.bin"));
+    QCOMPARE(o.code, cli::kBadFile);
+    QVERIFY(o.err.contains("144 bytes"));
+    QCOMPARE(link.kb->macroSlot(2), before);
+
+    writeText(path("notmacro.mc"), "[color]\nledType=1\n");
+    QCOMPARE(runCli(link, {"macro", path("notmacro.mc"), "2"}, path("KeyCodeDef.bin")).code, cli::kBadFile);
+    cli::Limits limits;
+    limits.macroSlots = 16;
+    writeText(path("ok.mc"), "[config]\ntotal=0\n");
+    QCOMPARE(runCli(link, {"macro", path("ok.mc"), "16"}, path("KeyCodeDef.bin"), limits).code, cli::kOutOfRange);
+    QCOMPARE(runCli(link, {"macro", path("ok.mc"), "15"}, path("KeyCodeDef.bin"), limits).code, cli::kOk);
+}
+
+void TestCliRun::noKeyboard_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("list") << QStringList{"list"};
+    QTest::newRow("info") << QStringList{"info"};
+    QTest::newRow("profile") << QStringList{"profile"};
+    QTest::newRow("profile 2") << QStringList{"profile", "2"};
+    QTest::newRow("lighting") << QStringList{"lighting", "1", "1", "1", "1", "1", "1", "1"};
+    QTest::newRow("export") << QStringList{"export", "x.pf"};
+}
+
+void TestCliRun::noKeyboard()
+{
+    QFETCH(QStringList, args);
+    // Never found, and found but unplugged since.
+    SimLink never(true, SimDeviceOptions{true, false});
+    QCOMPARE(runCli(never, args).code, cli::kNoKeyboard);
+    SimLink gone;
+    gone.kb->unplug();
+    const auto o = runCli(gone, args);
+    QCOMPARE(o.code, args.first() == "list" ? cli::kOk : cli::kNoKeyboard);
+    QVERIFY(!QFileInfo::exists("x.pf"));
+}
+
+void TestCliRun::silentKeyboardWritesNoFile()
+{
+    SimLink link;
+    link.kb->setSilent(true);
+    const auto o = runCli(link, {"export", path("silent.pf")});
+    QCOMPARE(o.code, cli::kNotAnswering);
+    QVERIFY(!QFileInfo::exists(path("silent.pf")));
+    writeText(path("full.pf"), fullProfile());
+    QCOMPARE(runCli(link, {"apply", path("full.pf")}).code, cli::kNotAnswering);
+}
+
+void TestCliRun::infoAndList()
+{
+    SimLink link;
+    link.kb->setFirmwareVersion(0x1A0F);
+    const auto o = runCli(link, {"info"});
+    QCOMPARE(o.code, cli::kOk);
+    QVERIFY2(o.out.contains("firmware\t1A.0F\n"), qPrintable(o.out));
+    QVERIFY(o.out.contains("keyboard mode\tstandard\n"));
+    const auto l = runCli(link, {"list"});
+    QCOMPARE(l.code, cli::kOk);
+    QCOMPARE(l.out.count('\n'), 1);
+    QVERIFY(l.out.contains("sim:0:cmd"));
+}
+
+QTEST_GUILESS_MAIN(TestCliRun)
+#include "tst_cli_run.moc"
