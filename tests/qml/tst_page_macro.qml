@@ -83,6 +83,7 @@ Item {
             view.files = ({ "Macro. 001": [tc.l0, tc.l1, tc.l2], "Macro. 002": [], "Other": ["B    [Down]"] })
             page.stopRecord()
             page.scrapbook = ""
+            findChild(page, "delayInput").text = "1000"
             page.initUI()
             page.selectMacro(0)
             view.calls = []
@@ -299,13 +300,14 @@ Item {
 
         function test_rename_data() {
             return [
+                { tag: "another macro renamed", from: "Other", to: "Abc", list: ["Abc", "Macro. 001", "Macro. 002"], selected: "Macro. 001", calls: 1 },
                 { tag: "renamed", to: "Zed", list: ["Macro. 002", "Other", "Zed"], selected: "Zed", calls: 1 },
                 { tag: "refused by the library", to: "Other", list: ["Macro. 001", "Macro. 002", "Other"], selected: "Macro. 001", calls: 1 },
                 { tag: "unchanged", to: "Macro. 001", list: ["Macro. 001", "Macro. 002", "Other"], selected: "Macro. 001", calls: 0 }
             ]
         }
         function test_rename(data) {
-            page.renameMacro("Macro. 001", data.to)
+            page.renameMacro(data.from === undefined ? "Macro. 001" : data.from, data.to)
             var list = []
             for (var i = 0; i < page.macroModel.count; ++i)
                 list.push(page.macroModel.get(i).textX)
@@ -315,6 +317,7 @@ Item {
             // Edits reach the file under the name it has now.
             page.addDelay()
             compare(view.files[data.selected].length, 4)
+            compare(view.files[data.selected][3], "1000   [Delay]")
         }
 
         function test_rename_without_enter_renames_nothing() {

@@ -298,13 +298,16 @@ Item {
         }
     }
     function renameMacro(oldName, newName) {
+        var current = page_Macro.currentName()
         if (newName !== oldName && newName !== "")
             page_Macro.view().renameMacroIniFile(oldName, newName)
         // Show what the folder holds now: a refused name must not stay on screen, and the
-        // list keeps the library's order.
+        // list keeps the library's order. The selection stays on the macro it was on.
         page_Macro.refreshMacroList()
-        var kept = page_Macro.findMacro(oldName)
-        page_Macro.selectMacro(kept >= 0 ? kept : page_Macro.findMacro(newName))
+        var renamed = page_Macro.findMacro(oldName) < 0
+        if (current === oldName && renamed)
+            current = newName
+        page_Macro.selectMacro(page_Macro.findMacro(current))
     }
 
     // --- the scene ---------------------------------------------------------------------
