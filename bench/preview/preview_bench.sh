@@ -6,13 +6,16 @@
 # share of one core. The reactive effects (induction, ripple, raining) get a key press
 # every 150 ms.
 #
-#   bench/preview/preview_bench.sh [path/to/r5config] [seconds per effect]
+#   bench/preview/preview_bench.sh [path/to/r5config] [seconds per effect] [effects...]
 #
 # Goal: every tick the timer asks for, up to 60 per second, at most 15 % of one core.
 set -euo pipefail
 
 BIN=${1:-build/app/r5config}
 SECONDS_PER_EFFECT=${2:-6}
+shift $(( $# < 2 ? $# : 2 ))
+EFFECTS=("$@")
+(( ${#EFFECTS[@]} )) || EFFECTS=(0 1 2 3 4 5 6 7 8 9 10 11)
 GOAL_CPU=15
 [[ -x $BIN ]] || { echo "preview_bench: no executable at $BIN" >&2; exit 2; }
 for tool in Xvfb xdotool; do
@@ -77,7 +80,7 @@ names=(STATIC BREATHING WAVE "INDUCTION DARKEN" MARQUEE RIPPLE "INDUCTION BRIGHT
        "MARQUEE COLORFUL" RAINING "MARQUEE CIRCLE" SPOTLIGHT)
 printf '%-20s %8s %8s %9s %9s %7s\n' effect "ms/tick" asked/s ticks/s frames/s "CPU %"
 worst=0
-for i in $(seq 0 11); do
+for i in "${EFFECTS[@]}"; do
   click $(at $(( 303 + 75 )) 26) 1.5        # second menu
   click $(row 303 15 "$i") 1.5              # effect i
   lines_before=$(wc -l <"$LOG")

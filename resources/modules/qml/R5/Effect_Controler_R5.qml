@@ -64,6 +64,12 @@ Item {
         defaultLogLevel: LoggingCategory.Warning
     }
 
+    // A new pace counts from now.
+    onTickIntervalChanged: {
+        ctl.st.t0 = Date.now()
+        ctl.st.due = 0
+    }
+
     Timer {
         id: frameTimer
         repeat: true
@@ -218,11 +224,12 @@ Item {
         }
     }
 
-    // One frame of the timer: the effect's ticks that fell due, then one repaint.
+    // One frame of the timer: the effect's ticks that fell due since play(), then one
+    // repaint. Counting from the start keeps the effect's pace when frames come late.
     function frame() {
-        var steps = 1
         var now = Date.now()
-        if (ctl.tickInterval > 0 && ctl.tickInterval < frameTimer.interval) {
+        var steps = 1
+        if (ctl.tickInterval > 0) {
             var total = Math.floor((now - ctl.st.t0) / ctl.tickInterval)
             steps = total - ctl.st.due
             if (steps > 8) {        // after a stall, drop the backlog rather than race
@@ -230,6 +237,8 @@ Item {
                 steps = 8
             }
         }
+        if (steps <= 0)
+            return
         for (var i = 0; i < steps; ++i)
             ctl.tick()
         ctl.st.due += steps

@@ -35,7 +35,6 @@ Item {
     Rectangle {
         anchors.fill: parent
         anchors.margins: 3
-        radius: 3
         color: key.lightColor
     }
     Text {
