@@ -102,8 +102,8 @@ MacroLibrary::MacroLibrary(const QString &folder) : folder_(folder) {}
 
 bool MacroLibrary::isSafeName(const QString &name)
 {
-    // Only the whole names "." and ".." lead out of the folder; "Combo..v2" is an
-    // ordinary file name.
+    // "." and ".." name the folder's own entries; dots elsewhere ("Combo..v2") make an
+    // ordinary file name, and the folder is never left without a separator.
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
         && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(u'\0'));
 }

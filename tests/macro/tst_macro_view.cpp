@@ -34,6 +34,8 @@ private slots:
     void saveDownloadsBoundMacro_data();
     void saveDownloadsBoundMacro();
     void saveOfMissingMacro();
+    void saveOverSyntaxErrorDownloads();
+    void dottedNameThroughTheView();
     void oversizedSaveWarnsEveryTime();
     void warningWithoutLanguage();
     void downloadAddressesSlot_data();
@@ -155,6 +157,32 @@ void TestMacroView::saveOfMissingMacro()
     QCOMPARE(view->saveMacroIni("../setting/HWDef", {"A    [Down]"}).toBool(), false);
     QVERIFY(link->settle());
     QCOMPARE(commandsSent(*link->kb), 0);
+}
+
+void TestMacroView::saveOverSyntaxErrorDownloads()
+{
+    // The old file has a section header left open; the save itself goes through, so the
+    // bound slot must receive the macro.
+    QVERIFY(Installation::write(macroPath("broken"), "[config]\nindex=4\ntotal=1\n[macro\n0=x\n"));
+    link->kb->clearReports();
+    QCOMPARE(view->saveMacroIni("broken", {"A    [Down]", "A      [Up]"}).toBool(), true);
+    QVERIFY(link->settle());
+    QCOMPARE(commandsSent(*link->kb), 1);
+    QCOMPARE(slotBytes(*link->kb, 4), padded("0100040104810000"));
+}
+
+void TestMacroView::dottedNameThroughTheView()
+{
+    // A macro file named on another machine, dots and all.
+    QVERIFY(Installation::write(macroPath("Combo..v2"), "[config]\nindex=2\ntotal=1\n[macro]\n0=B    [Down]\n"));
+    QCOMPARE(view->getMacroIniNames(), QStringList{"Combo..v2.bin"});
+    QCOMPARE(view->loadMacroIni("Combo..v2"), QStringList{"B    [Down]"});
+    link->kb->clearReports();
+    QCOMPARE(view->saveMacroIni("Combo..v2", {"A    [Down]", "A      [Up]"}).toBool(), true);
+    QVERIFY(link->settle());
+    QCOMPARE(slotBytes(*link->kb, 2), padded("0100040104810000"));
+    QCOMPARE(view->deleteMacroIni("Combo..v2").toBool(), true);
+    QVERIFY(view->getMacroIniNames().isEmpty());
 }
 
 void TestMacroView::oversizedSaveWarnsEveryTime()
