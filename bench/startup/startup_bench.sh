@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Cold start of the shipping binary to the first frame of the scene, and its peak RSS,
-# under Xvfb with the simulated keyboard. Prints the figures for each scene-graph backend.
+# Cold start of the shipping binary to the first frame that shows the scene (the full
+# scene: chrome, keyboard frame, profile bar, settings page and the four pages), and its
+# peak RSS, under Xvfb with the simulated keyboard. Prints the figures for each
+# scene-graph backend and how they compare with the goals.
 #
 #   bench/startup/startup_bench.sh [path/to/r5config] [runs]
 #
@@ -9,7 +11,7 @@ set -euo pipefail
 
 BIN=${1:-build/app/r5config}
 RUNS=${2:-7}
-GOAL_MS=800
+GOAL_MS=500
 GOAL_RSS_MB=90
 
 if [[ ! -x "$BIN" ]]; then
@@ -78,6 +80,11 @@ bench_backend() {
   fi
   printf '%-9s cold-start-ms %s (page cache dropped: %s)  warm-start-ms median %s (in-program %s)  peak-rss-mb median %s max %s\n' \
     "$label" "$cold_ms" "$dropped" "$med_ms" "$med_inner" "$((med_rss / 1024))" "$((max_rss / 1024))"
+  local verdict=""
+  [[ $cold_ms != NA && $cold_ms -le $GOAL_MS ]] && verdict+="start within goal" || verdict+="start OVER goal"
+  [[ -n $max_rss && $((max_rss / 1024)) -le $GOAL_RSS_MB ]] && verdict+=", RSS within goal" || verdict+=", RSS OVER goal"
+  printf '%-9s %s (cold start at %s%% of the goal, peak RSS at %s%%)\n' "$label" "$verdict" \
+    "$([[ $cold_ms != NA ]] && echo $((cold_ms * 100 / GOAL_MS)) || echo NA)" "$((max_rss / 1024 * 100 / GOAL_RSS_MB))"
 }
 
 echo "r5config start-up to first frame, $RUNS warm runs per backend, $(nproc) cores"

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# A user starts the program on the simulated keyboard, clicks profile P04 in the profile
+# bar and closes the window with the close button. Checks: the keyboard was switched to
+# profile 4 (position 3), the lighting of the new profile was read from the keyboard into
+# its profile file, the key page read it again, the window closed and the process ended
+# with status 0, and no QML warning appeared on the debug output.
+#
+#   profile_switch_and_close.sh path/to/r5config
+set -uo pipefail
+
+BIN=${1:?usage: $0 path/to/r5config}
+PROFILE=3 # position of P04
+fail() { echo "FAIL: $*" >&2; [[ -f ${LOG:-} ]] && sed 's/^/  | /' "$LOG" >&2; exit 1; }
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is missing"
+done
+
+# A private installation: the program and a copy of its data, so the build's own profile
+# files stay untouched. Profile 4 starts without a lighting record.
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+cleanup() {
+  [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null
+  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+cp "$BIN" "$WORK/r5config"
+cp -r "$(dirname "$BIN")/modules" "$WORK/modules"
+PROFILE_FILE="$WORK/modules/setting/p$((PROFILE + 1)).bin"
+rm -f "$PROFILE_FILE"
+LOG="$WORK/debug.log"
+DUMP="$WORK/keyboard.txt"
+
+DISPLAY_NUM=$(( 200 + RANDOM % 200 ))
+Xvfb ":$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+  [[ -e /tmp/.X11-unix/X$DISPLAY_NUM ]] && break
+  sleep 0.05
+done
+export DISPLAY=":$DISPLAY_NUM"
+export XDG_RUNTIME_DIR=$WORK
+
+QT_QUICK_BACKEND=software R5_SIM_DUMP="$DUMP" "$WORK/r5config" --simulate >"$LOG" 2>&1 &
+APP_PID=$!
+
+# The simulated keyboard's state as the program left it: "name=values" lines.
+keyboard() {
+  rm -f "$DUMP"
+  kill -HUP "$APP_PID" 2>/dev/null || return 1
+  for _ in $(seq 100); do
+    [[ -s $DUMP ]] && break
+    sleep 0.05
+  done
+  sed -n "s/^$1=//p" "$DUMP"
+}
+
+WIN=""
+for _ in $(seq 200); do
+  WIN=$(xdotool search --onlyvisible --name 'R5' 2>/dev/null | head -n1)
+  [[ -n $WIN ]] && break
+  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during start-up"
+  sleep 0.1
+done
+[[ -n $WIN ]] || fail "no window appeared"
+eval "$(xdotool getwindowgeometry --shell "$WIN")" # X, Y, WIDTH, HEIGHT
+[[ $WIDTH == 1000 && $HEIGHT == 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 1000x600"
+[[ $(keyboard currentProfile) == 0 ]] || fail "the simulated keyboard did not start on profile 1"
+
+# The profile bar slides in at the end of the start-up animation; its buttons sit in a
+# column, so a click at the button's height lands on it once the bar is in place.
+# Button i: bar at (1000 - 95 - 8, 95), buttons from (23, 97), 26 px high, 33 px apart.
+BX=$(( X + 1000 - 95 - 8 + 23 + 24 ))
+BY=$(( Y + 95 + 97 + 33 * PROFILE + 13 ))
+switched=no
+for _ in $(seq 60); do
+  xdotool mousemove "$BX" "$BY" click 1
+  if [[ $(keyboard currentProfile) == "$PROFILE" ]]; then
+    switched=yes
+    break
+  fi
+  sleep 0.25
+done
+[[ $switched == yes ]] || fail "clicking P04 did not switch the keyboard to profile position $PROFILE"
+
+# The lighting of the new profile was read from the keyboard into its profile file.
+for _ in $(seq 100); do
+  grep -q '^ledType=' "$PROFILE_FILE" 2>/dev/null && break
+  sleep 0.05
+done
+grep -q '^ledType=' "$PROFILE_FILE" 2>/dev/null \
+  || fail "the lighting of profile 4 was not re-read into $(basename "$PROFILE_FILE")"
+want_led=$(keyboard ledType | tr -d ' ')
+got_led=$(sed -n 's/^ledType=//p' "$PROFILE_FILE" | tr -d ' "')
+[[ $got_led == "$want_led" ]] || fail "profile 4 holds lighting [$got_led], the keyboard [$want_led]"
+
+# Close with the close button (top right, 30 x 26 at 8 px from the edge) and wait.
+xdotool mousemove $(( X + 1000 - 8 - 15 )) $(( Y + 2 + 13 )) click 1
+status=""
+for _ in $(seq 200); do
+  if ! kill -0 "$APP_PID" 2>/dev/null; then
+    wait "$APP_PID"
+    status=$?
+    break
+  fi
+  sleep 0.05
+done
+[[ -n $status ]] || fail "the program was still running 10 s after the close button"
+APP_PID=""
+[[ $status == 0 ]] || fail "the program ended with status $status"
+
+# No QML warning or error, no missing picture.
+if grep -E '\.qml:[0-9]+|QML |qrc:|Cannot open' "$LOG" >&2; then
+  fail "the debug output has QML warnings (above)"
+fi
+echo "PASS: profile switched by click, lighting re-read, clean exit"

@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Screenshots of the program as a user sees it, on the simulated keyboard under Xvfb:
+# start, settings panel open, each keyboard page, skin 2, Chinese, and 200 % scaling.
+#
+#   tools/screenshots.sh [path/to/r5config] [output folder]
+#
+# Each run uses a private copy of the installation (the build's settings stay as they are)
+# whose settings file chooses the skin, language and animations. Needs Xvfb, xdotool and
+# ImageMagick (import).
+set -euo pipefail
+
+BIN=${1:-build/app/r5config}
+OUT=${2:-screenshots}
+SETTLE=${SETTLE:-7} # seconds for the start-up animation
+[[ -x $BIN ]] || { echo "screenshots: no executable at $BIN" >&2; exit 2; }
+for tool in Xvfb xdotool import; do
+  command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing" >&2; exit 2; }
+done
+mkdir -p "$OUT"
+OUT=$(cd "$OUT" && pwd)
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+APP_PID=""
+cleanup() {
+  [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
+  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# start_display WIDTHxHEIGHT
+start_display() {
+  stop_app
+  [[ -n $XVFB_PID ]] && { kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; }
+  local num=$(( 400 + RANDOM % 200 ))
+  Xvfb ":$num" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$num ]] && break; sleep 0.05; done
+  export DISPLAY=":$num"
+}
+
+# start_app SKIN LANGUAGE_ENTRY [environment...]: a fresh installation copy, then the program.
+start_app() {
+  local skin=$1 lang=$2; shift 2
+  stop_app
+  rm -rf "$WORK/app"
+  mkdir -p "$WORK/app"
+  cp "$BIN" "$WORK/app/r5config"
+  cp -r "$(dirname "$BIN")/modules" "$WORK/app/modules"
+  local conf="$WORK/app/modules/setting/apConfig.bin"
+  sed -i -e "s/^1=.*/1=$skin/" -e "s/^4=.*/4=$lang/" "$conf"
+  env XDG_RUNTIME_DIR="$WORK" QT_QUICK_BACKEND=software "$@" "$WORK/app/r5config" --simulate \
+    >"$OUT/debug-skin$skin-lang$lang.log" 2>&1 &
+  APP_PID=$!
+  WIN=""
+  for _ in $(seq 200); do
+    WIN=$(xdotool search --onlyvisible --name 'R5' 2>/dev/null | head -n1 || true)
+    [[ -n $WIN ]] && break
+    sleep 0.1
+  done
+  [[ -n $WIN ]] || { echo "screenshots: no window" >&2; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  sleep "$SETTLE"
+}
+
+stop_app() {
+  if [[ -n $APP_PID ]]; then
+    kill "$APP_PID" 2>/dev/null || true
+    wait "$APP_PID" 2>/dev/null || true
+    APP_PID=""
+  fi
+}
+
+# click SCENE_X SCENE_Y [SCALE]: a click at scene coordinates.
+click() {
+  local s=${3:-1}
+  xdotool mousemove $(( X + $1 * s )) $(( Y + $2 * s )) click 1
+  # Park the pointer on an empty spot so nothing shows hovered.
+  xdotool mousemove $(( X + 500 * s )) $(( Y + 590 * s ))
+  sleep 1.5
+}
+
+shot() {
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$OUT/$1.png"
+  echo "$OUT/$1.png"
+}
+
+# Scene coordinates of the controls clicked below.
+SETTINGS=(23 15)
+page() { echo $(( 8 + 75 )) $(( 180 + 18 + 47 * $1 )); }
+
+start_display 1280x800
+start_app 1 2
+shot 01-start
+click "${SETTINGS[@]}"
+shot 02-settings
+click "${SETTINGS[@]}"
+names=(key macro color backlighting)
+for i in 0 1 2 3; do
+  # shellcheck disable=SC2046
+  click $(page "$i")
+  shot "0$((3 + i))-page-${names[$i]}"
+done
+# Key page with a remapped key: gaming mode on, A made MEDIA > MUTE and applied.
+click $(page 0)
+for at in "198 408" "245 313" "386 122" "386 166" "386 150" "386 252" "664 123"; do
+  # shellcheck disable=SC2086
+  click $at
+done
+shot 15-key-remapped
+# Macro page with a recorded macro: a and b typed anywhere while recording.
+click $(page 1)
+click 360 229
+click 743 203
+xdotool key a b
+click 769 203
+shot 16-macro-recorded
+
+start_app 2 2
+shot 07-skin2-start
+click $(page 0)
+shot 08-skin2-page-key
+click $(page 2)
+shot 09-skin2-page-color
+
+start_app 1 0
+shot 10-chinese-start
+click "${SETTINGS[@]}"
+shot 11-chinese-settings
+click "${SETTINGS[@]}"
+click $(page 0)
+shot 12-chinese-page-key
+
+# Colour page: two effects (NEON, RAINING after key presses), painting a picture, and
+# the backlighting page. Drop-down bars at (386, 122) and (549, 122), rows 22 px apart.
+start_app 1 2
+click $(page 2)
+click 386 122; click 386 166                   # EFFECTS
+click 549 122; click 549 $(( 144 + 22 * 7 ))   # NEON
+shot 15-color-neon
+click 549 122; click 549 $(( 144 + 22 * 9 ))   # RAINING
+xdotool key g h j k; sleep 0.3
+shot 16-color-raining
+click 386 122; click 386 144                   # PAINTING
+click 549 122; click 549 166                   # USER DEFINE 2
+xdotool mousemove $(( X + 200 )) $(( Y + 238 )) mousedown 1 mousemove $(( X + 330 )) $(( Y + 300 ))
+sleep 0.3
+shot 17-color-painting-drag
+xdotool mouseup 1 mousemove $(( X + 500 )) $(( Y + 590 )); sleep 0.5
+shot 18-color-painted
+click $(page 3)
+shot 19-page-backlighting
+
+start_display 2200x1400
+start_app 1 2 QT_SCALE_FACTOR=2
+shot 13-scale200-start
+click $(page 2) 2
+shot 14-scale200-page-color
+stop_app
+
+echo "debug output: $OUT/debug-*.log"
+grep -HE '\.qml:[0-9]+|QML |Cannot open' "$OUT"/debug-*.log || echo "no QML warnings"
