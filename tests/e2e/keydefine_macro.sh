@@ -3,7 +3,7 @@
 # keyboard, under a private Xvfb:
 #   1. KEY page: switches gaming mode on, selects A, chooses MEDIA > MUTE and applies;
 #   2. MACRO page: selects "Macro. 001", records the keys a and b typed anywhere on the
-#      desktop (xdotool), stops;
+#      desktop (xdotool), stops, copies a line, pastes it, deletes it again;
 #   3. KEY page: selects B, chooses MACRO > "Macro. 001" and applies.
 # Checks on the simulated keyboard: gaming mode on, A's key-matrix slot holds 0x30E2, B's
 # holds 0x4100 (run type 1, slot 0), macro slot 0 holds the encoded keystrokes; the macro
@@ -127,6 +127,24 @@ grep -q '^total=4' "$FILE" || { cat "$FILE" >&2; fail "total is not 4"; }
 WANT="1,0,4,1,4,129,5,1,5,129,0,0,0,0"
 SLOT=$(keyboard macro0)
 [[ $(slice "$SLOT" 0 13) == "$WANT" ]] || fail "macro slot 0 holds $(slice "$SLOT" 0 13), want $WANT"
+
+# Edits are saved and downloaded at once: copy line 2 before line 0, then delete it again.
+ACTION_X=700
+action_row() { echo $ACTION_X $(( 229 + 20 * $1 )); }
+EDIT_X=627
+DELETE_Y=229
+PASTE_Y=273
+COPY_Y=295
+click $(action_row 2)
+click $EDIT_X $COPY_Y
+click $(action_row 0)
+click $EDIT_X $PASTE_Y 1.5
+grep -q '^total=5' "$FILE" || { cat "$FILE" >&2; fail "the pasted line was not saved"; }
+[[ $(slice "$(keyboard macro0)" 0 3) == "1,0,5,1" ]] || fail "the pasted line did not reach slot 0: $(keyboard macro0)"
+click $(action_row 0)
+click $EDIT_X $DELETE_Y 1.5
+grep -q '^total=4' "$FILE" || { cat "$FILE" >&2; fail "the deletion was not saved"; }
+[[ $(slice "$(keyboard macro0)" 0 13) == "$WANT" ]] || fail "macro slot 0 after the edits: $(keyboard macro0)"
 
 # 3. The macro on B.
 click $(page 0) 2                           # function menu: KEY

@@ -357,6 +357,7 @@ Item {
         width: 141
         height: 198
         enabled: !page_Macro.isRecordStart
+        opacity: enabled ? 1.0 : 0.5
         mdItems: macroModel
         onListElementClicked: (index) => { page_Macro.selectMacro(index) }
         onListElementRightBtnClicked: (index) => { page_Macro.openMenu(index) }
