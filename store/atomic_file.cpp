@@ -40,7 +40,10 @@ bool atomicCopy(const QString &source, const QString &target, QString *error)
     // on commit; direct writing is never allowed, so a failure leaves the target as it was.
     QSaveFile out(target);
     out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (a full disk) shows in the write's own result: a
+    // buffered one is flushed at commit, which does not notice a partial flush and would
+    // rename a truncated copy over the target.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(error, QStringLiteral("%1: %2").arg(target, out.errorString()));
 
     char buffer[64 * 1024];
@@ -57,6 +60,10 @@ bool atomicCopy(const QString &source, const QString &target, QString *error)
             out.cancelWriting();
             return fail(error, QStringLiteral("%1: %2").arg(target, why));
         }
+    }
+    if (out.size() != in.size()) {
+        out.cancelWriting();
+        return fail(error, QStringLiteral("%1: the copy is incomplete").arg(target));
     }
     if (!out.commit())
         return fail(error, QStringLiteral("%1: %2").arg(target, out.errorString()));
