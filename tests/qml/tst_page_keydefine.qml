@@ -82,6 +82,25 @@ Item {
             view.calls = []
         }
 
+        function test_translated_labels() {
+            var strings = []
+            for (var i = 0; i < 80; ++i)
+                strings.push("s" + i)
+            Scene.globalSetting_stringList = strings
+            page.translateStrings()
+            var first = findChild(page, "firstMenu").mdItems
+            compare([first.get(0).textX, first.get(1).textX, first.get(2).textX], ["s46", "s48", "s50"])
+            var media = findChild(page, "mediaList").mdItems
+            compare(media.count, 18)
+            compare([media.get(0).textX, media.get(5).textX, media.get(17).textX], ["s56", "s61", "s73"])
+            compare(findChild(page, "gameModeBox").chkStr, "s79")
+            // Without a language the English names stay.
+            Scene.globalSetting_stringList = []
+            page.translateStrings()
+            compare(first.get(1).textX, "MEDIA")
+            compare(media.get(17).textX, "WWW FAVORITES")
+        }
+
         function test_model_slots() {
             compare(page.keyModel.getKey.length, 100)
             compare(page.keyModel.keys.length, 5)

@@ -103,6 +103,18 @@ Item {
             return s.length > 0 ? s[s.length - 1].args[1] : null
         }
 
+        function test_translated_menu() {
+            var strings = []
+            for (var i = 0; i < 115; ++i)
+                strings.push("s" + i)
+            Scene.globalSetting_stringList = strings
+            page.translateStrings()
+            compare(page.menuLabels, ["s84", "s85", "s112", "s78"])
+            Scene.globalSetting_stringList = []
+            page.translateStrings()
+            compare(page.menuLabels, ["LOAD", "SAVE", "RENAME", "CANCEL"])
+        }
+
         function test_lists() {
             compare(page.macroModel.count, 3)
             compare(page.macroModel.get(0).textX, "Macro. 001")
