@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QTimer>
 
 Widget::Widget(std::unique_ptr<HidBackend> backend, QWidget *parent)
     : QWidget(parent), hid(std::move(backend))
@@ -50,13 +51,38 @@ void Widget::checkDevice()
         productNames = readProductNames(*v->applicationSettings());
     hid.buildDeviceList(readDeviceTable(paths::deviceTable(), productNames));
     hid.swichCurDevice(hid.currentDevice());
-    if (myQQuickView *v = view())
-        v->syncFW();
+    // The keyboard's reads run in the background: one that stopped answering cannot
+    // hold up the window or the event loop.
+    if (myQQuickView *v = view()) {
+        ++pendingSyncs;
+        v->syncFWInBackground([this] {
+            --pendingSyncs;
+            if (pendingSyncs == 0 && sceneWaiting)
+                startScene();
+        });
+    }
 }
 
 void Widget::startUI()
 {
     controller->setBusy(1);
+    // The scene reads the keyboard's current profile as it starts, so it starts once the
+    // first sync has landed (at once with a keyboard that answers), and after one read's
+    // time-out at the latest. The window shows meanwhile, locked.
+    if (pendingSyncs == 0) {
+        startScene();
+        return;
+    }
+    sceneWaiting = true;
+    QTimer::singleShot(Hid_Thread::kQueryTimeoutMs + Hid_Thread::kQueryGraceMs, this, &Widget::startScene);
+}
+
+void Widget::startScene()
+{
+    if (sceneStarted)
+        return;
+    sceneStarted = true;
+    sceneWaiting = false;
     view()->initUI();
     QCoreApplication::postEvent(this, new UserEvent(UserEvent::kStartCode));
 }

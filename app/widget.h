@@ -40,6 +40,11 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
+    void startScene();
+
+    int pendingSyncs = 0;     // device syncs whose reads have not ended yet
+    bool sceneWaiting = false; // startUI ran while a sync was pending
+    bool sceneStarted = false;
     QTimer timer;
     Ui_Controler *controller = nullptr;
     Hid_Thread hid;

@@ -46,6 +46,10 @@ public:
 
     // A lighting record the keyboard reported by itself; GUI thread only.
     void storeLedTypeFromDevice(const QVariantList &ledType);
+    // syncFW with the keyboard's reads off the GUI thread: returns at once, and applies the
+    // keyboard's current profile (then calls done) when the reads have ended, so a
+    // keyboard that stopped answering cannot hold up the window.
+    void syncFWInBackground(std::function<void()> done);
 
     // Test and tool access.
     void setDialogs(std::unique_ptr<Dialogs> dialogs);

@@ -9,6 +9,8 @@
 #include <QSettings>
 
 #include <array>
+#include <memory>
+#include <mutex>
 
 namespace {
 
@@ -54,6 +56,49 @@ void myQQuickView::syncFW()
         currentProfile = profile;
     }
     buildKeyNameMap();
+}
+
+void myQQuickView::syncFWInBackground(std::function<void()> done)
+{
+    kbLayoutType = 0;
+    buildKeyNameMap();
+    if (!hidLink) {
+        if (done)
+            done();
+        return;
+    }
+    struct Reading {
+        std::mutex m;
+        uchar profile = 0;
+    };
+    auto reading = std::make_shared<Reading>();
+    const uchar before = currentProfile;
+    reading->profile = before;
+    Hid_Thread *link = hidLink;
+    link->runDetached(
+        [link, reading] {
+            ushort version = 0;
+            uchar mode = 0;
+            link->hid_80H_GetFWVersion(version, mode);
+            uchar profile = 0;
+            {
+                std::lock_guard<std::mutex> lock(reading->m);
+                profile = reading->profile;
+            }
+            link->hid_A1H_GetCurrentProfile(profile);
+            std::lock_guard<std::mutex> lock(reading->m);
+            reading->profile = profile;
+        },
+        this,
+        [this, reading, before, done] {
+            // A profile the scene chose meanwhile wins over the keyboard's older answer.
+            if (currentProfile == before) {
+                std::lock_guard<std::mutex> lock(reading->m);
+                currentProfile = reading->profile;
+            }
+            if (done)
+                done();
+        });
 }
 
 void myQQuickView::syncLed()
