@@ -95,6 +95,18 @@ Item {
             tryVerify(function() { return findChild(list, "scrollBar").visible })
         }
 
+        function test_scrollBarDrag() {
+            fill(30)
+            var view = list.lvItems
+            tryVerify(function() { return findChild(list, "scrollBar").visible })
+            var bar = findChild(list, "scrollBar")
+            compare(view.contentY - view.originY, 0)
+            mouseDrag(bar, 2, 5, 0, list.height) // far past the bottom: stops at the end
+            compare(view.contentY - view.originY, view.contentHeight - view.height)
+            mouseDrag(bar, 2, 5, 0, -list.height)
+            compare(view.contentY - view.originY, 0)
+        }
+
         function test_renameWithEnter_data() {
             return [ { tag: "Return", key: Qt.Key_Return }, { tag: "Enter", key: Qt.Key_Enter } ]
         }

@@ -56,6 +56,26 @@ Item {
             compare(sliderSpy.count, 1)
         }
 
+        function filledCells() {
+            var out = []
+            for (var i = 0; i < 7; ++i)
+                out.push(String(findChild(slider, "cell" + i).source) === Scene.sourceSliderFiller1)
+            return out
+        }
+
+        // Cells show the value; while pressed they follow the pointer instead.
+        function test_cellsFill() {
+            slider.setCurIndex(2)
+            compare(filledCells(), [true, true, false, false, false, false, false])
+            mousePress(slider, 5 + 45, 10) // left edges 0, 20, 40 are at or left of 45
+            compare(filledCells(), [true, true, true, false, false, false, false])
+            mouseMove(slider, 5 + 120, 10)
+            compare(filledCells(), [true, true, true, true, true, true, true])
+            mouseRelease(slider, 5 + 120, 10)
+            compare(slider.getCurIndex(), 6)
+            compare(filledCells(), [true, true, true, true, true, true, false])
+        }
+
         function test_wheel_data() {
             return [
                 { tag: "left", cell: "cell2", expected: 2, signals: 1 },

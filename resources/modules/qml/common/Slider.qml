@@ -34,6 +34,7 @@ Item {
         delegate: Image {
             id: cell
             required property int index
+            objectName: "cell" + index
             x: root.trackX + index * root.cellWidth
             y: 5
             width: root.cellWidth
