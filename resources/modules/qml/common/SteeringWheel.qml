@@ -44,6 +44,7 @@ Item {
                 anchors.centerIn: parent
                 text: cell.modelData.label
                 color: root.textColor
+                font.family: Scene.globalSetting_fontFamily
                 font.pixelSize: root.textSize
                 font.bold: true
             }
