@@ -172,8 +172,9 @@ Item {
         enabled: page.effect === 2
     }
 
+    // Reset and apply, clear of the profile bar.
     Image {
-        x: 640
+        x: 620
         y: 240
         source: Scene.source_twoButtonFrame
         Button_2state {
