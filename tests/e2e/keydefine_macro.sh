@@ -58,6 +58,26 @@ keyboard() {
   sed -n "s/^$1=//p" "$DUMP"
 }
 slice() { echo "$1" | cut -d, -f"$(( $2 + 1 ))-$(( $3 + 1 ))"; }
+# expect ITEM FIRST LAST WANT MESSAGE: waits (up to about 10 s, for a loaded machine) until
+# elements FIRST..LAST of ITEM read WANT; fails with MESSAGE and what was read otherwise.
+expect() {
+  local got=""
+  for _ in $(seq 50); do
+    got=$(slice "$(keyboard "$1")" "$2" "$3")
+    [[ $got == "$4" ]] && return 0
+    sleep 0.2
+  done
+  fail "$5: $1[$2..$3] is $got, want $4"
+}
+# expect_file PATTERN FILE MESSAGE: waits likewise until a line of FILE matches PATTERN.
+expect_file() {
+  for _ in $(seq 50); do
+    grep -q "$1" "$2" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  cat "$2" >&2
+  fail "$3"
+}
 
 WIN=""
 for _ in $(seq 200); do
@@ -99,15 +119,14 @@ sleep "${SETTLE:-6}"                        # start-up animation
 # shellcheck disable=SC2046
 click $(page 0) 2                           # function menu: KEY
 click "${GAMING[@]}"
-[[ $(slice "$(keyboard options)" 0 0) == 1 ]] || fail "gaming mode did not reach the keyboard: $(keyboard options)"
+expect options 0 0 1 "gaming mode did not reach the keyboard"
 click "${KEY_A[@]}"
 click $MENU_X $FIRST_BAR
 click $(first_row 1)                        # MEDIA
 click $MENU_X $SECOND_BAR 1.5
 click $(second_row 4)                       # MUTE
 click "${APPLY[@]}" 2
-MATRIX=$(keyboard keyMatrix)
-[[ $(slice "$MATRIX" 96 97) == "226,48" ]] || fail "slot 48 holds $(slice "$MATRIX" 96 97), want 226,48 (MUTE)"
+expect keyMatrix 96 97 "226,48" "A (slot 48) is not MUTE"
 
 # 2. Record a macro from keys typed anywhere.
 click $(page 1) 2                           # function menu: MACRO
@@ -119,14 +138,12 @@ xdotool key b
 sleep 0.5
 click "${STOP[@]}" 1.5
 FILE="$WORK/modules/macro/Macro. 001.bin"
-[[ -f $FILE ]] || fail "no macro file $FILE"
+expect_file '^total=4' "$FILE" "the macro file does not hold 4 lines"
 LINES=$(grep -c '^[0-3]=' "$FILE")
 [[ $LINES == 4 ]] || { cat "$FILE" >&2; fail "the macro file holds $LINES lines, want 4"; }
-grep -q '^total=4' "$FILE" || { cat "$FILE" >&2; fail "total is not 4"; }
 # A down, A up, B down, B up, in the keyboard's pair-swapped words.
 WANT="1,0,4,1,4,129,5,1,5,129,0,0,0,0"
-SLOT=$(keyboard macro0)
-[[ $(slice "$SLOT" 0 13) == "$WANT" ]] || fail "macro slot 0 holds $(slice "$SLOT" 0 13), want $WANT"
+expect macro0 0 13 "$WANT" "the recorded macro did not reach slot 0"
 
 # Edits are saved and downloaded at once: copy line 2 before line 0, then delete it again.
 ACTION_X=700
@@ -139,12 +156,12 @@ click $(action_row 2)
 click $EDIT_X $COPY_Y
 click $(action_row 0)
 click $EDIT_X $PASTE_Y 1.5
-grep -q '^total=5' "$FILE" || { cat "$FILE" >&2; fail "the pasted line was not saved"; }
-[[ $(slice "$(keyboard macro0)" 0 3) == "1,0,5,1" ]] || fail "the pasted line did not reach slot 0: $(keyboard macro0)"
+expect_file '^total=5' "$FILE" "the pasted line was not saved"
+expect macro0 0 3 "1,0,5,1" "the pasted line did not reach slot 0"
 click $(action_row 0)
 click $EDIT_X $DELETE_Y 1.5
-grep -q '^total=4' "$FILE" || { cat "$FILE" >&2; fail "the deletion was not saved"; }
-[[ $(slice "$(keyboard macro0)" 0 13) == "$WANT" ]] || fail "macro slot 0 after the edits: $(keyboard macro0)"
+expect_file '^total=4' "$FILE" "the deletion was not saved"
+expect macro0 0 13 "$WANT" "macro slot 0 after the edits"
 
 # 3. The macro on B.
 click $(page 0) 2                           # function menu: KEY
@@ -154,12 +171,11 @@ click $(first_row 2)                        # MACRO
 click $MENU_X $SECOND_BAR 1.5
 click $(second_row 0)                       # Macro. 001
 click "${APPLY[@]}" 2
-MATRIX=$(keyboard keyMatrix)
-[[ $(slice "$MATRIX" 136 137) == "0,65" ]] || fail "slot 68 holds $(slice "$MATRIX" 136 137), want 0,65 (macro 0)"
-[[ $(slice "$MATRIX" 96 97) == "226,48" ]] || fail "slot 48 lost its media code: $(slice "$MATRIX" 96 97)"
-[[ $(slice "$(keyboard macro0)" 0 13) == "$WANT" ]] || fail "macro slot 0 changed on assignment"
+expect keyMatrix 136 137 "0,65" "B (slot 68) is not macro 0"
+expect keyMatrix 96 97 "226,48" "A (slot 48) lost its media code"
+expect macro0 0 13 "$WANT" "macro slot 0 changed on assignment"
 # The profile recorded what was applied.
-grep -q '^68=0, 65' "$WORK/modules/setting/p1.bin" || fail "profile 1 does not hold B's macro code"
+expect_file '^68=0, 65' "$WORK/modules/setting/p1.bin" "profile 1 does not hold B's macro code"
 
 grep -E '\.qml:[0-9]+|QML ' "$LOG" && fail "QML warnings on the debug output"
 echo "key definition and macro: media code, macro code and macro slot arrived"
