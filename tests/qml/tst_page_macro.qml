@@ -33,8 +33,18 @@ Item {
             view.files[name] = lines.slice()
             return true
         }
-        function createMacroIni() { return "" }
-        function deleteMacroIni(name) { return false }
+        property string nextName: ""
+        function createMacroIni() {
+            if (view.nextName !== "")
+                view.files[view.nextName] = []
+            return view.nextName
+        }
+        function deleteMacroIni(name) {
+            if (view.files[name] === undefined)
+                return false
+            delete view.files[name]
+            return true
+        }
         function loadMacroIniFromFile(name) {
             view.record("loadMacroIniFromFile", [name])
             if (view.files[name] !== undefined)
@@ -113,6 +123,34 @@ Item {
             Scene.globalSetting_stringList = []
             page.translateStrings()
             compare(page.menuLabels, ["LOAD", "SAVE", "RENAME", "CANCEL"])
+        }
+
+        function test_add_macro_data() {
+            return [
+                { tag: "made", name: "Macro. 004", count: 4, selected: "Macro. 004" },
+                { tag: "refused", name: "", count: 3, selected: "Macro. 001" }
+            ]
+        }
+        function test_add_macro(data) {
+            view.nextName = data.name
+            page.addMacro()
+            view.nextName = ""
+            compare(page.macroModel.count, data.count)
+            compare(page.macroModel.get(page.macroIndex).textX, data.selected)
+        }
+
+        function test_delete_macro() {
+            page.selectMacro(1)
+            page.deleteMacro()
+            compare(page.macroModel.count, 2)
+            compare(page.macroIndex, -1)
+            compare(page.actionModel.count, 0)
+            verify(view.files["Macro. 002"] === undefined)
+            // A file the library cannot remove stays listed.
+            page.selectMacro(1)
+            delete view.files["Other"]
+            page.deleteMacro()
+            compare(page.macroModel.count, 2)
         }
 
         function test_lists() {
