@@ -15,11 +15,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 bool parseStartOptions(const QApplication &app, StartOptions *options, int *exitCode)
 {
@@ -101,12 +103,18 @@ int runApplication(QApplication &app, const StartOptions &options)
         if (options.startupProbe) {
             myQQuickView *view = widget.view();
             // A QQuickWidget renders through an offscreen window that never swaps: the
-            // end of its first rendering is the first frame.
-            QObject::connect(view->quickWindow(), &QQuickWindow::afterRendering, &app, [&sinceStart] {
+            // end of a rendering is a frame. The scene is loaded hidden and shows itself
+            // once initUI has read the keyboard; the first frame that shows it counts.
+            auto reported = std::make_shared<bool>(false);
+            QObject::connect(view->quickWindow(), &QQuickWindow::afterRendering, &app, [&sinceStart, view, reported] {
+                const QQuickItem *root = view->rootObject();
+                if (*reported || !root || !root->isVisible())
+                    return;
+                *reported = true;
                 std::printf("first-frame-ms %lld\n", static_cast<long long>(sinceStart.elapsed()));
                 std::fflush(stdout);
                 QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-            }, Qt::SingleShotConnection);
+            });
         }
 
         result = app.exec();

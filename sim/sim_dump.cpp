@@ -4,6 +4,8 @@
 
 #include <QSaveFile>
 
+#include <vector>
+
 namespace {
 
 template <typename Bytes>
@@ -44,6 +46,16 @@ bool writeSimState(const SimKeyboard &keyboard, const QString &path)
         const QByteArray name = "macro" + QByteArray::number(slot);
         text += line(name.constData(), keyboard.macroSlot(slot));
     }
+    // The commands received so far, in order: code and first parameter of each request.
+    std::vector<uint8_t> codes, params;
+    for (const SimKeyboard::Report &r : keyboard.reports()) {
+        if (r.kind != SimKeyboard::ReportKind::SetFeature || r.bytes.size() < 3)
+            continue;
+        codes.push_back(r.bytes[1]);
+        params.push_back(r.bytes[2]);
+    }
+    text += line("commands", codes);
+    text += line("commandParams", params);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

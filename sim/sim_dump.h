@@ -2,7 +2,8 @@
 // Writes what the simulated keyboard holds as text, so end-to-end tests can check what a
 // running program sent it. One "name=v0,v1,..." line per item, values in decimal:
 //   currentProfile, options, ledType, palette (64 bytes) and keyMatrix (256 bytes) of the
-//   current profile, picture<p>_<plane> (128 bytes each), macro<s> (128 bytes per slot).
+//   current profile, picture<p>_<plane> (128 bytes each), macro<s> (128 bytes per slot),
+//   commands and commandParams (code and first parameter of every request received).
 #include <QString>
 
 class SimKeyboard;

@@ -42,9 +42,10 @@ drop_caches() {
   return 1
 }
 
-# One run: prints "<launch-to-first-frame-ms> <in-program-first-frame-ms> <peak-rss-kb>".
-# The first figure is taken here, from the moment the process is launched (loading the
-# libraries included) to the moment its probe line arrives.
+# One run: prints "<launch-to-first-frame-ms> <in-program-first-frame-ms> <peak-rss-kb>
+# <cpu-ms>". The first figure is taken here, from the moment the process is launched (loading
+# the libraries included) to the moment its probe line arrives. The last is the CPU time
+# (user + system) of the whole run, which other work on a busy machine does not inflate.
 one_run() {
   local start line wall=NA inner=NA
   start=$(date +%s%N)
@@ -53,8 +54,9 @@ one_run() {
       wall=$(( ($(date +%s%N) - start) / 1000000 ))
       inner=${BASH_REMATCH[1]}
     fi
-  done < <(timeout 20 /usr/bin/time -f "rss %M" -o "$TMP" env "$@" "$BIN" --simulate --startup-probe 2>/dev/null || true)
-  echo "$wall $inner $(sed -n 's/^rss \([0-9]*\).*/\1/p' "$TMP")"
+  done < <(timeout 20 /usr/bin/time -f "rss %M cpu %U %S" -o "$TMP" env "$@" "$BIN" --simulate --startup-probe 2>/dev/null || true)
+  echo "$wall $inner $(sed -n 's/^rss \([0-9]*\).*/\1/p' "$TMP") \
+    $(sed -n 's/^rss [0-9]* cpu \([0-9.]*\) \([0-9.]*\).*/\1 \2/p' "$TMP" | awk '{printf "%d", ($1 + $2) * 1000}')"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {if (NR==0) print "NA"; else print a[int((NR+1)/2)]}'; }
@@ -65,10 +67,11 @@ bench_backend() {
   local dropped=no
   drop_caches && dropped=yes
   cold=$(one_run "$@")
-  read -r cold_ms cold_inner cold_rss <<<"$cold"
+  read -r cold_ms cold_inner cold_rss cold_cpu <<<"$cold"
+  local cpu=()
   for _ in $(seq "$RUNS"); do
-    read -r w i m <<<"$(one_run "$@")"
-    warm+=("$w"); inner+=("$i"); rss+=("$m")
+    read -r w i m c <<<"$(one_run "$@")"
+    warm+=("$w"); inner+=("$i"); rss+=("$m"); cpu+=("$c")
   done
   local med_ms med_inner med_rss max_rss
   med_ms=$(printf '%s\n' "${warm[@]}" | median)
@@ -80,6 +83,8 @@ bench_backend() {
   fi
   printf '%-9s cold-start-ms %s (page cache dropped: %s)  warm-start-ms median %s (in-program %s)  peak-rss-mb median %s max %s\n' \
     "$label" "$cold_ms" "$dropped" "$med_ms" "$med_inner" "$((med_rss / 1024))" "$((max_rss / 1024))"
+  printf '%-9s cpu-ms of a whole run (start to quit): cold %s, warm median %s; load average %s\n' \
+    "$label" "$cold_cpu" "$(printf '%s\n' "${cpu[@]}" | median)" "$(cut -d' ' -f1 /proc/loadavg)"
   local verdict=""
   [[ $cold_ms != NA && $cold_ms -le $GOAL_MS ]] && verdict+="start within goal" || verdict+="start OVER goal"
   [[ -n $max_rss && $((max_rss / 1024)) -le $GOAL_RSS_MB ]] && verdict+=", RSS within goal" || verdict+=", RSS OVER goal"

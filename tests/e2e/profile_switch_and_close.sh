@@ -2,8 +2,9 @@
 # A user starts the program on the simulated keyboard, clicks profile P04 in the profile
 # bar and closes the window with the close button. Checks: the keyboard was switched to
 # profile 4 (position 3), the lighting of the new profile was read from the keyboard into
-# its profile file, the key page read it again, the window closed and the process ended
-# with status 0, and no QML warning appeared on the debug output.
+# its profile file, the pages read the keyboard again after the switch (key page: keyboard
+# mode; lighting pages: lighting record and palette), the window closed and the process
+# ended with status 0, and no QML warning appeared on the debug output.
 #
 #   profile_switch_and_close.sh path/to/r5config
 set -uo pipefail
@@ -96,6 +97,23 @@ grep -q '^ledType=' "$PROFILE_FILE" 2>/dev/null \
 want_led=$(keyboard ledType | tr -d ' ')
 got_led=$(sed -n 's/^ledType=//p' "$PROFILE_FILE" | tr -d ' "')
 [[ $got_led == "$want_led" ]] || fail "profile 4 holds lighting [$got_led], the keyboard [$want_led]"
+
+# What the keyboard received from the switch on: 21H with the profile, then the key page's
+# keyboard-mode read (82H) and the lighting reads (88H, B0H) of the pages re-reading it.
+IFS=, read -r -a codes <<<"$(keyboard commands)"
+IFS=, read -r -a params <<<"$(keyboard commandParams)"
+switch_at=-1
+for i in "${!codes[@]}"; do
+  [[ ${codes[$i]} == 33 && ${params[$i]} == "$PROFILE" ]] && switch_at=$i
+done
+(( switch_at >= 0 )) || fail "the keyboard never received 21H with profile position $PROFILE"
+for want in 130 136 176; do
+  seen=no
+  for (( i = switch_at + 1; i < ${#codes[@]}; ++i )); do
+    [[ ${codes[$i]} == "$want" ]] && { seen=yes; break; }
+  done
+  [[ $seen == yes ]] || fail "after 21H the keyboard received no command $(printf '%02XH' "$want") (pages did not re-read)"
+done
 
 # Close with the close button (top right, 30 x 26 at 8 px from the edge) and wait.
 xdotool mousemove $(( X + 1000 - 8 - 15 )) $(( Y + 2 + 13 )) click 1
