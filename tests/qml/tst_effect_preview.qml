@@ -50,10 +50,16 @@ Item {
             ctl.paint()
         }
         function shown(slot) {
-            // What the key's rectangle shows, as 0..255 components.
-            var c = board.getKey[slot].lightColor
-            return [Math.round(c.r * 255), Math.round(c.g * 255), Math.round(c.b * 255),
-                    Math.round(c.a * 255)]
+            // The key's light: [r, g, b, alpha], 0..255.
+            return ctl.keyState(slot).map(Math.round)
+        }
+        function drawn(slot) {
+            // What the key's rectangle shows: [r, g, b] 0..255, or null while hidden.
+            var k = board.getKey[slot]
+            if (!k.isLit)
+                return null
+            var c = k.lightColor
+            return [Math.round(c.r * 255), Math.round(c.g * 255), Math.round(c.b * 255)]
         }
 
         function test_model() {
@@ -280,6 +286,30 @@ Item {
             compare(shown(57)[3], 255)
             ticks(26)
             compare(ctl.count, 0, "counts modulo 45")
+        }
+
+        // The light is drawn opaque, blended onto the key face (28, 37, 48 in skin 1); a
+        // dark key shows its picture.
+        function test_paint_blends_onto_the_key_face_data() {
+            return [
+                { tag: "full", bright: 7, want: [255, 0, 0] },
+                { tag: "step 1 (alpha 75)", bright: 1, want: [95, 26, 34] },
+                { tag: "dark", bright: 0, want: null }
+            ]
+        }
+        function test_paint_blends_onto_the_key_face(data) {
+            Scene.skin_No = 1
+            ctl.brightnessLV = data.bright
+            ctl.play(0x00)
+            compare(drawn(2), data.want)
+        }
+        function test_skin_change_repaints() {
+            ctl.brightnessLV = 1
+            ctl.play(0x00)
+            Scene.skin_No = 2
+            tryCompare(board.getKey[2], "faceColour", [38, 31, 24])
+            tryVerify(function () { return drawn(2)[1] === 22 }, 1000, "blended onto skin 2's face")
+            Scene.skin_No = 1
         }
 
         function test_user_picture() {

@@ -472,7 +472,8 @@ Item {
         ctl.paint()
     }
 
-    // Recolours the keys whose light changed since the last frame.
+    // Recolours the keys whose light changed since the last frame. The light is blended
+    // onto the key's face here, so every lit rectangle is opaque.
     function paint() {
         var keys = ctl.keyList()
         var s = ctl.st
@@ -481,11 +482,31 @@ Item {
             var g = Math.max(0, Math.min(255, Math.round(s.G[i])))
             var b = Math.max(0, Math.min(255, Math.round(s.B[i])))
             var a = Math.max(0, Math.min(255, Math.round(s.A[i])))
-            var packed = a * 16777216 + r * 65536 + g * 256 + b
+            var packed = a === 0 ? 0 : a * 16777216 + r * 65536 + g * 256 + b
             if (s.last[i] === packed)
                 continue
             s.last[i] = packed
-            keys[i].lightColor = Qt.rgba(r / 255, g / 255, b / 255, a / 255)
+            var k = keys[i]
+            if (a === 0) {
+                k.isLit = false
+                continue
+            }
+            var face = k.faceColour
+            var w = a / 255
+            k.lightColor = Qt.rgba((face[0] + (r - face[0]) * w) / 255,
+                                   (face[1] + (g - face[1]) * w) / 255,
+                                   (face[2] + (b - face[2]) * w) / 255, 1)
+            k.isLit = true
         }
+    }
+    // A new skin has another key face: blend again.
+    function repaint() {
+        for (var i = 0; i < ctl.st.last.length; ++i)
+            ctl.st.last[i] = -1
+        ctl.paint()
+    }
+    Connections {
+        target: Scene
+        function onSkin_NoChanged() { Qt.callLater(ctl.repaint) }
     }
 }

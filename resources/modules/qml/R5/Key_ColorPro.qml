@@ -2,8 +2,8 @@ import QtQuick
 import "../common"
 
 // One key of the colour page's on-screen keyboard. The preview recolours only the light
-// rectangle (one fill per tick); picture and label change only when the skin or the
-// selection does.
+// rectangle (one opaque fill per tick, hidden while the key is dark); picture and label
+// change only when the skin or the selection does.
 Item {
     id: key
     property int softId: -1
@@ -12,8 +12,10 @@ Item {
     property string keyText: ""
     // Selected by the last paint rectangle.
     property bool isSelected: false
-    // Light shown by the preview (colour and opacity together).
-    property color lightColor: "transparent"
+    // Light shown by the preview: an opaque colour already blended onto the key face,
+    // so the software renderer need not draw the picture beneath; none while dark.
+    property color lightColor: "black"
+    property bool isLit: false
     // Row number, set by the preview's row script.
     property int posYId: -1
     readonly property real x0: x + width / 2
@@ -24,6 +26,10 @@ Item {
         [62, 30], [70, 30], [86, 30], [198, 30], [30, 62]]
     readonly property var fallback: keyType >= 0 && keyType < fallbackSizes.length
                                     ? fallbackSizes[keyType] : [30, 30]
+    // Face colour of the skins' key pictures (the middle of their gradient), onto which
+    // the light is blended.
+    readonly property var faceColour: Scene.skin_No === 2 ? [38, 31, 24] : [28, 37, 48]
+
     width: pic.status === Image.Ready ? pic.implicitWidth : fallback[0]
     height: pic.status === Image.Ready ? pic.implicitHeight : fallback[1]
 
@@ -35,6 +41,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         anchors.margins: 3
+        visible: key.isLit
         color: key.lightColor
     }
     Text {
