@@ -31,10 +31,15 @@ Item {
         function funcButton(i) { return findChild(frame, "funcButton" + i) }
         function profileButton(i) { return findChild(frame, "profileButton" + i) }
         function flick() { return findChild(frame, "frame") }
-        // initUI again; buttons of the previous build go once the event loop has run.
+        // initUI again; buttons of the previous build go once the event loop has run, and
+        // the new ones are laid out in their column by the next frame.
         function rebuild() {
             frame.initUI()
             wait(1)
+            waitForRendering(top)
+            const last = profileButton(menuProf().count - 1)
+            if (last)
+                tryVerify(function() { return last.y === 33 * (menuProf().count - 1) })
         }
         function settle() { tryVerify(function() { return !frame.sliding }, 5000) }
         // Index of the first call named `name` at or after `from`; -1 when none.
