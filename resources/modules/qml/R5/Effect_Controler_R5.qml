@@ -505,8 +505,14 @@ Item {
             ctl.st.last[i] = -1
         ctl.paint()
     }
+    // After the keys have taken the new skin's face colour.
+    Timer {
+        id: skinRepaint
+        interval: 0
+        onTriggered: ctl.repaint()
+    }
     Connections {
         target: Scene
-        function onSkin_NoChanged() { Qt.callLater(ctl.repaint) }
+        function onSkin_NoChanged() { skinRepaint.restart() }
     }
 }
