@@ -68,6 +68,7 @@ private slots:
     void init();
     void keysOfOwnWindow();
     void keyRepeatAsReleaseAndPressIsOnePress();
+    void heldKeysReleasedWhenProgramIsLeft();
     void mouseButtonsOfOwnWindow();
     void eventsToOtherObjectsIgnored();
     void nestedSceneReportsOnce();
@@ -131,6 +132,41 @@ void TstInputWindow::keyRepeatAsReleaseAndPressIsOnePress()
     QTRY_VERIFY(!got.isEmpty() && got.last() == Rep({true, 0x1D, {}}));
     QCOMPARE(got, (Reps{{true, 0x04, {}}, {false, 0x04, {}}, {true, 0x1D, {}}}));
     QCOMPARE(window.keyEvents, 9); // none swallowed
+}
+
+void TstInputWindow::heldKeysReleasedWhenProgramIsLeft()
+{
+    // Alt+Tab: Alt and A go down here, the other program gets their releases. Back here,
+    // the next press of A must be seen.
+    InputHook hook(true, windowOnly());
+    Reps got;
+    QObject context;
+    hook.setKeyboardCallback(&context, [&](bool isDown, uchar code) { got.append({isDown, code, {}}); });
+    CountingWindow window;
+    window.show();
+    QVERIFY(window.handle());
+    auto send = [&](QEvent::Type type, quint32 native) {
+        QKeyEvent e(type, 0, Qt::NoModifier, native, 0, 0);
+        QCoreApplication::sendEvent(&window, &e);
+    };
+    auto state = [](Qt::ApplicationState s) {
+        QApplicationStateChangeEvent e(s);
+        QCoreApplication::sendEvent(qApp, &e);
+    };
+    constexpr quint32 kXKeycodeLeftAlt = 64;
+    send(QEvent::KeyPress, kXKeycodeLeftAlt);
+    send(QEvent::KeyPress, kXKeycodeA);
+    state(Qt::ApplicationActive); // no change of who has the keyboard
+    QTRY_COMPARE(got, (Reps{{true, 0xE2, {}}, {true, 0x04, {}}}));
+    state(Qt::ApplicationInactive);
+    state(Qt::ApplicationActive);
+    send(QEvent::KeyPress, kXKeycodeA);
+    send(QEvent::KeyRelease, kXKeycodeA);
+    QTRY_COMPARE(got.size(), 6);
+    const Reps released = got.mid(2, 2);
+    QVERIFY(released.contains(Rep{false, 0xE2, {}}));
+    QVERIFY(released.contains(Rep{false, 0x04, {}}));
+    QCOMPARE(got.mid(4), (Reps{{true, 0x04, {}}, {false, 0x04, {}}}));
 }
 
 void TstInputWindow::mouseButtonsOfOwnWindow()
