@@ -23,13 +23,24 @@ Item {
         asynchronous: true
         cache: false
     }
+    // Decoded off the GUI thread: the layer fades in at start, so the first frame of the
+    // scene need not wait for the largest pictures. Both backgrounds stay loaded, so
+    // opening a page switches them without a gap.
     Image {
         anchors.fill: parent
-        visible: !root.customUsable
-        source: Scene.isMainBackground ? Scene.source_background_main : Scene.source_background
+        visible: !root.customUsable && Scene.isMainBackground
+        source: Scene.source_background_main
+        asynchronous: true
+    }
+    Image {
+        anchors.fill: parent
+        visible: !root.customUsable && !Scene.isMainBackground
+        source: Scene.source_background
+        asynchronous: true
     }
     Image {
         anchors.fill: parent
         source: Scene.source_frameBackground
+        asynchronous: true
     }
 }
