@@ -244,6 +244,8 @@ private slots:
     void sessionDecidesTheOrder();
     void sourceChoice_data();
     void sourceChoice();
+    void waylandInstallation_data();
+    void waylandInstallation();
 };
 
 void TstInputHook::heldKeyReportsOnce()
@@ -813,6 +815,49 @@ void TstInputHook::sourceChoice()
     available.x11 = x11;
     available.window = window;
     QCOMPARE(chooseSource(sessionKind(facts), available), chosen);
+}
+
+void TstInputHook::waylandInstallation_data()
+{
+    QTest::addColumn<bool>("device");
+    QTest::addColumn<InputHook::Source>("source");
+    QTest::newRow("readable device") << true << InputHook::Source::Evdev;
+    QTest::newRow("no readable device") << false << InputHook::Source::Window;
+}
+
+// Counts the debug lines that say the capture is limited to the own windows.
+QAtomicInt g_windowOnlyNotices;
+
+void countNotices(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains(QLatin1String("only keys and mouse buttons pressed in this program's windows")))
+        g_windowOnlyNotices.fetchAndAddRelaxed(1);
+}
+
+void TstInputHook::waylandInstallation()
+{
+    // Under Wayland the devices are read when possible, else the own windows; the limit
+    // is said once however often the capture is reinstalled.
+    QFETCH(bool, device);
+    QFETCH(InputHook::Source, source);
+    FakeDevice pipe;
+    InputHook::Setup setup = pipeSetup(pipe.readFd);
+    if (!device)
+        setup.evdevDescriptors.clear();
+    setup.window = true;
+    setup.session = SessionKind::Wayland;
+    g_windowOnlyNotices.storeRelaxed(0);
+    {
+        struct Counting {
+            QtMessageHandler previous = qInstallMessageHandler(countNotices);
+            ~Counting() { qInstallMessageHandler(previous); }
+        } counting;
+        InputHook hook(true, setup);
+        QCOMPARE(hook.source(), source);
+        QVERIFY(hook.installHooks());
+        QCOMPARE(hook.source(), source);
+    }
+    QCOMPARE(g_windowOnlyNotices.loadRelaxed(), device ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(TstInputHook)
