@@ -22,6 +22,14 @@ public:
     // blurred by about `radius` scene pixels and laid under what is drawn next.
     void glow(const QPainterPath &path, const QColor &colour, qreal radius, qreal strokeWidth = 0);
 
+    // The device pixels that cover `sceneRect`, within the picture.
+    QRect deviceRect(const QRectF &sceneRect) const;
+    // A transparent layer over `device` pixels whose painter draws in scene coordinates.
+    QImage layer(const QRect &device) const;
+    void beginLayer(QPainter &p, QImage &layer, const QRect &device) const;
+    // Lays a layer made for `device` pixels over the picture.
+    void drawLayer(const QImage &layer, const QRect &device);
+
     // Ends drawing and gives the image (device pixels).
     QImage finish();
 
@@ -33,7 +41,8 @@ private:
 };
 
 // Keeps only what lies inside `shape` (scene pixels) of an image drawn at `scale`.
-void keepInside(QImage &image, const QPainterPath &shape, int scale);
+// `image` covers the device pixels starting at `origin`.
+void keepInside(QImage &image, const QPainterPath &shape, int scale, QPoint origin = QPoint());
 
 // Blurs a premultiplied ARGB image in place: three box passes, integer arithmetic, so the
 // result is the same on every run.

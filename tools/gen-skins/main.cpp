@@ -14,6 +14,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <cstdio>
 
 using namespace skins;
@@ -81,24 +82,39 @@ int main(int argc, char **argv)
         for (int n = 1; n <= skinCount(); ++n)
             skins.append(n);
     }
+    // Drawn on a thread of Qt's own pool: Qt then paints and converts images on that one
+    // thread instead of spreading the work over the pool, which keeps thread checkers quiet.
     const QDir root(cli.value(out));
     int written = 0;
-    for (int n : skins) {
-        Palette pal;
-        if (!paletteOf(n, &pal))
-            return fail(QStringLiteral("no palette for skin %1").arg(n));
-        for (const PictureEntry &e : entries) {
-            for (int scale : {1, 2}) {
-                Canvas canvas(e.size, scale);
-                if (!drawPicture(canvas, pal, e.path))
-                    return fail(QStringLiteral("no drawing for %1").arg(e.path));
-                const QString file = root.filePath(QStringLiteral("skin%1/%2").arg(n).arg(scale == 1 ? e.path : at2x(e.path)));
-                if (!savePng(canvas.finish(), file))
-                    return fail(QStringLiteral("cannot write %1").arg(file));
-                ++written;
+    QString problem;
+    auto drawAll = [&] {
+        for (int n : skins) {
+            Palette pal;
+            if (!paletteOf(n, &pal)) {
+                problem = QStringLiteral("no palette for skin %1").arg(n);
+                return;
+            }
+            for (const PictureEntry &e : entries) {
+                for (int scale : {1, 2}) {
+                    Canvas canvas(e.size, scale);
+                    if (!drawPicture(canvas, pal, e.path)) {
+                        problem = QStringLiteral("no drawing for %1").arg(e.path);
+                        return;
+                    }
+                    const QString file = root.filePath(QStringLiteral("skin%1/%2").arg(n).arg(scale == 1 ? e.path : at2x(e.path)));
+                    if (!savePng(canvas.finish(), file)) {
+                        problem = QStringLiteral("cannot write %1").arg(file);
+                        return;
+                    }
+                    ++written;
+                }
             }
         }
-    }
+    };
+    QThreadPool::globalInstance()->start(drawAll);
+    QThreadPool::globalInstance()->waitForDone();
+    if (!problem.isEmpty())
+        return fail(problem);
     std::printf("%d pictures written\n", written);
     return 0;
 }

@@ -30,20 +30,17 @@ void outline(Canvas &c, const QPainterPath &shape, const QColor &colour, qreal w
 {
     // A stroke twice as wide, masked by the shape itself: the line lies inside the shape
     // with smooth edges, also round corners.
-    QImage layer(c.sceneSize() * c.scale(), QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
+    const QRect device = c.deviceRect(shape.boundingRect().adjusted(-1, -1, 1, 1));
+    if (device.isEmpty())
+        return;
+    QImage layer = c.layer(device);
     {
-        QPainter p(&layer);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(c.scale(), c.scale());
+        QPainter p;
+        c.beginLayer(p, layer, device);
         p.strokePath(shape, QPen(colour, 2 * width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     }
-    keepInside(layer, shape, c.scale());
-    QPainter &p = c.painter();
-    p.save();
-    p.resetTransform();
-    p.drawImage(0, 0, layer);
-    p.restore();
+    keepInside(layer, shape, c.scale(), device.topLeft());
+    c.drawLayer(layer, device);
 }
 
 void panel(Canvas &c, const Palette &pal, const QPainterPath &shape, qreal fillAlpha, qreal glow)
