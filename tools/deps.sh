@@ -13,6 +13,7 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth xdotool imagemagick time
+  clang libclang-rt-14-dev dpkg-dev lintian
   weston xwayland qt6-wayland
 )
 missing=()

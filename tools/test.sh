@@ -24,4 +24,16 @@ run_suite build-asan "" -DCMAKE_BUILD_TYPE=Debug -DR5_SANITIZE=address,undefined
 # then (about one run in twenty of a scene test, with no frame of ours in either stack),
 # so a test gets up to three runs here; a race of ours shows in every run.
 run_suite build-tsan "taskset -c 0" -DCMAKE_BUILD_TYPE=Debug -DR5_SANITIZE=thread
+# libFuzzer targets (clang): each runs R5_FUZZ_SECONDS (default 5) over its seed corpus in
+# fuzz/corpus/<target>/; new inputs go to a scratch folder, a failing input to build-fuzz/.
+echo "=== build-fuzz ==="
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DR5_FUZZ=ON \
+  -DR5_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DR5_WERROR=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target r5fuzz
+for corpus in fuzz/corpus/*/; do
+  target="$(basename "$corpus")"; scratch="$(mktemp -d)"
+  build-fuzz/fuzz/"$target" -max_total_time="${R5_FUZZ_SECONDS:-5}" -timeout=10 \
+    -artifact_prefix="build-fuzz/$target-" "$scratch" "$corpus" 2>&1 | tail -n 3 || status=1
+  rm -rf "$scratch"
+done
 exit $status

@@ -1,0 +1,29 @@
+// r5ctl's command line: arguments separated by NUL bytes.
+#include "cli/cli_args.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    fuzz::initQt(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    QStringList args{QStringLiteral("r5ctl")};
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    for (const QByteArray &a : bytes.split('\0'))
+        args << QString::fromLocal8Bit(a);
+    const cli::Request r = cli::parseArguments(args);
+    // A request that parsed is in range.
+    if (r.error == cli::kOk) {
+        if (r.command == cli::Command::SetProfile && (r.profile < 1 || r.profile > cli::kMaxProfiles))
+            __builtin_trap();
+        if (r.command == cli::Command::Macro && (r.slot < 0 || r.slot > cli::kMaxSlot))
+            __builtin_trap();
+        for (int v : r.lighting)
+            if (v < 0 || v > 255)
+                __builtin_trap();
+    }
+    return 0;
+}
