@@ -141,10 +141,11 @@ Item {
             verify(enabledCalls().every(c => c === "setEnabled(false)"), enabledCalls())
         }
 
-        function test_logoOpensTheHelpAddress() {
-            Scene.globalSetting_url = "file:modules/help/index.html"
+        // The address kept in the settings, as the settings page holds it.
+        function test_logoOpensTheSettingsAddress() {
+            findChild(scene(), "settingsPage")._Url = "file:modules/help/other.html"
             mouseClick(child("logo"))
-            compare(ctl.calls, ["openUrl(file:modules/help/index.html)"])
+            compare(ctl.calls, ["openUrl(file:modules/help/other.html)"])
             verify(view.calls.indexOf("playMedia_Index(3)") >= 0)
         }
 

@@ -239,6 +239,15 @@ Item {
             id: settingsPage
             objectName: "settingsPage"
             onRequestClose: menuUp.isGlobalSettingSelect = false
+            onRequestTranslate: (code) => mainIten.translateStrings(code)
+            onRequestSkin: mainIten.setSkin()
+        }
+        // The logo opens the address kept in the settings (element 31).
+        Binding {
+            target: Scene
+            property: "globalSetting_url"
+            value: settingsPage._Url
+            when: settingsPage._Url !== ""
         }
 
         NumberAnimation {
