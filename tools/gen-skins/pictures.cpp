@@ -468,10 +468,6 @@ void pagePanel(Canvas &c, const Palette &pal, qreal alpha)
     panel(c, pal, chamfered(r, cut, 0, cut, 0), alpha, 0.22);
     chamferAccent(c, r.topLeft() + QPointF(1, 1), cut - 0.5, 40, 1, 1, pal.accentAt(0.8));
     chamferAccent(c, r.bottomRight() - QPointF(1, 1), cut - 0.5, 40, -1, -1, pal.accentAt(0.8));
-    // Quiet marks in the two uncut corners.
-    QPainter &p = c.painter();
-    p.fillRect(QRectF(r.right() - 24, r.top() + 3, 20, 2), withAlpha(pal.lineBright, 0.7));
-    p.fillRect(QRectF(r.left() + 4, r.bottom() - 5, 20, 2), withAlpha(pal.lineBright, 0.7));
 }
 
 void colourPage(Canvas &c, const Palette &pal)
