@@ -48,7 +48,7 @@ Item {
     signal tmrTrigged()
 
     // Per-key state and effect state, mutated in place (no bindings hang on it).
-    property var st: ({ R: [], G: [], B: [], A: [], last: [], runs: [], circles: [],
+    property var st: ({ R: [], G: [], B: [], A: [], last: [], lit: [], runs: [], circles: [],
                          nextCircle: 0, t0: 0, due: 0, rows: null, rainbow1: null,
                          rainbow2: null, statsAt: 0, statsTicks: 0, statsFrames: 0 })
 
@@ -167,10 +167,13 @@ Item {
 
     function resetState() {
         var n = ctl.keyList().length
+        var keys = ctl.keyList()
         ctl.st.R = []; ctl.st.G = []; ctl.st.B = []; ctl.st.A = []; ctl.st.last = []
+        ctl.st.lit = []
         for (var i = 0; i < n; ++i) {
             ctl.st.R.push(0); ctl.st.G.push(0); ctl.st.B.push(0); ctl.st.A.push(0)
             ctl.st.last.push(-1)
+            ctl.st.lit.push(keys[i].isLit)
         }
         ctl.st.runs = []
         ctl.st.circles = []
@@ -322,16 +325,18 @@ Item {
         ctl.count = (ctl.count + 1) % 35
         var swatches = [ctl.swatch(0), ctl.swatch(1), ctl.swatch(2), ctl.swatch(3),
                         ctl.swatch(4), ctl.swatch(5), ctl.swatch(6)]
+        var row = LightMath.marqueeRow(swatches, ctl.count)
         var keys = ctl.keyList()
         for (var i = 0; i < keys.length; ++i)
-            ctl.setKey(i, LightMath.marqueeColour(swatches, keys[i].matrix, ctl.count), ctl.bind_A)
+            ctl.setKey(i, row[keys[i].matrix % 7], ctl.bind_A)
     }
 
     function tickRainbow() {
         var s = ctl.st
         var n = ctl.keyList().length
+        LightMath.rainbowShiftAll(s.R, s.G, s.B, n, ctl.directLV)
         for (var i = 0; i < n; ++i)
-            ctl.setKey(i, LightMath.rainbowShift([s.R[i], s.G[i], s.B[i]], ctl.directLV), ctl.bind_A)
+            s.A[i] = ctl.bind_A
     }
 
     function tickWave() {
@@ -477,6 +482,7 @@ Item {
     function paint() {
         var keys = ctl.keyList()
         var s = ctl.st
+        var face = keys.length > 0 ? keys[0].faceColour : [0, 0, 0] // one skin for all keys
         for (var i = 0; i < keys.length; ++i) {
             var r = Math.max(0, Math.min(255, Math.round(s.R[i])))
             var g = Math.max(0, Math.min(255, Math.round(s.G[i])))
@@ -488,15 +494,16 @@ Item {
             s.last[i] = packed
             var k = keys[i]
             if (a === 0) {
-                k.isLit = false
+                if (s.lit[i])
+                    k.isLit = s.lit[i] = false
                 continue
             }
-            var face = k.faceColour
             var w = a / 255
             k.lightColor = Qt.rgba((face[0] + (r - face[0]) * w) / 255,
                                    (face[1] + (g - face[1]) * w) / 255,
                                    (face[2] + (b - face[2]) * w) / 255, 1)
-            k.isLit = true
+            if (!s.lit[i])
+                k.isLit = s.lit[i] = true
         }
     }
     // A new skin has another key face: blend again.

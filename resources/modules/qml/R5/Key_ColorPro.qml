@@ -14,8 +14,9 @@ Item {
     property bool isSelected: false
     // Light shown by the preview: an opaque colour already blended onto the key face,
     // so the software renderer need not draw the picture beneath; none while dark.
-    property color lightColor: "black"
-    property bool isLit: false
+    // Written straight into the rectangle: no binding runs on a recolour.
+    property alias lightColor: light.color
+    property alias isLit: light.visible
     // Row number, set by the preview's row script.
     property int posYId: -1
     readonly property real x0: x + width / 2
@@ -39,10 +40,11 @@ Item {
         source: key.keyType > 0 ? Scene.keyPicture(key.keyType, key.isSelected ? 1 : 0) : ""
     }
     Rectangle {
+        id: light
         anchors.fill: parent
         anchors.margins: 3
-        visible: key.isLit
-        color: key.lightColor
+        visible: false
+        color: "black"
     }
     Text {
         anchors.centerIn: parent

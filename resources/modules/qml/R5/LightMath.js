@@ -117,6 +117,15 @@ function marqueeColour(swatches, i, count) {
             Math.floor((a[2] * wa + b[2] * wb) / 5)]
 }
 
+// The marquee's seven blends at a count: entry j is the colour of every slot i with
+// i mod 7 = j.
+function marqueeRow(swatches, count) {
+    var row = []
+    for (var j = 0; j < 7; ++j)
+        row.push(marqueeColour(swatches, j, count))
+    return row
+}
+
 // Rainbow of `bands` hue bands (3 or 4) at position t in 0..bands.
 function rainbowColour(t, bands) {
     var f = function (v) { return Math.floor(255 * v) }
@@ -152,19 +161,28 @@ function rainbowPicture(keys, slots, bands) {
 // One rainbow tick: move 16 of one component into the next. To the right (cells 1, 3)
 // red flows to blue, blue to green, green to red; to the left the other way round.
 function rainbowShift(rgb, cell) {
-    var r = rgb[0], g = rgb[1], b = rgb[2]
-    var clamp = function (v) { return Math.max(0, Math.min(255, v)) }
+    var R = [rgb[0]], G = [rgb[1]], B = [rgb[2]]
+    rainbowShiftAll(R, G, B, 1, cell)
+    return [R[0], G[0], B[0]]
+}
+// The same tick for the first n entries of three component arrays, in place.
+function rainbowShiftAll(R, G, B, n, cell) {
     var right = (cell === 1 || cell === 3)
-    if (right) {
-        if (b > 0 && r === 0) return [r, clamp(g + 16), clamp(b - 16)]
-        if (g > 0 && b === 0) return [clamp(r + 16), clamp(g - 16), b]
-        if (r > 0) return [clamp(r - 16), g, clamp(b + 16)]
-    } else {
-        if (g > 0 && r === 0) return [r, clamp(g - 16), clamp(b + 16)]
-        if (b > 0 && g === 0) return [clamp(r + 16), g, clamp(b - 16)]
-        if (r > 0) return [clamp(r - 16), clamp(g + 16), b]
+    for (var i = 0; i < n; ++i) {
+        var r = R[i], g = G[i], b = B[i]
+        if (right) {
+            if (b > 0 && r === 0) { g += 16; b -= 16 }
+            else if (g > 0 && b === 0) { r += 16; g -= 16 }
+            else if (r > 0) { r -= 16; b += 16 }
+        } else {
+            if (g > 0 && r === 0) { g -= 16; b += 16 }
+            else if (b > 0 && g === 0) { r += 16; b -= 16 }
+            else if (r > 0) { r -= 16; g += 16 }
+        }
+        R[i] = r < 0 ? 0 : (r > 255 ? 255 : r)
+        G[i] = g < 0 ? 0 : (g > 255 ? 255 : g)
+        B[i] = b < 0 ? 0 : (b > 255 ? 255 : b)
     }
-    return [r, g, b]
 }
 
 // Keys [{x, y, width, height}] whose x range and y range both overlap the rectangle
