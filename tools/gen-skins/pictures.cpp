@@ -429,8 +429,25 @@ void profileContainer(Canvas &c, const Palette &pal)
     const QPainterPath shape = chamfered(a, 10, 0, 10, 0);
     panel(c, pal, shape, 0.88, 0);
     QPainter &p = c.painter();
-    // Title area above the buttons.
+    // Title area above the buttons: a stack of layers, one lit, for the stored profiles.
     p.fillRect(QRectF(30, 3, 35, 2), pal.accentAt(0.8));
+    const qreal cx = a.width() / 2;
+    QPainterPath top;
+    top.moveTo(cx, 24);
+    top.lineTo(cx + 16, 32);
+    top.lineTo(cx, 40);
+    top.lineTo(cx - 16, 32);
+    top.closeSubpath();
+    QPainterPath lower;
+    for (qreal y : {38.0, 44.0}) {
+        lower.moveTo(cx - 16, y);
+        lower.lineTo(cx, y + 8);
+        lower.lineTo(cx + 16, y);
+    }
+    c.glow(top, pal.accentAt(0.5), 6, 2);
+    p.fillPath(top, pal.accentAt(0.18));
+    p.strokePath(top, QPen(pal.accentAt(0.9), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(lower, QPen(withAlpha(pal.icon, 0.8), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     fadingLine(c, 6, a.width() - 6, 88.5, pal.accentAt(0.55), 1);
     fadingLine(c, 6, a.width() - 6, a.height() - 12.5, withAlpha(pal.lineBright, 0.8), 1);
     QPainterPath accents;
