@@ -16,6 +16,16 @@ Item {
         id: ctl
         r5: board
     }
+    Component {
+        id: modelComponent
+        Model_Color_R5 { }
+    }
+    // A preview whose model has no keys (no hardware definition was available).
+    Model_Color_R5 { id: emptyBoard }
+    Effect_Controler_R5 {
+        id: emptyCtl
+        r5: emptyBoard
+    }
     // Stand-in for the frame's key-code tables: USB code 100 + slot for the board's keys.
     QtObject {
         id: codes
@@ -71,6 +81,29 @@ Item {
             compare(board.keysPosX[0], (15 << 8) | 0)
             compare(board.keysPosY[board.keysPosY.length - 1], (111 << 8) | 12)
             compare(board.getKey[17].posYId, 1)
+        }
+
+        // Hardware definitions as they may come: counts that overstate the list, slots
+        // outside the matrix, numbers as texts.
+        function test_model_from_odd_definitions_data() {
+            return [
+                { tag: "count beyond the list", def: [5, 4, 0, 0, 1, "A", 0, 4, 32, 0, 1, "B", 3, 5],
+                  keys: 2, slots: [0, 3] },
+                { tag: "slot outside the matrix", def: [2, 4, 0, 0, 1, "A", 9, 4, 32, 0, 1, "B", "1", 5],
+                  keys: 2, slots: [1] },
+                { tag: "texts", def: ["1", "2", "0", "0", "1", "A", "1", "4"], keys: 1, slots: [1] },
+                { tag: "empty", def: [], keys: 0, slots: [] }
+            ]
+        }
+        function test_model_from_odd_definitions(data) {
+            var model = createTemporaryObject(modelComponent, top)
+            model.build(data.def)
+            compare(model.keys.length, data.keys)
+            var real = []
+            for (var m = 0; m < model.getKey.length; ++m)
+                if (model.getKey[m].matrix >= 0)
+                    real.push(m)
+            compare(real, data.slots)
         }
 
         function test_timer_interval_by_speed_data() {
@@ -310,6 +343,23 @@ Item {
             tryCompare(board.getKey[2], "faceColour", [38, 31, 24])
             tryVerify(function () { return drawn(2)[1] === 22 }, 1000, "blended onto skin 2's face")
             Scene.skin_No = 1
+        }
+
+        function test_every_effect_runs_without_keys() {
+            emptyBoard.build([])
+            emptyCtl.initUI()
+            var effects = [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 0x33, 0x37, -1]
+            for (var e = 0; e < effects.length; ++e) {
+                emptyCtl.play(effects[e])
+                emptyCtl.pressMatrix(0)
+                emptyCtl.detectKeyboard(true, 100)
+                for (var i = 0; i < 50; ++i)
+                    emptyCtl.tick()
+                emptyCtl.paint()
+                compare(emptyCtl.ticks, 50, "effect " + effects[e])
+                compare(emptyCtl.keyState(0), [0, 0, 0, 0])
+            }
+            emptyCtl.stop()
         }
 
         function test_user_picture() {
