@@ -36,7 +36,6 @@ Item {
         function rebuild() {
             frame.initUI()
             wait(1)
-            waitForRendering(top)
             const last = profileButton(menuProf().count - 1)
             if (last)
                 tryVerify(function() { return last.y === 33 * (menuProf().count - 1) })
@@ -90,6 +89,19 @@ Item {
             compare(menuProf().currentIndex, 2)
             verify(profileButton(4) !== null)
             compare(profileButton(5), null)
+        }
+
+        // initUI again (not done by the program, but harmless): the on-screen keyboards
+        // are not built a second time.
+        function test_secondInitKeepsTheKeyModels() {
+            const model = findChild(frame, "keyModel")
+            verify(model !== null)
+            tryVerify(function() { return model.keys.length === 2 })
+            const first = model.keys[0]
+            frame.initUI()
+            wait(1)
+            compare(model.keys.length, 2)
+            compare(model.keys[0], first)
         }
 
         // Each row: menu buttons clicked back to back (the later ones mid-slide), after an

@@ -15,6 +15,7 @@ Item {
     property int pendingID: -1  // page to open once the closing slide ends
     property bool completed: false
     property var hwDef: []
+    property bool modelsBuilt: false
     readonly property bool isMainBackground: curID < 0
     readonly property bool sliding: opening.running || closing.running
     onIsMainBackgroundChanged: Scene.isMainBackground = isMainBackground
@@ -38,10 +39,13 @@ Item {
         Scene.keyCodeString = keyCodeString
         menuProf.initProfile(maxProfile)
         menuProf.setCurIndex(Number(ui.ui_A1H_GetCurrentProfile()))
-        pageKeydefine.initUI(true, mainItem_R5.hwDef)
+        // The key models are built once; a later initUI only re-reads.
+        const first = !mainItem_R5.modelsBuilt
+        mainItem_R5.modelsBuilt = true
+        pageKeydefine.initUI(first, mainItem_R5.hwDef)
         pageMacro.initUI()
         ui.syncLed()
-        pageColor.initUI(true, mainItem_R5.hwDef)
+        pageColor.initUI(first, mainItem_R5.hwDef)
         pageBackLighting.initUI()
     }
 
