@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A user starts the program on the simulated keyboard, clicks profile P04 in the profile
-# bar and closes the window with the close button. Checks: the keyboard was switched to
-# profile 4 (position 3), the lighting of the new profile was read from the keyboard into
-# its profile file, the pages read the keyboard again after the switch (key page: keyboard
-# mode; lighting pages: lighting record and palette), the window closed and the process
-# ended with status 0, and no QML warning appeared on the debug output.
+# bar, drags the window and closes it with the close button. Checks: the keyboard was
+# switched to profile 4 (position 3); the lighting of the new profile was read from the
+# keyboard into its profile file; the pages read the keyboard again after the switch (key
+# page: keyboard mode; lighting pages: lighting record and palette); the window followed
+# the drag; the window closed and the process ended with status 0; no QML warning appeared
+# on the debug output.
 #
 #   profile_switch_and_close.sh path/to/r5config
 set -uo pipefail
@@ -115,6 +116,24 @@ for want in 130 136 176; do
   [[ $seen == yes ]] || fail "after 21H the keyboard received no command $(printf '%02XH' "$want") (pages did not re-read)"
 done
 
+# Dragging the window by an empty spot moves it with the pointer (X11: the window follows
+# the pointer's offsets).
+xdotool mousemove $(( X + 500 )) $(( Y + 470 )) mousedown 1
+sleep 0.2
+xdotool mousemove $(( X + 520 )) $(( Y + 480 ))
+sleep 0.2
+xdotool mousemove $(( X + 540 )) $(( Y + 495 ))
+sleep 0.2
+xdotool mouseup 1
+OLD_X=$X OLD_Y=$Y
+for _ in $(seq 50); do
+  eval "$(xdotool getwindowgeometry --shell "$WIN")"
+  [[ $X == $(( OLD_X + 40 )) && $Y == $(( OLD_Y + 25 )) ]] && break
+  sleep 0.1
+done
+[[ $X == $(( OLD_X + 40 )) && $Y == $(( OLD_Y + 25 )) ]] \
+  || fail "dragging by (40, 25) moved the window from ($OLD_X, $OLD_Y) to ($X, $Y)"
+
 # Close with the close button (top right, 30 x 26 at 8 px from the edge) and wait.
 xdotool mousemove $(( X + 1000 - 8 - 15 )) $(( Y + 2 + 13 )) click 1
 status=""
@@ -134,4 +153,4 @@ APP_PID=""
 if grep -E '\.qml:[0-9]+|QML |qrc:|Cannot open' "$LOG" >&2; then
   fail "the debug output has QML warnings (above)"
 fi
-echo "PASS: profile switched by click, lighting re-read, clean exit"
+echo "PASS: profile switched by click, pages re-read, window dragged, clean exit"
