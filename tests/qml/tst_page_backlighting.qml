@@ -109,6 +109,17 @@ Item {
             compare(controls(), [2, 3, 7, 2, 2], "no default profile: nothing changes")
         }
 
+        function test_whole_device_reset_and_apply() {
+            view.ledType = [2, 63, 4, 0, 0, 0x62, 0x51]
+            page.initUI()
+            Scene.btnTotalApplyClicked()
+            compare(view.calls, [[2, 63, 4, 0, 0, 0x62, 0x51]])
+            view.defaults = { "color/ledType": ["0", "63", "4", "0", "0", "224", "60"] }
+            Scene.btnTotalResetClicked()
+            compare(controls(), [0, 7, 4, 7, 1])
+            compare(view.calls.length, 1, "reset sends nothing")
+        }
+
         function test_enabled_controls_by_effect_data() {
             return [
                 { tag: "twinkling", effect: 0, colour: true, wheel: false },
