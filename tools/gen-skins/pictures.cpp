@@ -582,6 +582,8 @@ const QHash<QString, Draw> &drawings()
         t["common/sliderFiller_0.png"] = [](Canvas &c, const Palette &p) { cell(c, p, false); };
         t["common/sliderFiller_1.png"] = [](Canvas &c, const Palette &p) { cell(c, p, true); };
         t["common/slider11Filler.png"] = [](Canvas &c, const Palette &p) { cell(c, p, true); };
+        t["common/wheelCell_0.png"] = [](Canvas &c, const Palette &p) { cell(c, p, false); };
+        t["common/wheelCell_1.png"] = [](Canvas &c, const Palette &p) { cell(c, p, true); };
         t["common/line.png"] = [](Canvas &c, const Palette &p) {
             // Even along its length: the scene stretches it to any length, also upright.
             const qreal w = c.sceneSize().width();

@@ -91,6 +91,8 @@ QtObject {
     readonly property string source_slider11Filler: skinRoot + "/common/slider11Filler.png"
     readonly property string source_fileListFrame: skinRoot + "/common/fileListFrame.png"
     readonly property string source_buttonFrame: skinRoot + "/common/buttonFrame.png"
+    readonly property string source_wheelCell_0: skinRoot + "/common/wheelCell_0.png"
+    readonly property string source_wheelCell_1: skinRoot + "/common/wheelCell_1.png"
 
     readonly property string source_appSetting_0: skinRoot + "/list_up/appSetting_0.png"
     readonly property string source_appSetting_1: skinRoot + "/list_up/appSetting_1.png"
