@@ -84,27 +84,6 @@ void well(Canvas &c, const Palette &pal, const QPainterPath &shape)
     outline(c, shape, pal.line);
 }
 
-void cornerBrackets(Canvas &c, const QRectF &r, qreal length, const QColor &colour, qreal width)
-{
-    QPainter &p = c.painter();
-    const qreal h = width / 2;
-    const QRectF in = r.adjusted(h, h, -h, -h);
-    QPainterPath path;
-    path.moveTo(in.left(), in.top() + length);
-    path.lineTo(in.topLeft());
-    path.lineTo(in.left() + length, in.top());
-    path.moveTo(in.right() - length, in.top());
-    path.lineTo(in.topRight());
-    path.lineTo(in.right(), in.top() + length);
-    path.moveTo(in.right(), in.bottom() - length);
-    path.lineTo(in.bottomRight());
-    path.lineTo(in.right() - length, in.bottom());
-    path.moveTo(in.left() + length, in.bottom());
-    path.lineTo(in.bottomLeft());
-    path.lineTo(in.left(), in.bottom() - length);
-    p.strokePath(path, QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-}
-
 void fadingLine(Canvas &c, qreal x0, qreal x1, qreal y, const QColor &colour, qreal width)
 {
     QLinearGradient g(QPointF(x0, y), QPointF(x1, y));

@@ -23,9 +23,6 @@ void well(Canvas &c, const Palette &pal, const QPainterPath &shape);
 // Outline of a shape, 1 scene pixel wide, inside its edge.
 void outline(Canvas &c, const QPainterPath &shape, const QColor &colour, qreal width = 1);
 
-// L-shaped accents at the four corners of r.
-void cornerBrackets(Canvas &c, const QRectF &r, qreal length, const QColor &colour, qreal width = 2);
-
 // A horizontal line from x0 to x1 at y that fades out at both ends.
 void fadingLine(Canvas &c, qreal x0, qreal x1, qreal y, const QColor &colour, qreal width = 1);
 
