@@ -33,10 +33,17 @@ trap cleanup EXIT
 start_display() {
   stop_app
   [[ -n $XVFB_PID ]] && { kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; }
-  local num=$(( 400 + RANDOM % 200 ))
-  Xvfb ":$num" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display number and writes it once it accepts connections.
+  rm -f "$WORK/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$num ]] && break; sleep 0.05; done
+  for _ in $(seq 200); do
+    [[ -s $WORK/display ]] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
+    sleep 0.05
+  done
+  local num
+  num=$(tr -dc '0-9' <"$WORK/display")
   export DISPLAY=":$num"
 }
 
