@@ -30,14 +30,9 @@ cp -r "$(dirname "$BIN")/modules" "$WORK/modules"
 LOG="$WORK/debug.log"
 DUMP="$WORK/keyboard.txt"
 
-DISPLAY_NUM=$(( 200 + RANDOM % 200 ))
-Xvfb ":$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-  [[ -e /tmp/.X11-unix/X$DISPLAY_NUM ]] && break
-  sleep 0.05
-done
-export DISPLAY=":$DISPLAY_NUM"
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$WORK"
 export XDG_RUNTIME_DIR=$WORK
 
 QT_QUICK_BACKEND=software R5_SIM_DUMP="$DUMP" "$WORK/r5config" --simulate >"$LOG" 2>&1 &

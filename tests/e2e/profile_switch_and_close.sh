@@ -36,17 +36,9 @@ rm -f "$PROFILE_FILE"
 LOG="$WORK/debug.log"
 DUMP="$WORK/keyboard.txt"
 
-# Xvfb picks a free display number and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 200); do
-  [[ -s $WORK/display ]] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.05
-done
-DISPLAY_NUM=$(tr -dc '0-9' <"$WORK/display")
-[[ -n $DISPLAY_NUM ]] || fail "Xvfb did not report its display"
-export DISPLAY=":$DISPLAY_NUM"
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb "$WORK"
 export XDG_RUNTIME_DIR=$WORK
 
 QT_QUICK_BACKEND=software R5_SIM_DUMP="$DUMP" "$WORK/r5config" --simulate >"$LOG" 2>&1 &
