@@ -8,7 +8,9 @@ import "../common"
 // indexChanged_btn again, so the frame re-reads it.
 Item {
     id: root
-    width: 95
+    // Narrow enough that the on-screen keyboards of the pages (up to x 910 in the window)
+    // stay clear of the bar, which ends 8 px from the window's right edge.
+    width: 73
     height: 430
     opacity: 0.2 + 0.8 * enabled
 
@@ -76,7 +78,7 @@ Item {
         source: Scene.source_listPfContainer
     }
     Column {
-        x: 23
+        x: 12
         y: 97
         spacing: 7
         Repeater {
