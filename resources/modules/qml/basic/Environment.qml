@@ -20,27 +20,24 @@ Item {
         // A photo of any size is scaled down when loaded, not kept at full size.
         sourceSize.width: 1000
         sourceSize.height: 600
-        asynchronous: true
         cache: false
     }
-    // Decoded off the GUI thread: the layer fades in at start, so the first frame of the
-    // scene need not wait for the largest pictures. Both backgrounds stay loaded, so
-    // opening a page switches them without a gap.
+    // Both backgrounds stay loaded, so opening a page switches them without a gap. They
+    // are decoded on the GUI thread: an asynchronous load would start Qt Quick's picture
+    // reader thread, whose hand-offs the thread checks cannot see, for a few milliseconds
+    // saved once at start.
     Image {
         anchors.fill: parent
         visible: !root.customUsable && Scene.isMainBackground
         source: Scene.source_background_main
-        asynchronous: true
     }
     Image {
         anchors.fill: parent
         visible: !root.customUsable && !Scene.isMainBackground
         source: Scene.source_background
-        asynchronous: true
     }
     Image {
         anchors.fill: parent
         source: Scene.source_frameBackground
-        asynchronous: true
     }
 }
