@@ -102,7 +102,9 @@ void Hid_Thread::buildDeviceList(const QList<DevInfoEntry> &entries)
 QList<DeviceLink> Hid_Thread::deviceList() const
 {
     std::lock_guard<std::mutex> lock(devicesMutex);
-    return devices;
+    // A copy with an array of its own: a shared one would let a later in-place edit of
+    // the list (decided on a relaxed reference count) touch memory a reader still reads.
+    return QList<DeviceLink>(devices.cbegin(), devices.cend());
 }
 
 QString Hid_Thread::linkPath(uint index, bool event) const
