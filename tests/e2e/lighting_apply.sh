@@ -10,57 +10,17 @@
 set -uo pipefail
 
 BIN=${1:?usage: $0 path/to/r5config}
-fail() { echo "FAIL: $*" >&2; [[ -f ${LOG:-} ]] && sed 's/^/  | /' "$LOG" >&2; exit 1; }
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
+e2e_init "$BIN"
+e2e_start
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-  [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-cp "$BIN" "$WORK/r5config"
-cp -r "$(dirname "$BIN")/modules" "$WORK/modules"
-LOG="$WORK/debug.log"
-DUMP="$WORK/keyboard.txt"
-
-# shellcheck source=xvfb.sh
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb "$WORK"
-export XDG_RUNTIME_DIR=$WORK
-
-QT_QUICK_BACKEND=software R5_SIM_DUMP="$DUMP" "$WORK/r5config" --simulate >"$LOG" 2>&1 &
-APP_PID=$!
-
-# One item of the simulated keyboard's state: "v0,v1,...".
-keyboard() {
-  rm -f "$DUMP"
-  kill -HUP "$APP_PID" 2>/dev/null || return 1
-  for _ in $(seq 100); do
-    [[ -s $DUMP ]] && break
-    sleep 0.05
-  done
-  sed -n "s/^$1=//p" "$DUMP"
-}
 # Elements first..last (0-based) of a comma list.
 slice() { echo "$1" | cut -d, -f"$(( $2 + 1 ))-$(( $3 + 1 ))"; }
 element() { echo "$1" | cut -d, -f"$(( $2 + 1 ))"; }
 
-WIN=""
-for _ in $(seq 200); do
-  WIN=$(xdotool search --onlyvisible --name 'R5' 2>/dev/null | head -n1)
-  [[ -n $WIN ]] && break
-  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during start-up"
-  sleep 0.1
-done
-[[ -n $WIN ]] || fail "no window appeared"
-eval "$(xdotool getwindowgeometry --shell "$WIN")" # X, Y, WIDTH, HEIGHT
+e2e_window
 
 # Scene coordinates: the page frame at (171, 96); the colour page's controls inside it.
 click() {

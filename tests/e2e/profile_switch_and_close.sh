@@ -12,65 +12,24 @@ set -uo pipefail
 
 BIN=${1:?usage: $0 path/to/r5config}
 PROFILE=3 # position of P04
-fail() { echo "FAIL: $*" >&2; [[ -f ${LOG:-} ]] && sed 's/^/  | /' "$LOG" >&2; exit 1; }
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
-done
-
-# A private installation: the program and a copy of its data, so the build's own profile
-# files stay untouched. Profile 4 starts without a lighting record.
-WORK=$(mktemp -d)
-XVFB_PID=""
-APP_PID=""
-cleanup() {
-  [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-cp "$BIN" "$WORK/r5config"
-cp -r "$(dirname "$BIN")/modules" "$WORK/modules"
+# Profile 4 starts without a lighting record.
+e2e_init "$BIN"
 PROFILE_FILE="$WORK/modules/setting/p$((PROFILE + 1)).bin"
 rm -f "$PROFILE_FILE"
-LOG="$WORK/debug.log"
-DUMP="$WORK/keyboard.txt"
+e2e_start
 
-# shellcheck source=xvfb.sh
-source "$(dirname "$0")/xvfb.sh"
-start_xvfb "$WORK"
-export XDG_RUNTIME_DIR=$WORK
 
-QT_QUICK_BACKEND=software R5_SIM_DUMP="$DUMP" "$WORK/r5config" --simulate >"$LOG" 2>&1 &
-APP_PID=$!
-
-# The simulated keyboard's state as the program left it: "name=values" lines.
-keyboard() {
-  rm -f "$DUMP"
-  kill -HUP "$APP_PID" 2>/dev/null || return 1
-  for _ in $(seq 100); do
-    [[ -s $DUMP ]] && break
-    sleep 0.05
-  done
-  sed -n "s/^$1=//p" "$DUMP"
-}
-
-WIN=""
-for _ in $(seq 200); do
-  WIN=$(xdotool search --onlyvisible --name 'R5' 2>/dev/null | head -n1)
-  [[ -n $WIN ]] && break
-  kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during start-up"
-  sleep 0.1
-done
-[[ -n $WIN ]] || fail "no window appeared"
-eval "$(xdotool getwindowgeometry --shell "$WIN")" # X, Y, WIDTH, HEIGHT
+e2e_window
 [[ $WIDTH == 1000 && $HEIGHT == 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 1000x600"
 [[ $(keyboard currentProfile) == 0 ]] || fail "the simulated keyboard did not start on profile 1"
 
 # The profile bar slides in at the end of the start-up animation; its buttons sit in a
 # column, so a click at the button's height lands on it once the bar is in place.
-# Button i: bar at (1000 - 95 - 8, 95), buttons from (23, 97), 26 px high, 33 px apart.
-BX=$(( X + 1000 - 95 - 8 + 23 + 24 ))
+# Button i: bar at (1000 - 73 - 8, 95), buttons from (12, 97), 26 px high, 33 px apart.
+BX=$(( X + 1000 - 73 - 8 + 12 + 24 ))
 BY=$(( Y + 95 + 97 + 33 * PROFILE + 13 ))
 switched=no
 for _ in $(seq 60); do

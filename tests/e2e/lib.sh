@@ -1,0 +1,77 @@
+# Sourced by the end-to-end scripts: a private installation of the program in a temporary
+# folder, a private Xvfb, the program started on the simulated keyboard, and its state
+# read back through the simulated keyboard's dump.
+#
+#   e2e_init path/to/r5config   the folder (WORK), the debug log (LOG), clean-up on exit
+#   e2e_start                   Xvfb and the program (APP_PID)
+#   e2e_window                  waits for the window: WIN, X, Y, WIDTH, HEIGHT
+#   keyboard ITEM               one item of the keyboard's state: "v0,v1,..."
+
+fail() { echo "FAIL: $*" >&2; [[ -f ${LOG:-} ]] && sed 's/^/  | /' "$LOG" >&2; exit 1; }
+
+e2e_init() {
+  local bin=$1
+  for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || fail "$tool is missing"
+  done
+  WORK=$(mktemp -d)
+  XVFB_PID=""
+  APP_PID=""
+  trap e2e_cleanup EXIT
+  # The program and a copy of its data, so the build's own files stay untouched.
+  cp "$bin" "$WORK/r5config"
+  cp -r "$(dirname "$bin")/modules" "$WORK/modules"
+  LOG="$WORK/debug.log"
+  DUMP="$WORK/keyboard.txt"
+}
+
+e2e_cleanup() {
+  [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null
+  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+  rm -rf "$WORK"
+}
+
+# Xvfb picks a free display number itself (so parallel tests never collide) and writes it
+# once it accepts connections.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 400); do
+    [[ -s $WORK/display ]] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start"
+    sleep 0.05
+  done
+  local num
+  num=$(tr -dc '0-9' <"$WORK/display")
+  [[ -n $num ]] || fail "Xvfb did not report its display"
+  export DISPLAY=":$num"
+}
+
+e2e_start() {
+  start_xvfb
+  export XDG_RUNTIME_DIR=$WORK
+  QT_QUICK_BACKEND=software R5_SIM_DUMP="$DUMP" "$WORK/r5config" --simulate >"$LOG" 2>&1 &
+  APP_PID=$!
+}
+
+e2e_window() {
+  WIN=""
+  for _ in $(seq 200); do
+    WIN=$(xdotool search --onlyvisible --name 'R5' 2>/dev/null | head -n1)
+    [[ -n $WIN ]] && break
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during start-up"
+    sleep 0.1
+  done
+  [[ -n $WIN ]] || fail "no window appeared"
+  eval "$(xdotool getwindowgeometry --shell "$WIN")" # X, Y, WIDTH, HEIGHT
+}
+
+keyboard() {
+  rm -f "$DUMP"
+  kill -HUP "$APP_PID" 2>/dev/null || return 1
+  for _ in $(seq 100); do
+    [[ -s $DUMP ]] && break
+    sleep 0.05
+  done
+  sed -n "s/^$1=//p" "$DUMP"
+}
