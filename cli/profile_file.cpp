@@ -1,14 +1,13 @@
 #include "cli/profile_file.h"
 
 #include "store/ini_values.h"
+#include "store/settings_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryFile>
 
-#include <cstdio>
 
 namespace cli {
 
@@ -121,14 +120,9 @@ Exit writeProfileFile(const QString &path, const ProfileContent &content, QStrin
         *message = QStringLiteral("%1: is a folder").arg(path);
         return kCannotWrite;
     }
-    QTemporaryFile temp(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!temp.open()) {
-        *message = QStringLiteral("%1: %2").arg(path, temp.errorString());
-        return kCannotWrite;
-    }
-    temp.close();
-    {
-        QSettings s(temp.fileName(), QSettings::IniFormat);
+    QString why;
+    const bool ok = store::writeSettings(target.absoluteFilePath(), [&content](QSettings &s) {
+        s.clear(); // the file holds this profile and nothing left from an earlier one
         if (content.ledType) {
             QVariantList led;
             for (uchar v : *content.ledType)
@@ -143,20 +137,11 @@ Exit writeProfileFile(const QString &path, const ProfileContent &content, QStrin
         for (int n = 0; n < store::kPictures; ++n)
             if (content.pictures[n])
                 s.setValue(picture(n), *content.pictures[n]);
-        s.sync();
-        if (s.status() != QSettings::NoError) {
-            *message = QStringLiteral("%1: the file cannot be written (disk full or no permission)").arg(path);
-            return kCannotWrite;
-        }
-    }
-    // rename() replaces the target in one step.
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        *message = QStringLiteral("%1: cannot be replaced").arg(path);
+    }, &why);
+    if (!ok) {
+        *message = why;
         return kCannotWrite;
     }
-    temp.setAutoRemove(false);
-    QFile::setPermissions(target.absoluteFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                         | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return kOk;
 }
 

@@ -2,14 +2,13 @@
 
 #include "store/atomic_file.h"
 #include "store/ini_values.h"
+#include "store/settings_file.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTemporaryDir>
 
 #include <array>
 #include <climits>
@@ -55,47 +54,6 @@ bool isTaken(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-// Copies source over target. QSettings keeps parsed files in a per-process cache that it
-// trusts while a file's size and modification time (in milliseconds) are unchanged, so a
-// same-sized file copied in within the millisecond of the last write would stay unseen:
-// such a copy gets a modification time one millisecond later.
-bool copyOver(const QString &source, const QString &target)
-{
-    const QFileInfo before(target);
-    const QDateTime oldTime = before.exists() ? before.lastModified() : QDateTime();
-    if (!atomicCopy(source, target))
-        return false;
-    if (oldTime.isValid() && QFileInfo(target).lastModified() == oldTime) {
-        QFile file(target);
-        if (file.open(QIODevice::ReadOnly))
-            file.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
-    }
-    return true;
-}
-
-bool written(QSettings &settings)
-{
-    settings.sync();
-    return settings.status() == QSettings::NoError;
-}
-
-// True when the file on disk holds exactly these action lines. Parsed from a private
-// copy, so QSettings' per-process cache cannot answer instead of the disk.
-bool holdsLines(const QString &path, const QStringList &lines)
-{
-    QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("check.ini"));
-    if (!scratch.isValid() || !QFile::copy(path, copy))
-        return false;
-    const QSettings settings(copy, QSettings::IniFormat);
-    if (readInt(settings, kTotalKey, -1) != lines.size())
-        return false;
-    for (int i = 0; i < lines.size(); ++i)
-        if (ini::toText(settings.value(kMacroGroup + QLatin1Char('/') + QString::number(i))) != lines.at(i))
-            return false;
-    return true;
-}
-
 } // namespace
 
 MacroLibrary::MacroLibrary(const QString &folder) : folder_(folder) {}
@@ -135,12 +93,12 @@ QStringList MacroLibrary::fileNames() const
 
 bool MacroLibrary::writeNewFile(const QString &path, int index)
 {
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(kIndexKey, index);
-    settings.setValue(kTotalKey, 0);
-    settings.setValue(kRepeatKey, 1);
-    settings.setValue(kDidKey, -1);
-    return written(settings) && isFile(path);
+    return store::writeSettings(path, [index](QSettings &settings) {
+        settings.setValue(kIndexKey, index);
+        settings.setValue(kTotalKey, 0);
+        settings.setValue(kRepeatKey, 1);
+        settings.setValue(kDidKey, -1);
+    });
 }
 
 QString MacroLibrary::create()
@@ -187,19 +145,16 @@ bool MacroLibrary::saveLines(const QString &name, const QStringList &lines, int 
     const QString path = filePath(name);
     if (!isFile(path))
         return false;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.remove(kMacroGroup);
-    settings.setValue(kTotalKey, lines.size());
-    for (int i = 0; i < lines.size(); ++i)
-        settings.setValue(kMacroGroup + QLatin1Char('/') + QString::number(i), lines.at(i));
-    settings.sync();
-    bool ok = settings.status() == QSettings::NoError;
-    // A syntax error met while reading the old file stays the reported status even when
-    // the write succeeds (and hides a failed one), so then the disk is asked.
-    if (settings.status() == QSettings::FormatError)
-        ok = holdsLines(path, lines);
+    int slot = -1;
+    const bool ok = store::writeSettings(path, [&lines, &slot](QSettings &settings) {
+        slot = readIndex(settings);
+        settings.remove(kMacroGroup);
+        settings.setValue(kTotalKey, lines.size());
+        for (int i = 0; i < lines.size(); ++i)
+            settings.setValue(kMacroGroup + QLatin1Char('/') + QString::number(i), lines.at(i));
+    });
     if (boundSlot)
-        *boundSlot = readIndex(settings);
+        *boundSlot = slot;
     return ok;
 }
 
@@ -217,11 +172,11 @@ bool MacroLibrary::setConfig(const QString &name, const QVariantList &config, ui
     const QString path = filePath(name);
     if (!isFile(path) || config.size() < 2)
         return false;
-    QSettings settings(path, QSettings::IniFormat);
-    settings.setValue(kIndexKey, config.at(0));
-    settings.setValue(kRepeatKey, config.at(1));
-    settings.setValue(kDidKey, device);
-    return written(settings);
+    return store::writeSettings(path, [&config, device](QSettings &settings) {
+        settings.setValue(kIndexKey, config.at(0));
+        settings.setValue(kRepeatKey, config.at(1));
+        settings.setValue(kDidKey, device);
+    });
 }
 
 bool MacroLibrary::importFrom(const QString &name, const QString &sourcePath)
@@ -229,7 +184,7 @@ bool MacroLibrary::importFrom(const QString &name, const QString &sourcePath)
     const QString path = filePath(name);
     if (!isFile(path) || sourcePath.isEmpty())
         return false;
-    return copyOver(sourcePath, path);
+    return atomicCopy(sourcePath, path);
 }
 
 bool MacroLibrary::exportTo(const QString &name, const QString &targetPath) const
@@ -237,7 +192,7 @@ bool MacroLibrary::exportTo(const QString &name, const QString &targetPath) cons
     const QString path = filePath(name);
     if (!isFile(path) || targetPath.isEmpty())
         return false;
-    return copyOver(path, targetPath);
+    return atomicCopy(path, targetPath);
 }
 
 bool MacroLibrary::rename(const QString &oldName, const QString &newName)

@@ -2,6 +2,7 @@
 
 #include "store/atomic_file.h"
 #include "store/ini_values.h"
+#include "store/settings_file.h"
 
 #include <QDebug>
 #include <QDir>
@@ -50,11 +51,15 @@ QVariantList loadApConfig(QSettings &apConfig)
     return list;
 }
 
-void saveApConfig(QSettings &apConfig, const QVariantList &apConfigs)
+bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *error)
 {
-    apConfig.setValue(QStringLiteral("common/total"), apConfigs.size());
-    for (int i = 0; i < apConfigs.size(); ++i)
-        apConfig.setValue(positionKey(i), apConfigs.at(i));
+    const bool ok = writeSettings(apConfig.fileName(), [&apConfigs](QSettings &settings) {
+        settings.setValue(QStringLiteral("common/total"), apConfigs.size());
+        for (int i = 0; i < apConfigs.size(); ++i)
+            settings.setValue(positionKey(i), apConfigs.at(i));
+    }, error);
+    apConfig.sync(); // reads the new file
+    return ok;
 }
 
 QSettings *resetApConfig(QSettings *apConfig, const QString &settingsPath, const QString &factoryPath,

@@ -22,8 +22,10 @@ namespace store {
 QVariantList loadApConfig(QSettings &apConfig);
 
 // Writes common/total and positions 0 .. size - 1; higher positions of an earlier, longer
-// list stay (total hides them); name and product_name are left alone.
-void saveApConfig(QSettings &apConfig, const QVariantList &apConfigs);
+// list stay (total hides them); name and product_name are left alone. The file is replaced
+// as a whole and apConfig then reads it; on failure it stays as it was, false is returned
+// and *error (when given) says why.
+bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *error = nullptr);
 
 // Replaces the settings file of apConfig (settingsPath when apConfig is null) with a copy of
 // factoryPath, through a temporary file renamed into place. Pending changes of the old

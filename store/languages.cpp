@@ -156,6 +156,8 @@ LanguageStrings readLanguage(const QString &languageFilePath)
         result.table.append(ini::toText(settings.value(QStringLiteral("strings/") + QString::number(i))));
     for (int i = 0; i < 4; ++i)
         result.messages[i] = ini::toText(settings.value(QStringLiteral("msg/") + QString::number(i)));
+    result.saveFailedTitle = ini::toText(settings.value(QStringLiteral("msg/4")));
+    result.saveFailedText = ini::toText(settings.value(QStringLiteral("msg/5")));
     return result;
 }
 

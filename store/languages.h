@@ -23,6 +23,10 @@ QVariantMap chkLanguages(const QString &i18nDir);
 struct LanguageStrings {
     QStringList table;    // font/family, then strings/1 .. strings/<font/total>
     QStringList messages; // msg/0 .. msg/3, always four entries
+    // msg/4 and msg/5: title and text of the warning that a change could not be saved
+    // (empty when the file has none).
+    QString saveFailedTitle;
+    QString saveFailedText;
 };
 // Reads one language file; a missing file gives [""] and four empty messages.
 LanguageStrings readLanguage(const QString &languageFilePath);

@@ -3,7 +3,6 @@
 #include "store/atomic_file.h"
 #include "store/paths.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -29,20 +28,6 @@ bool fail(bool *ok, QString *error, const QString &why)
     return false;
 }
 
-// QSettings shares one parsed copy of a file among all objects on the same path and
-// skips re-reading it while size and modification time look unchanged. A replacement
-// of equal size written within the same millisecond would be taken for the old file,
-// so make its time differ.
-void markChanged(const QString &path, qint64 oldSize, const QDateTime &oldModified)
-{
-    const QFileInfo now(path);
-    if (!oldModified.isValid() || now.size() != oldSize || now.lastModified() != oldModified)
-        return;
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        file.setFileTime(oldModified.addMSecs(1), QFileDevice::FileModificationTime);
-}
-
 } // namespace
 
 QSettings *replaceProfile(QSettings *settings, const QString &source, QObject *parent, bool *ok, QString *error)
@@ -63,16 +48,11 @@ QSettings *replaceProfile(QSettings *settings, const QString &source, QObject *p
         return settings;
     }
 
-    const QFileInfo before(path);
-    const qint64 oldSize = before.exists() ? before.size() : -1;
-    const QDateTime oldModified = before.exists() ? before.lastModified() : QDateTime();
-
     QString why;
     if (!atomicCopy(source, path, &why)) {
         fail(ok, error, why);
         return settings;
     }
-    markChanged(path, oldSize, oldModified);
 
     delete settings;
     return new QSettings(path, QSettings::IniFormat, parent);

@@ -3,8 +3,10 @@
 #include "store/hw_def.h"
 #include "store/paths.h"
 #include "store/profile_set.h"
+#include "store/settings_file.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QQuickItem>
 #include <QSettings>
 #include <QThread>
@@ -111,12 +113,42 @@ QSettings *myQQuickView::currentProfileSettings() const
     return profileAt(currentProfile);
 }
 
-void myQQuickView::writeCurrentProfile(const QString &key, const QVariant &value)
+void myQQuickView::editCurrentProfile(const std::function<void(QSettings &)> &edit)
 {
     // A current profile beyond the set (maxProfile 0, or a keyboard reporting a profile
     // the installation has no file for) is not recorded anywhere.
-    if (QSettings *profile = currentProfileSettings())
-        profile->setValue(key, value);
+    QSettings *profile = currentProfileSettings();
+    if (!profile)
+        return;
+    QString error;
+    const bool ok = store::writeSettings(profile->fileName(), edit, &error);
+    profile->sync(); // reads the new file
+    reportWrite(ok, error);
+}
+
+void myQQuickView::writeCurrentProfile(const QString &key, const QVariant &value)
+{
+    editCurrentProfile([&key, &value](QSettings &profile) { profile.setValue(key, value); });
+}
+
+void myQQuickView::reportWrite(bool ok, const QString &detail)
+{
+    if (ok) {
+        saveFailureShown = false;
+        return;
+    }
+    qWarning().noquote() << "Not saved:" << detail;
+    if (saveFailureShown)
+        return;
+    // Set before the box opens: its event loop may run further failing writes.
+    saveFailureShown = true;
+    const QString title = saveFailedTitle.isEmpty() ? QStringLiteral("Cannot Save") : saveFailedTitle;
+    const QString text = saveFailedText.isEmpty()
+        ? QStringLiteral("The change could not be saved, and the file keeps its earlier content. Later changes "
+                         "are not saved either until this is solved. Check that the disk has free space and "
+                         "that this folder can be written: ")
+        : saveFailedText;
+    dialogs().warning(this, title, text + QStringLiteral("\n\n") + detail);
 }
 
 QVariant myQQuickView::readCurrentProfile(const QString &key) const

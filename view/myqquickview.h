@@ -133,9 +133,15 @@ public slots:
 private:
     void invokeScene(const char *function, Qt::ConnectionType type, const QVariantList &args = {});
     QSettings *profileAt(int position) const; // null outside 0 .. maxProfile - 1
+    // Replaces the current profile's file with the edit applied; a failure is reported.
+    void editCurrentProfile(const std::function<void(QSettings &)> &edit);
     void writeCurrentProfile(const QString &key, const QVariant &value);
     QVariant readCurrentProfile(const QString &key) const;
     bool replaceProfileFrom(int profile, const QString &source);
+    // Tells the user once that changes are not being saved (detail names the file and the
+    // reason); quiet again after the next successful write, so a full disk gives one box
+    // rather than one per slider step.
+    void reportWrite(bool ok, const QString &detail);
     bool ensurePlayers();
     void startBackground();
     void backgroundEnded();
@@ -150,6 +156,9 @@ private:
     QList<QSettings *> profiles;
     uchar currentProfile = 0;
     QStringList messageTexts;
+    QString saveFailedTitle;
+    QString saveFailedText;
+    bool saveFailureShown = false;
     uchar kbLayoutType = 0;
     uchar maxMacro = 0;
     uchar maxProfile = 0;

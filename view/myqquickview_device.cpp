@@ -156,12 +156,12 @@ void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, 
 
 void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
 {
-    if (QSettings *profile = currentProfileSettings()) {
-        const QString group = QStringLiteral("keydefine%1/").arg(kbLayoutType);
+    const QString group = QStringLiteral("keydefine%1/").arg(kbLayoutType);
+    editCurrentProfile([&group, &src256](QSettings &profile) {
         for (int m = 0; m < 128; ++m)
-            profile->setValue(group + QString::number(m),
-                              QVariantList{elementOrZero(src256, 2 * m), elementOrZero(src256, 2 * m + 1)});
-    }
+            profile.setValue(group + QString::number(m),
+                             QVariantList{elementOrZero(src256, 2 * m), elementOrZero(src256, 2 * m + 1)});
+    });
     std::array<uchar, 256> matrix{};
     for (int j = 0; j < 256; ++j)
         matrix[j] = lowByte(ini::intAt(src256, j));

@@ -38,7 +38,8 @@ void myQQuickView::loadMacroIniFromFile(QVariant name)
     if (source.isEmpty())
         return;
     // The copy lands beside the macro and replaces it only when complete.
-    lib.importFrom(name.toString(), source);
+    reportWrite(lib.importFrom(name.toString(), source),
+                QStringLiteral("%1: the macro could not be replaced by %2").arg(name.toString(), source));
 }
 
 void myQQuickView::saveMacroIniToFile(QVariant name)
@@ -51,7 +52,7 @@ void myQQuickView::saveMacroIniToFile(QVariant name)
     if (target.isEmpty())
         return;
     // The dialog has asked before replacing a file; a failed copy leaves that file as it was.
-    lib.exportTo(name.toString(), target);
+    reportWrite(lib.exportTo(name.toString(), target), QStringLiteral("%1: could not be written").arg(target));
 }
 
 void myQQuickView::renameMacroIniFile(QVariant oldName, QVariant newName)
@@ -84,7 +85,9 @@ void myQQuickView::initMacroIni(uchar maxMacro)
 
 QVariant myQQuickView::createMacroIni()
 {
-    return library().create();
+    const QString name = library().create();
+    reportWrite(!name.isEmpty(), QStringLiteral("%1: no new macro file could be made").arg(paths::macroDir()));
+    return name;
 }
 
 QVariant myQQuickView::deleteMacroIni(QVariant name)
@@ -100,7 +103,12 @@ QStringList myQQuickView::getMacroIniNames()
 QVariant myQQuickView::saveMacroIni(QVariant name, QStringList macros)
 {
     int slot = -1;
-    if (!library().saveLines(name.toString(), macros, &slot))
+    MacroLibrary lib = library();
+    if (!lib.exists(name.toString()))
+        return false; // nothing of the user's to keep
+    const bool saved = lib.saveLines(name.toString(), macros, &slot);
+    reportWrite(saved, QStringLiteral("%1: the macro could not be saved").arg(name.toString()));
+    if (!saved)
         return false;
     // The file is written and closed, so the download reads the new lines.
     if (slot >= MacroLibrary::kFirstDownloadSlot && slot <= MacroLibrary::kLastDownloadSlot)
@@ -120,7 +128,11 @@ QVariantList myQQuickView::loadMacroIniConfig(QVariant name)
 
 void myQQuickView::setMacroIniConfig(QVariant name, QVariantList config)
 {
-    library().setConfig(name.toString(), config, hidLink ? hidLink->currentDevice() : 0u);
+    MacroLibrary lib = library();
+    if (!lib.exists(name.toString()) || config.size() < 2)
+        return;
+    reportWrite(lib.setConfig(name.toString(), config, hidLink ? hidLink->currentDevice() : 0u),
+                QStringLiteral("%1: the macro's settings could not be saved").arg(name.toString()));
 }
 
 QList<uchar> myQQuickView::macroIncode(QStringList macros)

@@ -5,7 +5,6 @@
 #include "store/paths.h"
 #include "store/profile_set.h"
 
-#include <QDebug>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -29,8 +28,7 @@ bool myQQuickView::replaceProfileFrom(int profile, const QString &source)
     QString error;
     QSettings *fresh = store::replaceProfile(old, source, nullptr, &ok, &error);
     profiles[profile] = fresh;
-    if (!ok)
-        qDebug().noquote() << QStringLiteral("Profile %1 kept: %2").arg(profile + 1).arg(error);
+    reportWrite(ok, error);
     return ok;
 }
 
@@ -44,8 +42,7 @@ void myQQuickView::saveProfile(int profile)
         return;
     // Looked up again: the dialog ran an event loop.
     QString error;
-    if (!store::exportProfile(profileAt(profile), target, &error))
-        qDebug().noquote() << QStringLiteral("Profile %1 not exported: %2").arg(profile + 1).arg(error);
+    reportWrite(store::exportProfile(profileAt(profile), target, &error), error);
 }
 
 void myQQuickView::loadProfile(int profile)

@@ -12,8 +12,10 @@
 
 void myQQuickView::saveApConfig(QVariantList apConfigs)
 {
-    if (apConfig)
-        store::saveApConfig(*apConfig, apConfigs);
+    if (!apConfig)
+        return;
+    QString error;
+    reportWrite(store::saveApConfig(*apConfig, apConfigs, &error), error);
 }
 
 QVariantList myQQuickView::loadApConfig()
@@ -23,7 +25,9 @@ QVariantList myQQuickView::loadApConfig()
 
 void myQQuickView::resetApconfig()
 {
-    apConfig = store::resetApConfig(apConfig, paths::apConfig(), paths::apConfigDefault(), this);
+    bool ok = false;
+    apConfig = store::resetApConfig(apConfig, paths::apConfig(), paths::apConfigDefault(), this, &ok);
+    reportWrite(ok, QStringLiteral("%1: the default settings could not be restored").arg(paths::apConfig()));
 }
 
 QVariantList myQQuickView::loadHWDef()
@@ -55,6 +59,8 @@ QStringList myQQuickView::getGlobalStrings(QString langCode)
 {
     store::LanguageStrings language = store::loadLanguage(paths::i18nDir(), langCode);
     messageTexts = language.messages;
+    saveFailedTitle = language.saveFailedTitle;
+    saveFailedText = language.saveFailedText;
     return language.table;
 }
 

@@ -3,6 +3,7 @@
 #include "macro/macro_library.h"
 #include "store/ap_config.h"
 #include "store/profile_set.h"
+#include "store/settings_file.h"
 #include "store_test_support.h"
 
 #include <QSettings>
@@ -23,9 +24,17 @@ namespace {
 const QByteArray kSettings = "[common]\nname=R5\ntotal=2\n0=1\n1=2\n";
 const QByteArray kProfile = "[color]\nledType=1, 2, 3, 4, 5, 6, 7\n";
 const QByteArray kMacro = "[config]\nindex=-1\ntotal=1\nrepeat=1\ndid=-1\n\n[macro]\n0=A    [Down]\n";
-const QByteArray kDefault = "[color]\nledType=0, 63, 3, 0, 7, 0, 0\ncolor=0, 0, 0\n";
+// Over a kilobyte, so copying it in runs into every size limit below.
+const QByteArray kDefault = "[color]\nledType=0, 63, 3, 0, 7, 0, 0\ncolor=0, 0, 0\n[userPicture]\n0="
+    + QByteArray("255, ").repeated(511) + "255\n";
 
-enum class Fault { FullDisk, ReadOnlyFolder };
+// A full disk is a limit on the size of files: a write stops part-way once a file reaches
+// it, as on a disk that fills up. Several limits, since a write cut short late (after most
+// of a file) is what a buffered writer misses.
+struct Fault {
+    enum Kind { FullDisk, ReadOnlyFolder } kind;
+    rlim_t limit = 0;
+};
 
 // While alive, the fault is in force: files may not grow past a small size (as on a full
 // disk), or the folder and its files cannot be written (checked as an ordinary user,
@@ -34,11 +43,11 @@ class InjectedFault {
 public:
     InjectedFault(Fault fault, const QString &folder) : fault_(fault), folder_(folder)
     {
-        if (fault == Fault::FullDisk) {
+        if (fault.kind == Fault::FullDisk) {
             std::signal(SIGXFSZ, SIG_IGN);
             ::getrlimit(RLIMIT_FSIZE, &old_);
             struct rlimit small = old_;
-            small.rlim_cur = 48;
+            small.rlim_cur = fault.limit;
             active_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
             return;
         }
@@ -51,7 +60,7 @@ public:
     }
     ~InjectedFault()
     {
-        if (fault_ == Fault::FullDisk) {
+        if (fault_.kind == Fault::FullDisk) {
             ::setrlimit(RLIMIT_FSIZE, &old_);
             return;
         }
@@ -118,18 +127,21 @@ void TestFailedWrite::earlierFilesSurvive_data()
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<Operation>("operation");
 
-    const QList<QPair<QString, Operation>> operations{
-        {"settings saved", [](UserFiles &u, QString *why) {
+    // Each operation with the size of what it writes: a limit above that is no fault for it.
+    struct Op {
+        QString name;
+        int bytes;
+        Operation run;
+    };
+    const QList<Op> operations{
+        {"settings saved", 1500, [](UserFiles &u, QString *why) {
              QSettings s(u.path("apConfig.bin"), QSettings::IniFormat);
              QVariantList list;
-             for (int i = 0; i < 40; ++i)
+             for (int i = 0; i < 80; ++i)
                  list << QStringLiteral("a long value %1").arg(i);
-             store::saveApConfig(s, list);
-             s.sync();
-             *why = QString::number(int(s.status()));
-             return s.status() == QSettings::NoError;
+             return store::saveApConfig(s, list, why);
          }},
-        {"settings reset", [](UserFiles &u, QString *why) {
+        {"settings reset", 1000, [](UserFiles &u, QString *why) {
              auto *s = new QSettings(u.path("apConfig.bin"), QSettings::IniFormat);
              bool ok = true;
              QSettings *now = store::resetApConfig(s, u.path("apConfig.bin"), u.dir.filePath("pD.bin"), nullptr, &ok);
@@ -137,46 +149,46 @@ void TestFailedWrite::earlierFilesSurvive_data()
              *why = ok ? QString() : QStringLiteral("reported");
              return ok;
          }},
-        {"profile written", [](UserFiles &u, QString *why) {
-             QSettings s(u.path("p1.bin"), QSettings::IniFormat);
+        {"profile written", 2500, [](UserFiles &u, QString *why) {
              QVariantList picture;
              for (int i = 0; i < 512; ++i)
                  picture << 255;
-             s.setValue("userPicture/0", picture);
-             s.sync();
-             *why = QString::number(int(s.status()));
-             return s.status() == QSettings::NoError;
+             return store::writeSettings(u.path("p1.bin"), [&picture](QSettings &s) {
+                 s.setValue("userPicture/0", picture);
+             }, why);
          }},
-        {"profile reset", [](UserFiles &u, QString *why) {
+        {"profile reset", 1000, [](UserFiles &u, QString *why) {
              auto *s = new QSettings(u.path("p2.bin"), QSettings::IniFormat);
              bool ok = true;
              delete store::replaceProfile(s, u.dir.filePath("pD.bin"), nullptr, &ok, why);
              return ok;
          }},
-        {"profile exported over another", [](UserFiles &u, QString *why) {
+        {"profile exported over another", 1000, [](UserFiles &u, QString *why) {
              QSettings s(u.dir.filePath("pD.bin"), QSettings::IniFormat);
              return store::exportProfile(&s, u.path("p1.bin"), why);
          }},
-        {"macro saved", [](UserFiles &u, QString *why) {
+        {"macro saved", 1500, [](UserFiles &u, QString *why) {
              QStringList lines;
-             for (int i = 0; i < 30; ++i)
+             for (int i = 0; i < 60; ++i)
                  lines << QStringLiteral("LongKeyName%1    [Down]").arg(i);
              const bool ok = MacroLibrary(u.folder).saveLines("Macro. 001", lines);
              *why = ok ? QString() : QStringLiteral("reported");
              return ok;
          }},
-        {"macro created", [](UserFiles &u, QString *why) {
+        {"macro created", 40, [](UserFiles &u, QString *why) {
              const QString name = MacroLibrary(u.folder).create();
              *why = name;
              return !name.isEmpty();
          }},
     };
-    for (Fault fault : {Fault::FullDisk, Fault::ReadOnlyFolder})
-        for (const auto &op : operations)
-            QTest::newRow(qPrintable((fault == Fault::FullDisk ? QStringLiteral("full disk: ")
-                                                               : QStringLiteral("read-only folder: "))
-                                     + op.first))
-                << fault << op.second;
+    for (const Op &op : operations) {
+        QTest::newRow(qPrintable(QStringLiteral("read-only folder: ") + op.name))
+            << Fault{Fault::ReadOnlyFolder} << op.run;
+        for (rlim_t limit : {20, 300, 1000})
+            if (op.bytes > int(limit))
+                QTest::newRow(qPrintable(QStringLiteral("full at %1 bytes: %2").arg(limit).arg(op.name)))
+                    << Fault{Fault::FullDisk, limit} << op.run;
+    }
 }
 
 void TestFailedWrite::earlierFilesSurvive()

@@ -51,7 +51,7 @@ private slots:
     void loadApConfig();
     void saveApConfig_shorterListKeepsHiddenKeys();
     void saveApConfig_leavesNameAndProductNames();
-    void saveApConfig_valuesOfThisRunKeepTheirType();
+    void saveApConfig_liveObjectReadsWhatTheFileHolds();
     void windowTitle_data();
     void windowTitle();
     void productNames_data();
@@ -171,20 +171,23 @@ void TestStoreFiles::saveApConfig_leavesNameAndProductNames()
     QCOMPARE(store::loadApConfig(reread), (QVariantList{"1", "2", "3"}));
 }
 
-void TestStoreFiles::saveApConfig_valuesOfThisRunKeepTheirType()
+void TestStoreFiles::saveApConfig_liveObjectReadsWhatTheFileHolds()
 {
+    // The file is replaced at once, and the object that wrote it reads the values as the
+    // next start will: as texts.
     QTemporaryDir dir;
     const QString path = dir.filePath("apConfig.bin");
     const QVariantList written{1, true, QStringLiteral("file:/p.png")};
     {
         QSettings settings(path, QSettings::IniFormat);
-        store::saveApConfig(settings, written);
-        const QVariantList now = store::loadApConfig(settings);
-        QCOMPARE(now, written);
-        QCOMPARE(now.at(1).typeId(), QMetaType::Bool);
+        QVERIFY(store::saveApConfig(settings, written));
+        QCOMPARE(store::loadApConfig(settings), (QVariantList{"1", "true", "file:/p.png"}));
+        QVERIFY(store::saveApConfig(settings, {2}));
+        QCOMPARE(store::loadApConfig(settings), (QVariantList{"2"}));
+        QCOMPARE(settings.value("common/1").toString(), QStringLiteral("true")); // hidden by total, kept
     }
     QSettings reread(path, QSettings::IniFormat);
-    QCOMPARE(store::loadApConfig(reread), (QVariantList{"1", "true", "file:/p.png"}));
+    QCOMPARE(store::loadApConfig(reread), (QVariantList{"2"}));
 }
 
 void TestStoreFiles::windowTitle_data()

@@ -2,6 +2,7 @@
 // working directory as the program's own folder is at run time.
 #include "store/paths.h"
 #include "store_test_support.h"
+#include "tests/support/scripted_dialogs.h"
 #include "view/myqquickview.h"
 
 #include <QDirIterator>
@@ -74,6 +75,19 @@ private:
     bool dropped = false;
 };
 
+// A view whose warnings are kept instead of shown.
+struct View {
+    std::unique_ptr<myQQuickView> view = std::make_unique<myQQuickView>();
+    ScriptedDialogs *dialogs = nullptr;
+    View()
+    {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        dialogs = scripted.get();
+        view->setDialogs(std::move(scripted));
+    }
+    myQQuickView *operator->() const { return view.get(); }
+};
+
 } // namespace
 
 class TestViewStore : public QObject {
@@ -85,6 +99,7 @@ private slots:
     void resetWithoutFactoryCopyKeepsSettings();
     void resetWithUnreadableFactoryCopyKeepsSettings();
     void resetInReadOnlyFolderKeepsSettings();
+    void failedSaveIsToldOnce();
     void hardwareDefinitionFollowsLayout();
     void keyCodeLists();
     void keyNameMapIsRebuilt();
@@ -95,14 +110,16 @@ private slots:
 void TestViewStore::applicationSettingsRoundTrip()
 {
     Installation inst;
-    myQQuickView view;
-    QCOMPARE(view.loadApConfig(), (QVariantList{"1", "2", "1"}));
-    QVariantList list;
-    for (int i = 0; i < 32; ++i)
+    View view;
+    QCOMPARE(view->loadApConfig(), (QVariantList{"1", "2", "1"}));
+    QVariantList list, texts;
+    for (int i = 0; i < 32; ++i) {
         list << i;
-    view.saveApConfig(list);
-    QCOMPARE(view.loadApConfig(), list);
-    view.applicationSettings()->sync();
+        texts << QString::number(i);
+    }
+    view->saveApConfig(list);
+    QCOMPARE(view->loadApConfig(), texts);
+    QVERIFY(view.dialogs->warnings.isEmpty());
     QSettings reread(inst.path("modules/setting/apConfig.bin"), QSettings::IniFormat);
     QCOMPARE(reread.value("common/total").toInt(), 32);
     QCOMPARE(reread.value("common/name").toString(), QStringLiteral("Mine"));
@@ -111,14 +128,14 @@ void TestViewStore::applicationSettingsRoundTrip()
 void TestViewStore::resetRestoresFactorySettings()
 {
     Installation inst;
-    auto view = std::make_unique<myQQuickView>();
-    view->saveApConfig({5, 5, 5, 5}); // pending, never to reach the restored file
+    View view;
+    view->saveApConfig({5, 5, 5, 5});
     view->resetApconfig();
     QVERIFY(view->applicationSettings());
     QCOMPARE(view->loadApConfig(), (QVariantList{"1", "1"}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    view.reset();
+    view.view.reset();
     QCOMPARE(readFile(inst.path("modules/setting/apConfig.bin")), kFactory);
 }
 
@@ -126,12 +143,13 @@ void TestViewStore::resetWithoutFactoryCopyKeepsSettings()
 {
     Installation inst;
     QVERIFY(QFile::remove(inst.path("modules/setting/apConfigD.bin")));
-    auto view = std::make_unique<myQQuickView>();
+    View view;
     QSettings *before = view->applicationSettings();
     view->resetApconfig();
     QCOMPARE(view->applicationSettings(), before);
     QCOMPARE(view->loadApConfig(), (QVariantList{"1", "2", "1"}));
-    view.reset();
+    QCOMPARE(view.dialogs->warnings.size(), 1); // the user learns that nothing was reset
+    view.view.reset();
     QCOMPARE(readFile(inst.path("modules/setting/apConfig.bin")), kUser);
 }
 
@@ -142,9 +160,10 @@ void TestViewStore::resetWithUnreadableFactoryCopyKeepsSettings()
     QVERIFY(::chmod(QFile::encodeName(factory).constData(), 0) == 0);
     {
         AsNobody nobody(inst.dir.path());
-        auto view = std::make_unique<myQQuickView>();
+        View view;
         view->resetApconfig();
         QCOMPARE(view->loadApConfig(), (QVariantList{"1", "2", "1"}));
+        QCOMPARE(view.dialogs->warnings.size(), 1);
     }
     QCOMPARE(readFile(inst.path("modules/setting/apConfig.bin")), kUser);
 }
@@ -153,18 +172,57 @@ void TestViewStore::resetInReadOnlyFolderKeepsSettings()
 {
     Installation inst;
     const QString folder = inst.path("modules/setting");
-    auto view = std::make_unique<myQQuickView>();
+    View view;
     view->saveApConfig({4, 4});
+    const QByteArray saved = readFile(inst.path("modules/setting/apConfig.bin"));
+    QVERIFY(saved.contains("0=4"));
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
     {
         AsNobody nobody(inst.dir.path());
         QSettings *before = view->applicationSettings();
         view->resetApconfig();
         QCOMPARE(view->applicationSettings(), before);
-        QCOMPARE(view->loadApConfig(), (QVariantList{4, 4})); // the change is not lost either
-        QCOMPARE(readFile(inst.path("modules/setting/apConfig.bin")), kUser);
+        QCOMPARE(view->loadApConfig(), (QVariantList{"4", "4"}));
+        QCOMPARE(readFile(inst.path("modules/setting/apConfig.bin")), saved);
+        QCOMPARE(view.dialogs->warnings.size(), 1);
     }
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+}
+
+// A folder that cannot be written: the first failed save opens one warning, in the
+// language chosen; further failures stay quiet until a save succeeds again.
+void TestViewStore::failedSaveIsToldOnce()
+{
+    Installation inst;
+    writeFile(inst.dir, "modules/i18n/lang_031000.ini",
+              "[font]\nfamily=DejaVu Sans\ntotal=0\n[msg]\n4=Not Saved\n5=Look at the disk.\n");
+    const QString folder = inst.path("modules/setting");
+    View view;
+    view->getGlobalStrings("031000");
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    {
+        AsNobody nobody(inst.dir.path());
+        view->saveApConfig({7});
+        view->saveApConfig({8});
+        QCOMPARE(view->loadApConfig(), (QVariantList{"1", "2", "1"}));
+        QCOMPARE(readFile(inst.path("modules/setting/apConfig.bin")), kUser);
+    }
+    QCOMPARE(view.dialogs->warnings.size(), 1);
+    const QString warning = view.dialogs->warnings.at(0);
+    QVERIFY2(warning.startsWith("Not Saved|Look at the disk.\n\n") && warning.contains("apConfig.bin"),
+             qPrintable(warning));
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+
+    view->saveApConfig({9});
+    QCOMPARE(view->loadApConfig(), QVariantList{"9"});
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+    {
+        AsNobody nobody(inst.dir.path());
+        view->saveApConfig({10});
+    }
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    QCOMPARE(view.dialogs->warnings.size(), 2);
+    QCOMPARE(view->loadApConfig(), QVariantList{"9"});
 }
 
 void TestViewStore::hardwareDefinitionFollowsLayout()

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "view/dialogs.h"
+#include "tests/support/scripted_dialogs.h"
 
 class Installation {
 public:
@@ -47,22 +47,3 @@ private:
     QString previous;
 };
 
-// Answers the file dialogs with prepared names and remembers what was asked.
-class ScriptedDialogs final : public Dialogs {
-public:
-    QString saveAnswer, openAnswer;
-    QStringList asked; // "save|caption|dir|filter" / "open|..."
-    QStringList warnings;
-
-    QString getSaveFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
-    {
-        asked << QStringLiteral("save|%1|%2|%3").arg(caption, dir, filter);
-        return saveAnswer;
-    }
-    QString getOpenFileName(QWidget *, const QString &caption, const QString &dir, const QString &filter) override
-    {
-        asked << QStringLiteral("open|%1|%2|%3").arg(caption, dir, filter);
-        return openAnswer;
-    }
-    void warning(QWidget *, const QString &title, const QString &text) override { warnings << title + '|' + text; }
-};

@@ -124,7 +124,8 @@ STRINGS = [
 ]
 
 # msg/0 .. msg/3: macro-too-long title and text, picture-cannot-be-opened title and the
-# text that the picture's path follows.
+# text that the picture's path follows; msg/4 and msg/5: title and text of the warning that
+# a change could not be saved (the file and the reason follow the text).
 MESSAGES = [
     ("Macro Too Long", "宏过长", "巨集過長"),
     ("This macro is too long for a keyboard macro slot, which holds at most 31 keystrokes "
@@ -133,6 +134,12 @@ MESSAGES = [
      "此巨集超出鍵盤巨集儲存空間：每個巨集最多 31 次按鍵，含延遲則更少。請刪減部分動作或延遲後重新儲存。"),
     ("Cannot Open Picture", "无法打开图片", "無法開啟圖片"),
     ("The picture cannot be opened: ", "无法打开此图片：", "無法開啟此圖片："),
+    ("Cannot Save", "无法保存", "無法儲存"),
+    ("The change could not be saved, and the file keeps its earlier content. Later changes are not "
+     "saved either until this is solved. Check that the disk has free space and that this folder "
+     "can be written.",
+     "更改未能保存，文件保留原有内容。在问题解决之前，后续更改也不会被保存。请检查磁盘是否有剩余空间，以及该文件夹是否可写。",
+     "變更未能儲存，檔案保留原有內容。在問題解決之前，後續變更也不會被儲存。請檢查磁碟是否有剩餘空間，以及該資料夾是否可寫入。"),
 ]
 
 FONTS = ("DejaVu Sans", "WenQuanYi Micro Hei", "WenQuanYi Micro Hei")

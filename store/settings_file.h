@@ -1,0 +1,25 @@
+#pragma once
+// The one way the program changes an INI file (settings, profiles, macros, exported
+// profiles): so that a failed write never leaves a half-written file and is always reported.
+//
+// QSettings alone is not enough for that. Its own sync writes through a buffered temporary
+// file and does not notice when the final flush is cut short (a full disk, a file-size
+// limit): it renames the truncated copy over the file and reports no error. Here the new
+// content is made by QSettings in a temporary file beside the target, read back and compared
+// with what was meant, and only then renamed over the target.
+#include <QString>
+
+#include <functional>
+
+class QSettings;
+
+namespace store {
+
+// Applies edit to the content of path (an empty file when path does not exist yet) and
+// replaces path with the result. On any failure path keeps its old content (or stays
+// absent), no temporary file is left, false is returned and *error (when given) says why.
+// A QSettings object that reads path sees the new content after its next sync(); it must
+// hold no unsaved changes of its own, which its sync would write over the result.
+bool writeSettings(const QString &path, const std::function<void(QSettings &)> &edit, QString *error = nullptr);
+
+} // namespace store
