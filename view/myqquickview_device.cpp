@@ -4,6 +4,7 @@
 #include "view/myqquickview.h"
 
 #include "device/hid_thread.h"
+#include "store/device_values.h"
 #include "store/ini_values.h"
 
 #include <QSettings>
@@ -14,23 +15,17 @@
 
 namespace {
 
-// Scene values are 0 to 255, the keyboard's colours 0 to 63.
-uchar toKeyboardColor(qint64 sceneValue)
-{
-    return static_cast<uchar>((sceneValue / 4) & 0xFF);
-}
-
 uchar lowByte(qint64 value)
 {
     return static_cast<uchar>(value & 0xFF);
 }
 
-QVariantList intList(const uchar *bytes, int count, int factor = 1)
+QVariantList intList(const uchar *bytes, int count)
 {
     QVariantList out;
     out.reserve(count);
     for (int i = 0; i < count; ++i)
-        out.append(int(bytes[i]) * factor);
+        out.append(int(bytes[i]));
     return out;
 }
 
@@ -109,9 +104,9 @@ void myQQuickView::syncLed()
     if (hidLink->hid_88H_GetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]))
         writeCurrentProfile(QStringLiteral("color/ledType"), intList(led.data(), 7));
 
-    std::array<uchar, 64> colors{};
+    store::SevenColorBlock colors{};
     if (hidLink->hid_B0H_GetSevenColor(colors.data()))
-        writeCurrentProfile(QStringLiteral("color/color"), intList(colors.data(), 21, 4));
+        writeCurrentProfile(QStringLiteral("color/color"), store::paletteFromBlock(colors));
 }
 
 QVariantList myQQuickView::getKeydefine(QVariant matrixId)
@@ -162,9 +157,7 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
             profile.setValue(group + QString::number(m),
                              QVariantList{elementOrZero(src256, 2 * m), elementOrZero(src256, 2 * m + 1)});
     });
-    std::array<uchar, 256> matrix{};
-    for (int j = 0; j < 256; ++j)
-        matrix[j] = lowByte(ini::intAt(src256, j));
+    store::KeyMatrix matrix = store::keyMatrixFromList(src256);
     if (hidLink) {
         hidLink->hid_0CH_SetKeyMatrix_1(matrix.data());
         hidLink->hid_0DH_SetKeyMatrix_2(matrix.data() + 128);
@@ -177,13 +170,7 @@ void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList
     // 255 only stores: the scene keeps all five pictures and sends the one in use.
     if (option == 255 || !hidLink)
         return;
-    std::array<std::array<uchar, 128>, 4> planes{};
-    for (int p = 0; p < 128; ++p) {
-        planes[0][p] = lowByte(ini::intAt(src384, 4 * p));
-        planes[1][p] = toKeyboardColor(ini::intAt(src384, 4 * p + 1));
-        planes[2][p] = toKeyboardColor(ini::intAt(src384, 4 * p + 2));
-        planes[3][p] = toKeyboardColor(ini::intAt(src384, 4 * p + 3));
-    }
+    store::PicturePlanes planes = store::picturePlanes(src384);
     for (uchar plane = 0; plane < 4; ++plane)
         hidLink->hid_12H_SetUserPicture(index, plane, planes[plane].data());
 }
@@ -203,9 +190,7 @@ void myQQuickView::ui_21H_SetCurrentProfile(int profile)
 
 void myQQuickView::ui_30H_SetColor(QVariantList src21)
 {
-    std::array<uchar, 64> block{};
-    for (int i = 0; i < 21; ++i)
-        block[i] = toKeyboardColor(ini::intAt(src21, i));
+    store::SevenColorBlock block = store::sevenColorBlock(src21);
     writeCurrentProfile(QStringLiteral("color/color"), src21);
     if (hidLink)
         hidLink->hid_30H_SetSevenColor(block.data());
@@ -256,7 +241,7 @@ QVariantList myQQuickView::ui_88H_GetLEDType()
 
 QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
 {
-    std::array<uchar, 256> matrix{};
+    store::KeyMatrix matrix{};
     if (hidLink) {
         hidLink->hid_8CH_GetKeyMatrix_1(matrix.data());
         hidLink->hid_8DH_GetKeyMatrix_2(matrix.data() + 128);
