@@ -9,20 +9,17 @@ status=0
 # run_suite <build dir> "<command prefix for ctest>" <cmake options...>
 run_suite() {
   local dir="$1"; local prefix="$2"; shift 2
-  local extra=()
-  if [[ "$dir" == *tsan* ]]; then extra=(--repeat until-pass:3); fi
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  (cd "$dir" && $prefix ctest --output-on-failure -j"$jobs" "${extra[@]}") || status=1
+  (cd "$dir" && $prefix ctest --output-on-failure -j"$jobs") || status=1
 }
 run_suite build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan "" -DCMAKE_BUILD_TYPE=Debug -DR5_SANITIZE=address,undefined
 # On one CPU Qt's painting keeps to a single pool thread: its pool threads otherwise pass
 # work to each other through locks ThreadSanitizer cannot see. The checks themselves do
-# not depend on the CPU count. Qt's QML loader thread still shows such hand-offs now and
-# then (about one run in twenty of a scene test, with no frame of ours in either stack),
-# so a test gets up to three runs here; a race of ours shows in every run.
+# not depend on the CPU count. Every test runs once; tests/sanitizers/tsan.supp says what
+# of Qt's own work is left out of the checks.
 run_suite build-tsan "taskset -c 0" -DCMAKE_BUILD_TYPE=Debug -DR5_SANITIZE=thread
 # libFuzzer targets (clang): each runs R5_FUZZ_SECONDS (default 5) over its seed corpus in
 # fuzz/corpus/<target>/; new inputs go to a scratch folder, a failing input to build-fuzz/.
