@@ -26,6 +26,11 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
+QString incomplete()
+{
+    return QStringLiteral("the new content could not be written completely (is the disk full?)");
+}
+
 // Values as a list of texts, the form every value has once read back from the file: a
 // number written as 5 reads back as "5", a list [1, 2] as ["1", "2"].
 QStringList flat(const QVariant &value)
@@ -97,9 +102,10 @@ bool writeSettings(const QString &path, const std::function<void(QSettings &)> &
     TemporaryName temporary(reserved);
 
     // The old content first, so keys the edit does not touch are kept.
-    QString why;
-    if (before.exists() && !atomicCopy(path, temporary.path(), &why))
-        return fail(error, why);
+    if (before.exists() && !before.isReadable())
+        return fail(error, QStringLiteral("%1: cannot be read").arg(path));
+    if (before.exists() && !atomicCopy(path, temporary.path()))
+        return fail(error, QStringLiteral("%1: %2").arg(path, incomplete()));
 
     QMap<QString, QStringList> meant;
     {
@@ -126,7 +132,7 @@ bool writeSettings(const QString &path, const std::function<void(QSettings &)> &
     {
         const QSettings check(temporary.path(), QSettings::IniFormat);
         if (check.status() != QSettings::NoError || contentOf(check) != meant)
-            return fail(error, QStringLiteral("%1: the file could not be written completely (is the disk full?)").arg(path));
+            return fail(error, QStringLiteral("%1: %2").arg(path, incomplete()));
     }
 
     QFile::setPermissions(temporary.path(), before.exists() ? before.permissions()

@@ -42,7 +42,9 @@ void Ui_Controler::setupUi(QWidget *widget_, Hid_Thread *hid)
     widget->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint);
     widget->setWindowOpacity(1.0);
     widget->setAttribute(Qt::WA_TranslucentBackground);
-    widget->setStyleSheet(QStringLiteral("background:transparent;"));
+    // For the window alone: an unscoped rule would cascade into the dialogs and message
+    // boxes parented to it and leave them without a ground (black where no compositor runs).
+    widget->setStyleSheet(QStringLiteral("QWidget#%1 { background: transparent; }").arg(widget->objectName()));
 
     chooseSceneBackend();
     view = new myQQuickView(widget);

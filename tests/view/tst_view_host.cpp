@@ -7,6 +7,7 @@
 #include "view/ui_controler.h"
 #include "view_test_support.h"
 
+#include <QDialog>
 #include <QJSValue>
 #include <QMetaMethod>
 #include <QQmlContext>
@@ -88,7 +89,15 @@ private slots:
         QCOMPARE(window.objectName(), QStringLiteral("Widget"));
         QCOMPARE(int(window.windowFlags()), int(Qt::Window | Qt::FramelessWindowHint | Qt::CustomizeWindowHint));
         QVERIFY(window.testAttribute(Qt::WA_TranslucentBackground));
-        QCOMPARE(window.styleSheet(), QStringLiteral("background:transparent;"));
+        // The window's ground is transparent, but a message box or file dialog parented
+        // to it keeps its own: unreadable black boxes otherwise, where no compositor runs.
+        {
+            QDialog dialog(&window);
+            dialog.resize(40, 40);
+            const QImage picture = dialog.grab().toImage();
+            QCOMPARE(qAlpha(picture.pixel(20, 20)), 255);
+            QCOMPARE(picture.pixelColor(20, 20), dialog.palette().color(QPalette::Window));
+        }
         QCOMPARE(window.windowOpacity(), 1.0);
         QCOMPARE(window.size(), QSize(1000, 600));
         QCOMPARE(window.windowTitle(), QStringLiteral("R5 Config"));
