@@ -9,36 +9,20 @@
 
 #include <QQuickItem>
 #include <QSettings>
+#include "tests/support/recording_scene.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-// A scene that only records, in order, the calls it receives from the program; put in
-// place of the real one, whose root functions have effects of their own.
-const QByteArray kRecordingScene = R"qml(
-import QtQuick
-Item {
-    width: 1000; height: 600
-    property var calls: []
-    function note(text) { var c = calls; c.push(text); calls = c }
-    function setProtectUI(interval) { note("setProtectUI(" + interval + ")") }
-    function initUI() { note("initUI()") }
-    function run() { note("run()") }
-    function zzzBrindo() { note("zzzBrindo()") }
-    function detectKeyboard(isDown, usbCode) { note("detectKeyboard(" + isDown + ", " + usbCode + ")") }
-    function detectMouse(isDown, mbtnCode, x, y) { note("detectMouse(" + [isDown, mbtnCode, x, y].join(", ") + ")") }
-    function setSkin() { note("setSkin()") }
-    function translateStrings(code) { note("translateStrings(" + code + ")") }
-}
-)qml";
 
 void useRecordingScene(Widget &w)
 {
     const QString file = QDir::current().absoluteFilePath(QStringLiteral("recording.qml"));
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(kRecordingScene);
+    out.write(testsupport::recordingScene());
     out.close();
     w.view()->setSource(QUrl::fromLocalFile(file));
     QVERIFY(w.view()->rootObject());
@@ -46,8 +30,7 @@ void useRecordingScene(Widget &w)
 
 QStringList sceneCalls(Widget &w)
 {
-    QQuickItem *root = w.view()->rootObject();
-    return root ? root->property("calls").toStringList() : QStringList();
+    return testsupport::recordedCalls(w.view()->rootObject());
 }
 
 QStringList callNames(const QStringList &calls)

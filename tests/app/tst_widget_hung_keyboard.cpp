@@ -9,27 +9,17 @@
 #include <QJSValue>
 #include <QQuickItem>
 #include <QSettings>
+#include "tests/support/recording_scene.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-// Records the calls the program makes into the scene; at its start the scene asks for
-// the current profile, as the real one does when it loads the profile's pages.
-const QByteArray kScene = R"qml(
-import QtQuick
-Item {
-    width: 1000; height: 600
-    property var calls: []
-    function note(text) { var c = calls; c.push(text); calls = c }
-    function setProtectUI(interval) { note("setProtectUI(" + interval + ")") }
-    function initUI() { note("initUI(" + ui_View.ui_A1H_GetCurrentProfile() + ")") }
-    function run() { note("run") }
-    function zzzBrindo() { note("zzzBrindo") }
-    function detectKeyboard(isDown, usbCode) {}
-    function detectMouse(isDown, mbtnCode, x, y) {}
-}
-)qml";
+// At its start the scene asks for the current profile, as the real one does when it
+// loads the profile's pages.
+const QByteArray kScene =
+    testsupport::recordingScene(R"js(note("initUI(" + ui_View.ui_A1H_GetCurrentProfile() + ")"))js");
 
 struct Install {
     QTemporaryDir dir;
@@ -49,8 +39,7 @@ struct Install {
 
 QStringList callsOf(Widget &w)
 {
-    QQuickItem *root = w.view()->rootObject();
-    return root ? root->property("calls").value<QJSValue>().toVariant().toStringList() : QStringList();
+    return testsupport::recordedCalls(w.view()->rootObject());
 }
 
 } // namespace
@@ -74,9 +63,9 @@ void TestWidgetHungKeyboard::sceneStartsWithTheKeyboardsProfile()
     w.showNormal();
     w.startUI();
     QCOMPARE(callsOf(w), QStringList{QStringLiteral("setProtectUI(1)")});
-    QTRY_VERIFY(callsOf(w).contains(QStringLiteral("run")));
+    QTRY_VERIFY(callsOf(w).contains(QStringLiteral("run()")));
     // The scene started only after the keyboard's answer had landed.
-    QCOMPARE(callsOf(w), (QStringList{"setProtectUI(1)", "initUI(3)", "setProtectUI(0)", "run"}));
+    QCOMPARE(callsOf(w), (QStringList{"setProtectUI(1)", "initUI(3)", "setProtectUI(0)", "run()"}));
     w.link().stopListener();
 }
 
@@ -100,8 +89,8 @@ void TestWidgetHungKeyboard::hungKeyboardHoldsUpNeitherWindowNorScene()
     w.startUI();
     QCOMPARE(callsOf(w), QStringList{QStringLiteral("setProtectUI(1)")});
     // The scene starts once the read has been given up, with the profile it had.
-    QTRY_VERIFY_WITH_TIMEOUT(callsOf(w).contains(QStringLiteral("run")), 10000);
-    QCOMPARE(callsOf(w), (QStringList{"setProtectUI(1)", "initUI(0)", "setProtectUI(0)", "run"}));
+    QTRY_VERIFY_WITH_TIMEOUT(callsOf(w).contains(QStringLiteral("run()")), 10000);
+    QCOMPARE(callsOf(w), (QStringList{"setProtectUI(1)", "initUI(0)", "setProtectUI(0)", "run()"}));
     QVERIFY(debug.count(QStringLiteral("cmd Failed")) >= 1);
     // The stuck transfer still holds the link.
     QCOMPARE(kb->hungTransfers(), 1);

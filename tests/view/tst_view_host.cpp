@@ -5,6 +5,7 @@
 #include "sim/sim_backend.h"
 #include "view/myqquickview.h"
 #include "view/ui_controler.h"
+#include "tests/support/recording_scene.h"
 #include "view_test_support.h"
 
 #include <QDialog>
@@ -18,28 +19,11 @@
 
 namespace {
 
-// A scene that only records, in order, the calls it receives from the program.
-const QByteArray kRecordingScene = R"qml(
-import QtQuick
-Item {
-    width: 1000; height: 600
-    property var calls: []
-    function note(text) { var c = calls; c.push(text); calls = c }
-    function setProtectUI(interval) { note("setProtectUI(" + interval + ")") }
-    function initUI() { note("initUI") }
-    function run() { note("run") }
-    function zzzBrindo() { note("zzzBrindo") }
-    function detectKeyboard(isDown, usbCode) { note("detectKeyboard(" + isDown + "," + usbCode + ")") }
-    function detectMouse(isDown, mbtnCode, x, y) { note("detectMouse(" + [isDown, mbtnCode, x, y].join(",") + ")") }
-}
-)qml";
+const QByteArray kRecordingScene = testsupport::recordingScene();
 
 QStringList callsOf(QQuickWidget *view)
 {
-    QObject *root = view->rootObject();
-    if (!root)
-        return {};
-    return root->property("calls").value<QJSValue>().toVariant().toStringList();
+    return testsupport::recordedCalls(view->rootObject());
 }
 
 QStringList ownSlots(const QMetaObject &mo)
@@ -360,8 +344,8 @@ private slots:
         std::thread([view] { view->zzzBrindo(); }).join();
         QCOMPARE(callsOf(view), QStringList());
         QCoreApplication::processEvents();
-        QCOMPARE(callsOf(view), (QStringList{"initUI", "zzzBrindo", "detectKeyboard(true,4)",
-                                             "detectMouse(false,241,10,20)", "run", "zzzBrindo"}));
+        QCOMPARE(callsOf(view), (QStringList{"initUI()", "zzzBrindo()", "detectKeyboard(true, 4)",
+                                             "detectMouse(false, 241, 10, 20)", "run()", "zzzBrindo()"}));
     }
 
     void sceneThatFailsToLoad()
@@ -387,7 +371,7 @@ private slots:
         widget.startUI();
         // The lock is on at once; initUI waits for the event loop.
         QCOMPARE(callsOf(view), QStringList{"setProtectUI(1)"});
-        QTRY_COMPARE(callsOf(view), (QStringList{"setProtectUI(1)", "initUI", "setProtectUI(0)", "run"}));
+        QTRY_COMPARE(callsOf(view), (QStringList{"setProtectUI(1)", "initUI()", "setProtectUI(0)", "run()"}));
         widget.link().stopListener();
     }
 };
