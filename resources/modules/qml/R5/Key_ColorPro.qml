@@ -48,6 +48,11 @@ Item {
     }
     Text {
         anchors.centerIn: parent
+        // Long labels shrink to fit a narrow key instead of running into the next one.
+        width: parent.width - 2
+        horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 7
         text: key.keyText
         color: "#E0FFFFFF"
         font.family: Scene.globalSetting_fontFamily

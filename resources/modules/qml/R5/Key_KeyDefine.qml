@@ -37,6 +37,12 @@ Item {
     }
     Text {
         anchors.centerIn: parent
+        // Long labels (PrtSc, ScrLk, Pause) shrink to fit a narrow key instead of running
+        // into the next one.
+        width: parent.width - 2
+        horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 7
         text: root.label
         font.pixelSize: 11
         font.bold: true
