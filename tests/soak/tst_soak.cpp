@@ -11,6 +11,7 @@
 
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QApplication>
 #include <QtTest>
 
 #include <atomic>
@@ -253,5 +254,17 @@ void TestSoak::mixedCommandsUnderFaults()
     QVERIFY(commands > 0);
 }
 
-QTEST_MAIN(TestSoak)
+int main(int argc, char **argv)
+{
+    // QtTest ends a test function after five minutes; a longer soak asked for gets its
+    // own length plus two minutes for the checks at the end.
+    const int seconds = qEnvironmentVariableIntValue("R5_SOAK_SECONDS");
+    if (seconds > 0 && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((qint64(seconds) + 120) * 1000));
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestSoak test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_soak.moc"
