@@ -209,8 +209,32 @@ Item {
             verify(!page.isRecordStart)
             page.detectKeyboard(false, 4)
             page.visible = true
-            compare(tc.shown(), ["A    [Down]"])
-            compare(view.files["Macro. 001"], ["A    [Down]"])
+            // The key still held at the stop is released by the macro itself.
+            compare(tc.shown(), ["A    [Down]", "A      [Up]"])
+            compare(view.files["Macro. 001"], ["A    [Down]", "A      [Up]"])
+        }
+
+        // Keys still held when recording stops get their release at the end, in the order
+        // they were pressed; released keys and lone releases are left as they are.
+        function test_stop_releases_held_keys_data() {
+            return [
+                { tag: "nothing held", keys: [[true, 4], [false, 4]], added: [] },
+                { tag: "one held", keys: [[true, 4], [true, 5], [false, 4]], added: ["B      [Up]"] },
+                { tag: "two held, in press order", keys: [[true, 5], [true, 4]],
+                  added: ["B      [Up]", "A      [Up]"] },
+                { tag: "pressed again after release", keys: [[true, 4], [false, 4], [true, 4]],
+                  added: ["A      [Up]"] },
+                { tag: "a release without its press", keys: [[false, 4]], added: [] }
+            ]
+        }
+        function test_stop_releases_held_keys(data) {
+            page.startRecord()
+            for (var i = 0; i < data.keys.length; ++i)
+                page.detectKeyboard(data.keys[i][0], data.keys[i][1])
+            var recorded = tc.shown()
+            page.stopRecord()
+            compare(tc.shown(), recorded.concat(data.added))
+            compare(view.files["Macro. 001"], recorded.concat(data.added))
         }
 
         function test_record_needs_a_macro() {

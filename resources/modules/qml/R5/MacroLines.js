@@ -18,6 +18,22 @@ function split(line) {
     return { value: s.substring(0, s.length - FIELD), command: s.substring(s.length - FIELD) }
 }
 
+// Values pressed in these lines and not released after them, in the order they were
+// pressed: what a recording stopped while keys were held must still release, or its
+// macro would leave those keys held down on the keyboard.
+function unreleased(lines) {
+    var held = []
+    for (var i = 0; i < lines.length; ++i) {
+        var p = split(lines[i])
+        var at = held.indexOf(p.value)
+        if (p.command === DOWN && at < 0)
+            held.push(p.value)
+        else if (p.command === UP && at >= 0)
+            held.splice(at, 1)
+    }
+    return held
+}
+
 // A typed delay: at least 10 ms, at most what a line can hold; text that is no number gives 10.
 function clampDelay(text) {
     var v = parseInt(String(text), 10)

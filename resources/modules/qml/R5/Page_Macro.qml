@@ -185,6 +185,9 @@ Item {
         if (!page_Macro.isRecordStart)
             return
         page_Macro.isRecordStart = false
+        var held = MacroLines.unreleased(page_Macro.allActions())
+        for (var i = 0; i < held.length; ++i)
+            page_Macro.appendAction(held[i] + MacroLines.UP)
         page_Macro.save()
     }
 
