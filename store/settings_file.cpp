@@ -86,12 +86,12 @@ QString reserveTemporary(const QString &target, QString *error)
     return file.fileName();
 }
 
-} // namespace
-
-bool writeSettings(const QString &path, const std::function<void(QSettings &)> &edit, QString *error)
+bool writeResolved(const QString &given, const std::function<void(QSettings &)> &edit, QString *error)
 {
-    if (path.isEmpty())
-        return fail(error, QStringLiteral("empty file name"));
+    // A link to a file is followed, as QSettings does, so the file it names gets the new
+    // content and the link stays; a dangling link is replaced by the new file.
+    const QFileInfo link(given);
+    const QString path = link.isSymLink() && link.exists() ? link.canonicalFilePath() : given;
     const QFileInfo before(path);
     if (before.exists() && !before.isFile())
         return fail(error, QStringLiteral("%1: not a file").arg(path));
@@ -152,6 +152,15 @@ bool writeSettings(const QString &path, const std::function<void(QSettings &)> &
             touched.setFileTime(before.lastModified().addMSecs(1), QFileDevice::FileModificationTime);
     }
     return true;
+}
+
+} // namespace
+
+bool writeSettings(const QString &path, const std::function<void(QSettings &)> &edit, QString *error)
+{
+    if (path.isEmpty())
+        return fail(error, QStringLiteral("empty file name"));
+    return writeResolved(path, edit, error);
 }
 
 } // namespace store

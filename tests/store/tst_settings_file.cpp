@@ -19,6 +19,7 @@ private slots:
     void newFileIsCreated();
     void liveReaderSeesNewContent();
     void oldSyntaxErrorDoesNotFailTheWrite();
+    void linkedFileIsWrittenThroughItsLink();
     void refusals_data();
     void refusals();
 };
@@ -113,6 +114,19 @@ void TestSettingsFile::oldSyntaxErrorDoesNotFailTheWrite()
              qPrintable(error));
     QCOMPARE(QSettings(writeFile(dir, "copy.bin", readFile(path)), QSettings::IniFormat).value("config/total").toString(),
              QStringLiteral("0"));
+}
+
+void TestSettingsFile::linkedFileIsWrittenThroughItsLink()
+{
+    // A profile kept elsewhere and linked in: the file it names changes, the link stays.
+    QTemporaryDir dir;
+    const QString real = writeFile(dir, "elsewhere/p1.bin", "[color]\nledType=1\n");
+    const QString link = dir.filePath("p1.bin");
+    QVERIFY(QFile::link(real, link));
+    QVERIFY(store::writeSettings(link, [](QSettings &s) { s.setValue("color/ledType", 2); }));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(real), QByteArray("[color]\nledType=2\n"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"p1.bin"});
 }
 
 void TestSettingsFile::refusals_data()
