@@ -68,18 +68,17 @@ bool atomicCopy(const QString &source, const QString &target, QString *error)
     if (!out.commit())
         return fail(error, QStringLiteral("%1: %2").arg(target, out.errorString()));
 
-    // QSettings keeps the files it has read and reads one again only when its size or
-    // modification time (in milliseconds) changed. A replacement of the same size made
-    // within the same millisecond as the last write would be taken for the old content, so
-    // its time is moved on by a millisecond.
-    if (existed) {
-        const QFileInfo after(target);
-        if (after.size() == oldSize && after.lastModified() == oldTime) {
-            QFile touched(target);
-            if (!touched.open(QIODevice::Append)
-                || !touched.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime))
-                qDebug() << "atomicCopy:" << target << "replaced, but its time could not be set";
-        }
-    }
+    if (existed && !markReplaced(target, oldSize, oldTime))
+        qDebug() << "atomicCopy:" << target << "replaced, but its time could not be set";
     return true;
+}
+
+bool markReplaced(const QString &path, qint64 oldSize, const QDateTime &oldTime)
+{
+    const QFileInfo after(path);
+    if (after.size() != oldSize || after.lastModified() != oldTime)
+        return true;
+    QFile touched(path);
+    return touched.open(QIODevice::Append)
+        && touched.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
 }

@@ -143,14 +143,9 @@ bool writeResolved(const QString &given, const std::function<void(QSettings &)> 
         return fail(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     temporary.release();
 
-    // QSettings objects on path read it again only when its size or modification time
-    // changed; a same-sized result within the old file's millisecond gets a later time.
-    const QFileInfo after(path);
-    if (before.exists() && after.size() == before.size() && after.lastModified() == before.lastModified()) {
-        QFile touched(path);
-        if (touched.open(QIODevice::ReadWrite))
-            touched.setFileTime(before.lastModified().addMSecs(1), QFileDevice::FileModificationTime);
-    }
+    // QSettings objects on path must see the new content.
+    if (before.exists())
+        markReplaced(path, before.size(), before.lastModified());
     return true;
 }
 
