@@ -101,12 +101,18 @@ void myQQuickView::syncLed()
     if (!hidLink)
         return;
     std::array<uchar, 7> led{};
-    if (hidLink->hid_88H_GetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]))
-        writeCurrentProfile(QStringLiteral("color/ledType"), intList(led.data(), 7));
-
+    const bool ledRead = hidLink->hid_88H_GetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]);
     store::SevenColorBlock colors{};
-    if (hidLink->hid_B0H_GetSevenColor(colors.data()))
-        writeCurrentProfile(QStringLiteral("color/color"), store::paletteFromBlock(colors));
+    const bool colorsRead = hidLink->hid_B0H_GetSevenColor(colors.data());
+    if (!ledRead && !colorsRead)
+        return;
+    // One replacement of the profile file for both blocks.
+    editCurrentProfile([&](QSettings &profile) {
+        if (ledRead)
+            profile.setValue(QStringLiteral("color/ledType"), intList(led.data(), 7));
+        if (colorsRead)
+            profile.setValue(QStringLiteral("color/color"), store::paletteFromBlock(colors));
+    });
 }
 
 QVariantList myQQuickView::getKeydefine(QVariant matrixId)
