@@ -28,23 +28,14 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+# shellcheck source=xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
 
 # start_display WIDTHxHEIGHT
 start_display() {
   stop_app
   [[ -n $XVFB_PID ]] && { kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; }
-  # Xvfb picks a free display number and writes it once it accepts connections.
-  rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 200); do
-    [[ -s $WORK/display ]] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
-    sleep 0.05
-  done
-  local num
-  num=$(tr -dc '0-9' <"$WORK/display")
-  export DISPLAY=":$num"
+  xvfb_start "$1x24" "$WORK/display" || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
 }
 
 # start_app SKIN LANGUAGE_ENTRY [environment...]: a fresh installation copy, then the program.

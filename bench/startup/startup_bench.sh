@@ -23,16 +23,12 @@ for tool in Xvfb /usr/bin/time; do
 done
 
 # A private display, stopped on exit.
-DISPLAY_NUM=$(( 90 + RANDOM % 100 ))
-Xvfb ":$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-trap 'kill "$XVFB_PID" 2>/dev/null || true; rm -f "$TMP"' EXIT
+# shellcheck source=../../tools/xvfb.sh
+source "$(dirname "$0")/../../tools/xvfb.sh"
 TMP=$(mktemp)
-for _ in $(seq 50); do
-  [[ -e /tmp/.X11-unix/X$DISPLAY_NUM ]] && break
-  sleep 0.1
-done
-export DISPLAY=":$DISPLAY_NUM"
+XVFB_PID=""
+trap '[[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null; rm -f "$TMP" "$TMP.display"' EXIT
+xvfb_start 1280x800x24 "$TMP.display" || { echo "startup_bench: Xvfb did not start" >&2; exit 1; }
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 
 drop_caches() {

@@ -31,20 +31,11 @@ e2e_cleanup() {
   rm -rf "$WORK"
 }
 
-# Xvfb picks a free display number itself (so parallel tests never collide) and writes it
-# once it accepts connections.
+# shellcheck source=../../tools/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
+
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$WORK/display" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  for _ in $(seq 400); do
-    [[ -s $WORK/display ]] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start"
-    sleep 0.05
-  done
-  local num
-  num=$(tr -dc '0-9' <"$WORK/display")
-  [[ -n $num ]] || fail "Xvfb did not report its display"
-  export DISPLAY=":$num"
+  xvfb_start 1280x800x24 "$WORK/display" || fail "Xvfb did not start"
 }
 
 e2e_start() {
