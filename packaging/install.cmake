@@ -57,3 +57,11 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${R5_PKG}/postinst;${R5_PKG}/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# Automatic profile switching: the systemd user unit, the XDG autostart entry (copied into
+# the user's autostart folder when switching is turned on where systemd does not manage the
+# session) and the GNOME Shell extension. Both entries are configured by focus/.
+install(FILES ${CMAKE_BINARY_DIR}/packaging/r5config-autoswitch.service DESTINATION lib/systemd/user)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/r5config-autoswitch.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/r5config/autostart)
+install(FILES ${CMAKE_SOURCE_DIR}/focus/gnome/metadata.json ${CMAKE_SOURCE_DIR}/focus/gnome/extension.js
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/r5config-focus@r5config.example.org)

@@ -15,6 +15,9 @@ PACKAGES=(
   xvfb xauth xdotool imagemagick time
   clang libclang-rt-14-dev dpkg-dev lintian
   weston xwayland qt6-wayland
+  # Automatic switching: the Wayland client library and scanner, and the compositors and
+  # clients its tests run (openbox and xterm, sway and foot, kwin_wayland).
+  libwayland-dev openbox xterm wmctrl sway foot kwin-wayland
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

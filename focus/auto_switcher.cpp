@@ -1,0 +1,148 @@
+#include "focus/auto_switcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace focus {
+
+namespace {
+
+QString profileLabel(int p)
+{
+    return QStringLiteral("P%1").arg(p, 2, 10, QLatin1Char('0'));
+}
+
+QString describe(const WindowInfo &w)
+{
+    QStringList parts;
+    if (!w.appId.isEmpty())
+        parts << QStringLiteral("app id %1").arg(w.appId);
+    if (!w.wmClass.isEmpty() || !w.instance.isEmpty())
+        parts << QStringLiteral("class %1/%2").arg(w.instance, w.wmClass);
+    if (!w.exe.isEmpty())
+        parts << QStringLiteral("exe %1").arg(w.exe);
+    return parts.isEmpty() ? QStringLiteral("a window without a name") : parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+AutoSwitcher::AutoSwitcher(FocusSource *source, ProfileTarget *target, const QString &rulesPath,
+                           QTextStream *log, QObject *parent)
+    : QObject(parent), m_source(source), m_target(target), m_path(QFileInfo(rulesPath).absoluteFilePath()), m_log(log)
+{
+    qRegisterMetaType<WindowInfo>();
+    // Editors save by renaming a new file over the old one, which drops the file from the
+    // watch; watching the folder as well catches that, a deletion and a new file.
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { reloadRules(false); });
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { reloadRules(false); });
+}
+
+bool AutoSwitcher::start(const QString &idleReason)
+{
+    if (m_started)
+        return m_source != nullptr;
+    m_started = true;
+    reloadRules(true);
+    if (!m_source) {
+        logLine(QStringLiteral("cannot tell which window is in front: %1; staying idle")
+                    .arg(idleReason.isEmpty() ? QStringLiteral("no source for this session") : idleReason));
+        return false;
+    }
+    connect(m_source, &FocusSource::activated, this, &AutoSwitcher::onActivated);
+    connect(m_source, &FocusSource::notice, this, [this](const QString &text) { logLine(text); });
+    connect(m_source, &FocusSource::stopped, this, [this](const QString &why) {
+        logLine(QStringLiteral("the window source stopped: %1").arg(why));
+        emit sourceStopped(why);
+    });
+    QString error;
+    if (!m_source->start(&error)) {
+        logLine(QStringLiteral("cannot tell which window is in front: %1; staying idle").arg(error));
+        return false;
+    }
+    return true;
+}
+
+void AutoSwitcher::onActivated(const WindowInfo &window)
+{
+    m_last = window;
+    apply(window);
+}
+
+void AutoSwitcher::apply(const WindowInfo &window)
+{
+    const std::optional<int> wanted = profileFor(m_rules, window);
+    if (!wanted)
+        return;
+    const std::optional<int> current = m_target->currentProfile();
+    if (current == wanted)
+        return;
+    const bool ok = m_target->switchTo(*wanted);
+    const Rule *rule = matchingRule(m_rules, window);
+    const QString why = rule ? QStringLiteral("rule %1 at line %2").arg(rule->name).arg(rule->line)
+                             : QStringLiteral("default");
+    if (ok)
+        logLine(QStringLiteral("switched to %1 for %2 (%3)").arg(profileLabel(*wanted), describe(window), why));
+    else
+        logLine(QStringLiteral("could not switch to %1 for %2 (%3)").arg(profileLabel(*wanted), describe(window), why));
+    emit switched(*wanted, window, ok);
+}
+
+void AutoSwitcher::reloadRules(bool initial)
+{
+    watchRules();
+    QFile file(m_path);
+    const bool exists = file.exists();
+    QByteArray text;
+    if (exists) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            // Keep what applies now rather than dropping every rule over a passing error.
+            logLine(QStringLiteral("%1: %2; the rules read before still apply").arg(m_path, file.errorString()));
+            return;
+        }
+        text = file.readAll();
+    }
+    // A save shows up as several notifications; only a real change is read again.
+    if (!initial && exists == m_rulesExisted && text == m_rulesText)
+        return;
+    m_rulesExisted = exists;
+    m_rulesText = text;
+    m_rules = parseRules(text);
+    if (!exists)
+        logLine(QStringLiteral("%1 does not exist: no rules, the profile is kept").arg(m_path));
+    for (const QString &problem : m_rules.problems)
+        logLine(QStringLiteral("%1 %2; the line is skipped").arg(m_path, problem));
+    if (!initial) {
+        emit rulesReloaded();
+        // A change takes effect at once for the window in front.
+        if (m_last)
+            apply(*m_last);
+    }
+}
+
+void AutoSwitcher::watchRules()
+{
+    const QString folder = QFileInfo(m_path).absolutePath();
+    // The folder may not exist yet: watch the nearest one that does, so its creation counts.
+    QString watchFolder = folder;
+    while (!QFileInfo(watchFolder).isDir() && watchFolder != QDir::rootPath())
+        watchFolder = QFileInfo(watchFolder).absolutePath();
+    const QStringList dirs = m_watcher.directories();
+    for (const QString &d : dirs)
+        if (d != watchFolder)
+            m_watcher.removePath(d);
+    if (!m_watcher.directories().contains(watchFolder))
+        m_watcher.addPath(watchFolder);
+    if (QFileInfo::exists(m_path) && !m_watcher.files().contains(m_path))
+        m_watcher.addPath(m_path);
+}
+
+void AutoSwitcher::logLine(const QString &text)
+{
+    if (!m_log)
+        return;
+    *m_log << text << Qt::endl;
+}
+
+} // namespace focus

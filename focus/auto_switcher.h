@@ -1,0 +1,64 @@
+#pragma once
+// The core of `r5ctl autoswitch`: follows the window in front and sets the keyboard's
+// profile by the rules file.
+#include "focus/focus_source.h"
+#include "focus/profile_target.h"
+#include "focus/rules.h"
+
+#include <QByteArray>
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QTextStream;
+
+namespace focus {
+
+class AutoSwitcher : public QObject {
+    Q_OBJECT
+public:
+    // source may be null (nothing can tell the window in front in this session); neither
+    // it, the target nor the log is owned, and all must outlive the switcher.
+    AutoSwitcher(FocusSource *source, ProfileTarget *target, const QString &rulesPath,
+                 QTextStream *log, QObject *parent = nullptr);
+
+    // Reads the rules, starts watching them and starts the source. Without a source, or
+    // when it cannot start, logs idleReason (or the source's error) once and stays idle:
+    // false then. Either way the rules file is watched. Call once.
+    bool start(const QString &idleReason = QString());
+
+    const RuleSet &rules() const { return m_rules; }
+    // The last window the source reported, if any.
+    std::optional<WindowInfo> lastWindow() const { return m_last; }
+
+signals:
+    // After a switchTo() call: ok tells whether the target did it.
+    void switched(int profile, const focus::WindowInfo &window, bool ok);
+    // After the rules were read again because the file changed (or appeared or went away).
+    void rulesReloaded();
+    // The source went away; the caller decides whether to end (for a service manager to
+    // start it again) or to wait.
+    void sourceStopped(const QString &why);
+
+private:
+    void onActivated(const WindowInfo &window);
+    void apply(const WindowInfo &window);
+    void reloadRules(bool initial);
+    void watchRules();
+    void logLine(const QString &text);
+
+    FocusSource *m_source;
+    ProfileTarget *m_target;
+    QString m_path;
+    QTextStream *m_log;
+    QFileSystemWatcher m_watcher;
+    RuleSet m_rules;
+    QByteArray m_rulesText;
+    bool m_rulesExisted = false;
+    bool m_started = false;
+    std::optional<WindowInfo> m_last;
+};
+
+} // namespace focus

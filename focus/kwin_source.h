@@ -1,0 +1,41 @@
+#pragma once
+// KDE Plasma (5.27 and 6) on Wayland, where ordinary clients cannot see other windows: a
+// KWin script, loaded through KWin's scripting D-Bus interface, calls back on an object
+// this source registers on the session bus whenever a window is activated.
+#include "focus/focus_source.h"
+
+#include <QTemporaryFile>
+
+#include <memory>
+
+class QDBusServiceWatcher;
+
+namespace focus {
+
+class KWinSource : public FocusSource {
+    Q_OBJECT
+public:
+    explicit KWinSource(QObject *parent = nullptr);
+    ~KWinSource() override; // unloads the script
+    bool start(QString *error) override;
+    QList<WindowInfo> openWindows() const override { return m_windows; }
+
+    // Called by the script through the D-Bus receiver.
+    void reportActivated(const QString &json);
+    void reportWindows(const QString &json);
+
+private:
+    void unload();
+
+    QObject *m_receiver = nullptr;
+    QString m_objectPath;
+    QString m_pluginName;
+    std::unique_ptr<QTemporaryFile> m_script;
+    QDBusServiceWatcher *m_kwinWatcher = nullptr;
+    QString m_lastId;
+    QList<WindowInfo> m_windows;
+    bool m_loaded = false;
+    bool m_stopped = false;
+};
+
+} // namespace focus

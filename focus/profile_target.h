@@ -1,0 +1,14 @@
+#pragma once
+// The keyboard side of automatic switching: where the switcher reads and sets the profile.
+#include <optional>
+
+namespace focus {
+
+class ProfileTarget {
+public:
+    virtual ~ProfileTarget() = default;
+    virtual std::optional<int> currentProfile() = 0; // 1..10, nullopt when not known
+    virtual bool switchTo(int profile) = 0;           // 1..10; false when it did not happen
+};
+
+} // namespace focus

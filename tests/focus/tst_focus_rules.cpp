@@ -1,0 +1,424 @@
+// The pure parts of automatic switching: choosing the window source from the session,
+// reading and writing the rules file, and which profile a window asks for.
+#include "focus/process_name.h"
+#include "focus/rules.h"
+#include "focus/session.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace focus;
+
+Q_DECLARE_METATYPE(focus::SourceKind)
+
+namespace {
+
+QString rulesText(const RuleSet &set)
+{
+    QStringList parts;
+    for (const Rule &r : set.rules)
+        parts << QStringLiteral("%1=%2@%3").arg(r.name).arg(r.profile).arg(r.line);
+    return parts.join(QLatin1Char(';'));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+} // namespace
+
+class TestFocusRules : public QObject {
+    Q_OBJECT
+private slots:
+    void chooseSource_data();
+    void chooseSource();
+    void parseRules_data();
+    void parseRules();
+    void profileFor_data();
+    void profileFor();
+    void executableNameFrom_data();
+    void executableNameFrom();
+    void executableNameOfRealProcesses();
+    void rulesPath_data();
+    void rulesPath();
+    void renderKeepsTheUsersText_data();
+    void renderKeepsTheUsersText();
+    void renderedTextReadsBack();
+    void writeRulesReplacesAtomically();
+    void writeRulesRefusesWhatItCannotWrite_data();
+    void writeRulesRefusesWhatItCannotWrite();
+    void writeRulesThroughLink();
+};
+
+void TestFocusRules::chooseSource_data()
+{
+    QTest::addColumn<QString>("sessionType");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("kdeVersion");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("wlr");
+    QTest::addColumn<SourceKind>("kind");
+    QTest::addColumn<QString>("whyHas");
+
+    QTest::newRow("sway") << "wayland" << "wayland-1" << ":0" << "sway" << "" << true << true << SourceKind::Wlroots << "wlroots";
+    QTest::newRow("Hyprland") << "wayland" << "wayland-1" << "" << "Hyprland" << "" << true << true << SourceKind::Wlroots << "wlroots";
+    QTest::newRow("sway started from a tty") << "tty" << "wayland-1" << ":0" << "" << "" << true << true << SourceKind::Wlroots << "wlroots";
+    QTest::newRow("wlroots with a stale KDE desktop name") << "wayland" << "wayland-1" << "" << "KDE" << "" << true << true << SourceKind::Wlroots << "wlroots";
+    QTest::newRow("Plasma 5 Wayland") << "wayland" << "wayland-0" << ":1" << "KDE" << "5" << true << false << SourceKind::KWin << "KWin";
+    QTest::newRow("Plasma 6 Wayland") << "wayland" << "wayland-0" << ":1" << "KDE" << "6" << true << false << SourceKind::KWin << "KWin";
+    QTest::newRow("Plasma, compositor not reachable") << "wayland" << "wayland-0" << "" << "KDE" << "6" << false << false << SourceKind::KWin << "KWin";
+    QTest::newRow("GNOME Wayland") << "wayland" << "wayland-0" << ":0" << "GNOME" << "" << true << false << SourceKind::Gnome << "extension";
+    QTest::newRow("Ubuntu GNOME Wayland") << "wayland" << "wayland-0" << ":0" << "ubuntu:GNOME" << "" << true << false << SourceKind::Gnome << "extension";
+    QTest::newRow("weston") << "wayland" << "wayland-0" << ":0" << "weston" << "" << true << false << SourceKind::None << "weston";
+    QTest::newRow("unknown Wayland, no desktop name") << "wayland" << "wayland-0" << "" << "" << "" << true << false << SourceKind::None << "does not tell";
+    QTest::newRow("Wayland session, compositor gone") << "wayland" << "wayland-0" << ":0" << "" << "" << false << false << SourceKind::None << "did not answer";
+    QTest::newRow("Plasma X11") << "x11" << "" << ":0" << "KDE" << "5" << false << false << SourceKind::X11 << "X11";
+    QTest::newRow("GNOME X11") << "x11" << "" << ":0" << "GNOME" << "" << false << false << SourceKind::X11 << "X11";
+    QTest::newRow("openbox, no session type") << "" << "" << ":5" << "" << "" << false << false << SourceKind::X11 << "X11";
+    QTest::newRow("X11 session with a WAYLAND_DISPLAY left over") << "x11" << "wayland-0" << ":0" << "" << "" << false << false << SourceKind::X11 << "X11";
+    QTest::newRow("X11 session without DISPLAY") << "x11" << "" << "" << "" << "" << false << false << SourceKind::None << "DISPLAY";
+    QTest::newRow("text console") << "tty" << "" << "" << "" << "" << false << false << SourceKind::None << "no graphical session";
+}
+
+void TestFocusRules::chooseSource()
+{
+    QFETCH(QString, sessionType);
+    QFETCH(QString, wayland);
+    QFETCH(QString, display);
+    QFETCH(QString, desktop);
+    QFETCH(QString, kdeVersion);
+    QFETCH(bool, connected);
+    QFETCH(bool, wlr);
+    QFETCH(SourceKind, kind);
+    QFETCH(QString, whyHas);
+    SessionFacts f;
+    f.sessionType = sessionType;
+    f.waylandDisplay = wayland;
+    f.display = display;
+    f.desktops = desktop.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    f.kdeSessionVersion = kdeVersion;
+    f.waylandConnected = connected;
+    f.wlrForeignToplevel = wlr;
+    QString why;
+    QCOMPARE(focus::chooseSource(f, &why), kind);
+    QVERIFY2(why.contains(whyHas, Qt::CaseInsensitive), qPrintable(why));
+}
+
+void TestFocusRules::parseRules_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("rules");     // name=profile@line;...
+    QTest::addColumn<int>("defaultProfile"); // 0 = keep
+    QTest::addColumn<QStringList>("problems");
+
+    QTest::newRow("empty") << QByteArray() << "" << 0 << QStringList();
+    QTest::newRow("rules, comments, blank lines")
+        << QByteArray("# my games\n\nsteam_app_570 = 3\n  firefox=1   # browser\n\t\ngame.exe = 10\n")
+        << "steam_app_570=3@3;firefox=1@4;game.exe=10@6" << 0 << QStringList();
+    QTest::newRow("default keep") << QByteArray("default = keep\nA = 2\n") << "A=2@2" << 0 << QStringList();
+    QTest::newRow("default 3") << QByteArray("A = 2\nDefault = 3\n") << "A=2@1" << 3 << QStringList();
+    QTest::newRow("CRLF and a byte order mark")
+        << QByteArray("\xEF\xBB\xBF# c\r\nA = 2\r\ndefault = 5\r\n") << "A=2@2" << 5 << QStringList();
+    QTest::newRow("no line break at the end") << QByteArray("A = 2") << "A=2@1" << 0 << QStringList();
+    QTest::newRow("profiles out of range and not numbers")
+        << QByteArray("a = 0\nb = 11\nc = x\nd = 4\ne = -1\nf = 3.0\ng =\n")
+        << "d=4@4" << 0
+        << QStringList{"line 1: profile \"0\" for a is not one from 1 to 10",
+                       "line 2: profile \"11\" for b is not one from 1 to 10",
+                       "line 3: profile \"x\" for c is not one from 1 to 10",
+                       "line 5: profile \"-1\" for e is not one from 1 to 10",
+                       "line 6: profile \"3.0\" for f is not one from 1 to 10",
+                       "line 7: profile \"\" for g is not one from 1 to 10"};
+    QTest::newRow("lines that are no rules")
+        << QByteArray("just a name\n= 3\nB = 6\n")
+        << "B=6@3" << 0
+        << QStringList{"line 1: expected NAME = PROFILE, found \"just a name\"",
+                       "line 2: no application name before \"=\""};
+    QTest::newRow("bad default")
+        << QByteArray("default = 12\ndefault = never\nA = 1\n") << "A=1@3" << 0
+        << QStringList{"line 1: default must be a profile from 1 to 10 or keep, found \"12\"",
+                       "line 2: default must be a profile from 1 to 10 or keep, found \"never\""};
+    QTest::newRow("duplicates: the first applies")
+        << QByteArray("Steam = 2\ndefault = 4\nsteam = 3\ndefault = keep\n") << "Steam=2@1" << 4
+        << QStringList{"line 3: a second rule for steam (the one at line 1 applies)",
+                       "line 4: a second default line (the one at line 2 applies)"};
+    QTest::newRow("names with spaces and leading zeros")
+        << QByteArray("Google Chrome = 07\n") << "Google Chrome=7@1" << 0 << QStringList();
+}
+
+void TestFocusRules::parseRules()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, rules);
+    QFETCH(int, defaultProfile);
+    QFETCH(QStringList, problems);
+    const RuleSet set = focus::parseRules(text);
+    QCOMPARE(rulesText(set), rules);
+    QCOMPARE(set.defaultProfile.value_or(0), defaultProfile);
+    QCOMPARE(set.problems, problems);
+}
+
+void TestFocusRules::profileFor_data()
+{
+    QTest::addColumn<QByteArray>("rules");
+    QTest::addColumn<QString>("appId");
+    QTest::addColumn<QString>("instance");
+    QTest::addColumn<QString>("wmClass");
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<int>("profile"); // 0 = leave the keyboard as it is
+
+    const QByteArray rules = "AppOne = 4\nfirefox = 3\norg.kde.konsole = 5\ngame.exe = 7\nr5config = 9\ndefault = 2\n";
+    const QByteArray keep = "AppOne = 4\n";
+    QTest::newRow("class") << rules << "" << "xterm" << "AppOne" << "xterm" << 4;
+    QTest::newRow("instance, other case") << rules << "" << "FIREFOX" << "Navigator" << "" << 3;
+    QTest::newRow("app id") << rules << "org.kde.konsole" << "konsole" << "konsole" << "" << 5;
+    QTest::newRow("exe") << rules << "" << "" << "" << "Game.EXE" << 7;
+    QTest::newRow("Wine window's class is the exe") << rules << "" << "game.exe" << "game.exe" << "" << 7;
+    QTest::newRow("first rule in the file wins") << rules << "" << "firefox" << "AppOne" << "" << 4;
+    QTest::newRow("no match: default") << rules << "foot" << "" << "" << "foot" << 2;
+    QTest::newRow("part of a name is no match") << rules << "" << "App" << "AppOneX" << "" << 2;
+    QTest::newRow("no match, keep") << keep << "" << "xterm" << "XTerm" << "xterm" << 0;
+    QTest::newRow("configurator by app id, despite a rule and a default") << rules << "r5config" << "" << "" << "" << 0;
+    QTest::newRow("configurator by class") << rules << "" << "r5config" << "R5Config" << "" << 0;
+    QTest::newRow("configurator by exe") << rules << "" << "" << "" << "r5config" << 0;
+    QTest::newRow("nameless window: default") << rules << "" << "" << "" << "" << 2;
+}
+
+void TestFocusRules::profileFor()
+{
+    QFETCH(QByteArray, rules);
+    QFETCH(QString, appId);
+    QFETCH(QString, instance);
+    QFETCH(QString, wmClass);
+    QFETCH(QString, exe);
+    QFETCH(int, profile);
+    WindowInfo w;
+    w.appId = appId;
+    w.instance = instance;
+    w.wmClass = wmClass;
+    w.exe = exe;
+    w.title = QStringLiteral("AppOne"); // titles are never matched
+    QCOMPARE(focus::profileFor(focus::parseRules(rules), w).value_or(0), profile);
+}
+
+void TestFocusRules::executableNameFrom_data()
+{
+    QTest::addColumn<QString>("exePath");
+    QTest::addColumn<QStringList>("argv");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ordinary program") << "/usr/bin/xterm" << QStringList{"xterm", "-class", "A"} << "xterm";
+    QTest::newRow("Wine program: its Windows path as argv[0]")
+        << "/usr/lib/wine/wine64-preloader" << QStringList{"C:\\Games\\Witcher\\Witcher3.exe"} << "Witcher3.exe";
+    QTest::newRow("wine game.exe") << "/usr/lib/wine/wine64" << QStringList{"wine", "/home/u/Setup.EXE", "/S"} << "Setup.EXE";
+    QTest::newRow("Proton's preloader")
+        << "/home/u/.steam/proton/files/bin/wine64-preloader"
+        << QStringList{"/home/u/.steam/proton/files/bin/wine64", "Z:\\home\\u\\game\\bin\\game.exe", "-dx12"} << "game.exe";
+    QTest::newRow("an .exe argument of another program") << "/usr/bin/7z" << QStringList{"7z", "x", "setup.exe"} << "7z";
+    QTest::newRow("updated while running") << "/usr/bin/foot (deleted)" << QStringList{"foot"} << "foot";
+    QTest::newRow("exe not readable") << "" << QStringList{"/opt/app/bin/app", "--x"} << "app";
+    QTest::newRow("just \".exe\"") << "/usr/bin/tool" << QStringList{".exe"} << "tool";
+}
+
+void TestFocusRules::executableNameFrom()
+{
+    QFETCH(QString, exePath);
+    QFETCH(QStringList, argv);
+    QFETCH(QString, name);
+    QCOMPARE(focus::executableNameFrom(exePath, argv), name);
+}
+
+void TestFocusRules::executableNameOfRealProcesses()
+{
+    // A process that looks like a Wine program to /proc (argv[0] a Windows path), and an
+    // ordinary one.
+    QProcess wine, plain;
+    wine.start(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("exec -a 'C:\\Games\\Real Game.exe' sleep 30")});
+    plain.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    QVERIFY(wine.waitForStarted() && plain.waitForStarted());
+    QTRY_COMPARE(focus::executableName(wine.processId()), QStringLiteral("Real Game.exe"));
+    QCOMPARE(focus::executableName(plain.processId()), QStringLiteral("sleep"));
+    wine.kill();
+    plain.kill();
+    wine.waitForFinished();
+    plain.waitForFinished();
+    QCOMPARE(focus::executableName(plain.processId()), QString()); // gone
+    QCOMPARE(focus::executableName(0), QString());
+}
+
+void TestFocusRules::rulesPath_data()
+{
+    QTest::addColumn<QByteArray>("configHome");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("XDG_CONFIG_HOME") << QByteArray("/tmp/cfg") << "/tmp/cfg/r5config/autoswitch.conf";
+    QTest::newRow("unset") << QByteArray() << "/home/tester/.config/r5config/autoswitch.conf";
+    QTest::newRow("relative: ignored") << QByteArray("cfg") << "/home/tester/.config/r5config/autoswitch.conf";
+}
+
+void TestFocusRules::rulesPath()
+{
+    QFETCH(QByteArray, configHome);
+    QFETCH(QString, path);
+    const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", "/home/tester");
+    if (configHome.isEmpty())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configHome);
+    const QString got = focus::rulesPath();
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    QCOMPARE(got, path);
+}
+
+void TestFocusRules::renderKeepsTheUsersText_data()
+{
+    QTest::addColumn<QByteArray>("existing");
+    QTest::addColumn<QString>("rules"); // name=profile;... then the default after '|' (empty = keep)
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("value changed in place, comments and blank lines kept")
+        << QByteArray("# games\n\nsteam = 3   # the store\nfirefox = 1\n")
+        << "steam=5;firefox=1|"
+        << QByteArray("# games\n\nsteam = 5   # the store\nfirefox = 1\n");
+    QTest::newRow("removed, added, default set")
+        << QByteArray("# c\nsteam = 3\nfirefox = 1\n")
+        << "firefox=1;game.exe=7|2"
+        << QByteArray("# c\nfirefox = 1\ngame.exe = 7\ndefault = 2\n");
+    QTest::newRow("default changed in place, then to keep")
+        << QByteArray("default = 2 # fallback\nA = 1\n") << "A=1|"
+        << QByteArray("default = keep # fallback\nA = 1\n");
+    QTest::newRow("a bad line stays for the user; a bad value of a kept name is replaced")
+        << QByteArray("nonsense\nA = 11\nB = x\n") << "A=4|"
+        << QByteArray("nonsense\nA = 4\nB = x\n");
+    QTest::newRow("duplicates collapse to one line; a removed name loses all its lines")
+        << QByteArray("A = 1\nB = 2\na = 3\nb = 4\n") << "A=6|"
+        << QByteArray("A = 6\n");
+    QTest::newRow("CRLF and byte order mark kept")
+        << QByteArray("\xEF\xBB\xBF# c\r\nA = 1\r\n") << "A=2;B=3|"
+        << QByteArray("\xEF\xBB\xBF# c\r\nA = 2\r\nB = 3\r\n");
+    QTest::newRow("no line break at the end")
+        << QByteArray("A = 1") << "A=1;B=2|" << QByteArray("A = 1\nB = 2\n");
+}
+
+void TestFocusRules::renderKeepsTheUsersText()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(QString, rules);
+    QFETCH(QByteArray, expected);
+    RuleSet set;
+    const QStringList halves = rules.split(QLatin1Char('|'));
+    for (const QString &r : halves.at(0).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        set.rules << Rule{r.section(QLatin1Char('='), 0, 0), r.section(QLatin1Char('='), 1).toInt(), 0};
+    if (!halves.at(1).isEmpty())
+        set.defaultProfile = halves.at(1).toInt();
+    QCOMPARE(focus::renderRules(existing, set), expected);
+}
+
+void TestFocusRules::renderedTextReadsBack()
+{
+    RuleSet set;
+    set.rules << Rule{QStringLiteral("Google Chrome"), 2, 0} << Rule{QStringLiteral("game.exe"), 10, 0};
+    set.defaultProfile = 1;
+    const QByteArray text = focus::renderRules(QByteArray(), set);
+    QVERIFY(text.startsWith("# ")); // a new file explains itself
+    const RuleSet back = focus::parseRules(text);
+    QCOMPARE(rulesText(back), QStringLiteral("Google Chrome=2@5;game.exe=10@6"));
+    QCOMPARE(back.defaultProfile, std::optional<int>(1));
+    QVERIFY(back.problems.isEmpty());
+}
+
+void TestFocusRules::writeRulesReplacesAtomically()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A missing folder is made; a new file is readable by the user and others.
+    const QString path = dir.filePath(QStringLiteral("r5config/autoswitch.conf"));
+    RuleSet set;
+    set.rules << Rule{QStringLiteral("A"), 3, 0};
+    QString error;
+    QVERIFY2(focus::writeRules(path, set, &error), qPrintable(error));
+    QCOMPARE(focus::parseRules(readFile(path)).rules.size(), 1);
+    const QFile::Permissions modeBits(0x7077); // owner, group, other (not Qt's "user" bits)
+    QCOMPARE(QFile(path).permissions() & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    // An existing file keeps its permissions and the user's comment.
+    QVERIFY(writeFile(path, "# mine\nA = 3\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    set.rules.first().profile = 8;
+    QVERIFY2(focus::writeRules(path, set, &error), qPrintable(error));
+    QCOMPARE(readFile(path), QByteArray("# mine\nA = 8\n"));
+    QCOMPARE(QFile(path).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    // No temporary file is left behind.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("r5config"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("autoswitch.conf")});
+
+    // A folder that cannot be made: false, and nothing else changes.
+    QVERIFY(!focus::writeRules(path + QStringLiteral("/below"), set, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readFile(path), QByteArray("# mine\nA = 8\n"));
+}
+
+void TestFocusRules::writeRulesRefusesWhatItCannotWrite_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("profile");
+    QTest::newRow("empty") << "" << 1;
+    QTest::newRow("equals sign") << "a=b" << 1;
+    QTest::newRow("hash") << "a#b" << 1;
+    QTest::newRow("line break") << "a\nb = 3" << 1;
+    QTest::newRow("spaces around") << " a" << 1;
+    QTest::newRow("default") << "Default" << 1;
+    QTest::newRow("profile 0") << "a" << 0;
+    QTest::newRow("profile 11") << "a" << 11;
+}
+
+void TestFocusRules::writeRulesRefusesWhatItCannotWrite()
+{
+    QFETCH(QString, name);
+    QFETCH(int, profile);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(path, "B = 2\n"));
+    RuleSet set;
+    set.rules << Rule{name, profile, 0};
+    QString error;
+    QVERIFY(!focus::writeRules(path, set, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readFile(path), QByteArray("B = 2\n"));
+
+    RuleSet twice; // the same name twice, in another case
+    twice.rules << Rule{QStringLiteral("x"), 1, 0} << Rule{QStringLiteral("X"), 2, 0};
+    QVERIFY(!focus::writeRules(path, twice, &error));
+    QCOMPARE(readFile(path), QByteArray("B = 2\n"));
+}
+
+void TestFocusRules::writeRulesThroughLink()
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("dotfiles/autoswitch.conf"));
+    const QString link = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
+    QVERIFY(writeFile(real, "A = 1\n"));
+    QVERIFY(QFile::link(real, link));
+    RuleSet set;
+    set.rules << Rule{QStringLiteral("A"), 2, 0};
+    QString error;
+    QVERIFY2(focus::writeRules(link, set, &error), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(real), QByteArray("A = 2\n"));
+}
+
+QTEST_GUILESS_MAIN(TestFocusRules)
+#include "tst_focus_rules.moc"

@@ -1,0 +1,258 @@
+// The switcher core: which windows lead to a switch, what it logs, and the rules file read
+// again while it runs (written in place, renamed over, deleted and made again).
+#include "focus/auto_switcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+using namespace focus;
+
+namespace {
+
+// Stands for the platform below the switcher: the test says which window is in front.
+class ScriptedSource : public FocusSource {
+    Q_OBJECT
+public:
+    bool startOk = true;
+    int starts = 0;
+    bool start(QString *error) override
+    {
+        ++starts;
+        if (!startOk && error)
+            *error = QStringLiteral("the display is gone");
+        return startOk;
+    }
+    void show(const WindowInfo &w) { emit activated(w); }
+    void die() { emit stopped(QStringLiteral("display closed")); }
+};
+
+// Stands for the keyboard: records every request.
+class RecordingTarget : public ProfileTarget {
+public:
+    std::optional<int> current;
+    QList<int> requests;
+    bool accept = true;
+    std::optional<int> currentProfile() override { return current; }
+    bool switchTo(int profile) override
+    {
+        requests << profile;
+        if (accept)
+            current = profile;
+        return accept;
+    }
+};
+
+WindowInfo xWindow(const QString &cls)
+{
+    WindowInfo w;
+    w.instance = cls.toLower();
+    w.wmClass = cls;
+    return w;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+} // namespace
+
+class TestFocusSwitcher : public QObject {
+    Q_OBJECT
+private slots:
+    void switchesOnlyWhenTheProfileDiffers();
+    void logsSwitchesAndProblems();
+    void failedSwitchIsLogged();
+    void rulesFollowTheFile();
+    void rulesFileInAFolderMadeLater();
+    void withoutSourceStaysIdle();
+    void sourceThatCannotStart();
+    void sourceStopping();
+};
+
+void TestFocusSwitcher::switchesOnlyWhenTheProfileDiffers()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(rules, "AppOne = 4\nAppTwo = 4\ndefault = 2\n"));
+    ScriptedSource source;
+    RecordingTarget target;
+    target.current = 4;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, rules, &stream);
+    QVERIFY(switcher.start());
+
+    source.show(xWindow(QStringLiteral("AppOne"))); // already 4
+    source.show(xWindow(QStringLiteral("AppTwo"))); // also 4
+    QCOMPARE(target.requests, QList<int>());
+    source.show(xWindow(QStringLiteral("XTerm"))); // default
+    QCOMPARE(target.requests, QList<int>{2});
+    WindowInfo self;
+    self.appId = QStringLiteral("r5config"); // editing a profile must not flip the keyboard
+    source.show(self);
+    source.show(xWindow(QStringLiteral("AppOne")));
+    QCOMPARE(target.requests, (QList<int>{2, 4}));
+    target.current.reset(); // the keyboard's profile not known: the rule's is sent
+    source.show(xWindow(QStringLiteral("AppTwo")));
+    QCOMPARE(target.requests, (QList<int>{2, 4, 4}));
+}
+
+void TestFocusSwitcher::logsSwitchesAndProblems()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(rules, "AppOne = 4\nAppTwo = 11\nbroken\n"));
+    ScriptedSource source;
+    RecordingTarget target;
+    target.current = 1;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, rules, &stream);
+    switcher.start();
+    QStringList lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.at(0).contains(QLatin1String("line 2: profile \"11\"")), qPrintable(lines.at(0)));
+    QVERIFY2(lines.at(1).contains(QLatin1String("line 3: expected NAME = PROFILE")), qPrintable(lines.at(1)));
+
+    log.clear();
+    source.show(xWindow(QStringLiteral("AppOne")));
+    source.show(xWindow(QStringLiteral("AppTwo"))); // the bad rule does not apply; keep
+    source.show(xWindow(QStringLiteral("AppOne")));
+    lines = log.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines, QStringList{QStringLiteral("switched to P04 for class appone/AppOne (rule AppOne at line 1)")});
+}
+
+void TestFocusSwitcher::failedSwitchIsLogged()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(rules, "default = 3\n"));
+    ScriptedSource source;
+    RecordingTarget target;
+    target.accept = false;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, rules, &stream);
+    QSignalSpy switched(&switcher, &AutoSwitcher::switched);
+    switcher.start();
+    source.show(xWindow(QStringLiteral("Any")));
+    QCOMPARE(switched.size(), 1);
+    QCOMPARE(switched.first().at(2).toBool(), false);
+    QVERIFY2(log.startsWith(QLatin1String("could not switch to P03")), qPrintable(log));
+}
+
+void TestFocusSwitcher::rulesFollowTheFile()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(rules, "AppOne = 4\n"));
+    ScriptedSource source;
+    RecordingTarget target;
+    target.current = 1;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, rules, &stream);
+    QSignalSpy reloaded(&switcher, &AutoSwitcher::rulesReloaded);
+    switcher.start();
+    source.show(xWindow(QStringLiteral("AppOne")));
+    QCOMPARE(target.requests, QList<int>{4});
+
+    // Written in place: the window in front gets the new profile at once.
+    QVERIFY(writeFile(rules, "AppOne = 6\n"));
+    QTRY_COMPARE(target.requests, (QList<int>{4, 6}));
+    QCOMPARE(switcher.rules().rules.first().profile, 6);
+
+    // An editor's save: a new file renamed over the old one.
+    const QString temp = dir.filePath(QStringLiteral(".autoswitch.conf.new"));
+    QVERIFY(writeFile(temp, "AppOne = 7\n"));
+    QVERIFY(std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(rules).constData()) == 0);
+    QTRY_COMPARE(target.requests, (QList<int>{4, 6, 7}));
+
+    // Deleted: no rules, the profile is kept.
+    QVERIFY(QFile::remove(rules));
+    QTRY_VERIFY(switcher.rules().rules.isEmpty());
+    source.show(xWindow(QStringLiteral("Other")));
+    source.show(xWindow(QStringLiteral("AppOne")));
+    QCOMPARE(target.requests, (QList<int>{4, 6, 7}));
+
+    // Made again, and then changed again in place: both count.
+    QVERIFY(writeFile(rules, "AppOne = 2\n"));
+    QTRY_COMPARE(target.requests, (QList<int>{4, 6, 7, 2}));
+    QVERIFY(writeFile(rules, "AppOne = 2\ndefault = 9\nOther = 5\n"));
+    QTRY_COMPARE(switcher.rules().rules.size(), 2);
+    source.show(xWindow(QStringLiteral("Other")));
+    QCOMPARE(target.requests, (QList<int>{4, 6, 7, 2, 5}));
+    QVERIFY(reloaded.size() >= 5);
+}
+
+void TestFocusSwitcher::rulesFileInAFolderMadeLater()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("config/r5config/autoswitch.conf"));
+    ScriptedSource source;
+    RecordingTarget target;
+    target.current = 1;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, rules, &stream);
+    switcher.start();
+    QVERIFY2(log.contains(QLatin1String("does not exist")), qPrintable(log));
+    source.show(xWindow(QStringLiteral("AppOne")));
+    QCOMPARE(target.requests, QList<int>());
+
+    // The first "add" on the AUTO page makes the folders and the file.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("config"))));
+    QVERIFY(QDir().mkpath(QFileInfo(rules).absolutePath()));
+    QVERIFY(writeFile(rules, "AppOne = 3\n"));
+    QTRY_COMPARE(target.requests, QList<int>{3});
+}
+
+void TestFocusSwitcher::withoutSourceStaysIdle()
+{
+    QTemporaryDir dir;
+    RecordingTarget target;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(nullptr, &target, dir.filePath(QStringLiteral("autoswitch.conf")), &stream);
+    QVERIFY(!switcher.start(QStringLiteral("weston tells no one")));
+    QVERIFY(!switcher.start(QStringLiteral("weston tells no one")));
+    QCOMPARE(log.count(QLatin1String("weston tells no one")), 1);
+    QVERIFY(target.requests.isEmpty());
+}
+
+void TestFocusSwitcher::sourceThatCannotStart()
+{
+    QTemporaryDir dir;
+    ScriptedSource source;
+    source.startOk = false;
+    RecordingTarget target;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, dir.filePath(QStringLiteral("autoswitch.conf")), &stream);
+    QVERIFY(!switcher.start());
+    QVERIFY2(log.contains(QLatin1String("the display is gone; staying idle")), qPrintable(log));
+}
+
+void TestFocusSwitcher::sourceStopping()
+{
+    QTemporaryDir dir;
+    ScriptedSource source;
+    RecordingTarget target;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, dir.filePath(QStringLiteral("autoswitch.conf")), &stream);
+    QSignalSpy stopped(&switcher, &AutoSwitcher::sourceStopped);
+    switcher.start();
+    source.die();
+    QCOMPARE(stopped.size(), 1);
+    QVERIFY(log.contains(QLatin1String("display closed")));
+}
+
+QTEST_GUILESS_MAIN(TestFocusSwitcher)
+#include "tst_focus_switcher.moc"
