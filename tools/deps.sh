@@ -10,6 +10,7 @@ PACKAGES=(
   qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtmultimedia qml6-module-qttest
   libhidapi-dev libudev-dev libxi-dev libx11-dev
+  libxcb-damage0-dev libxcb-xfixes0-dev libxcb-xtest0-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth xdotool imagemagick time
