@@ -104,9 +104,10 @@ int main(int argc, char **argv)
             input.setEnabled(false);
             return;
         }
-        if (QByteArray(buffer, int(n)).contains("list") && source) {
-            for (const focus::WindowInfo &w : source->openWindows())
-                out() << "open " << describe(w) << Qt::endl;
+        if (QByteArray(buffer, int(n)).contains("list")) {
+            if (source)
+                for (const focus::WindowInfo &w : source->openWindows())
+                    out() << "open " << describe(w) << Qt::endl;
             out() << "open end" << Qt::endl;
         }
     });
