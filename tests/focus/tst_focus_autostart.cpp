@@ -1,0 +1,128 @@
+// Turning automatic switching on and off for login: the XDG autostart entry with the
+// process started and stopped now, and the systemd user unit through systemctl.
+#include "focus/autostart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace focus;
+
+class TestFocusAutostart : public QObject {
+    Q_OBJECT
+private slots:
+    void xdgEntryAndProcess();
+    void systemdUnit_data();
+    void systemdUnit();
+    void cleanup();
+
+private:
+    AutostartSetup m_setup;
+};
+
+void TestFocusAutostart::cleanup()
+{
+    if (!m_setup.program.isEmpty())
+        for (qint64 pid : runningSwitchers(m_setup))
+            ::kill(pid_t(pid), SIGKILL);
+    m_setup = AutostartSetup();
+}
+
+void TestFocusAutostart::xdgEntryAndProcess()
+{
+    QTemporaryDir dir;
+    // A program path with a space and a quote needs quoting in the entry's Exec key.
+    const QString folder = dir.filePath(QStringLiteral("my \"tools\""));
+    QVERIFY(QDir().mkpath(folder));
+    const QString program = folder + QStringLiteral("/r5ctl");
+    QVERIFY(QFile::copy(QStringLiteral(R5_IDLE_CHILD), program));
+    m_setup.systemdUser = false;
+    m_setup.configHome = dir.filePath(QStringLiteral("config"));
+    m_setup.program = program;
+    m_setup.arguments = {QStringLiteral("autoswitch")};
+    const QString entry = m_setup.configHome + QStringLiteral("/autostart/r5config-autoswitch.desktop");
+
+    QVERIFY(!isAutostartOn(m_setup));
+    QString error;
+    QVERIFY2(setAutostart(m_setup, true, &error), qPrintable(error));
+    QVERIFY(isAutostartOn(m_setup));
+    QFile file(entry);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QVERIFY(lines.contains("[Desktop Entry]"));
+    QVERIFY(lines.contains("X-systemd-skip=true"));
+    const QByteArray exec = "Exec=\"" + folder.toUtf8().replace("\"", "\\\\\"") + "/r5ctl\" autoswitch";
+    QVERIFY2(lines.contains(exec), exec.constData());
+    QTRY_COMPARE(runningSwitchers(m_setup).size(), 1);
+
+    // On again: no second switcher.
+    QVERIFY2(setAutostart(m_setup, true, &error), qPrintable(error));
+    QCOMPARE(runningSwitchers(m_setup).size(), 1);
+
+    // A switcher started by hand with other arguments is not ours to stop.
+    QProcess other;
+    other.start(program, {QStringLiteral("--help")});
+    QVERIFY(other.waitForStarted());
+
+    QVERIFY2(setAutostart(m_setup, false, &error), qPrintable(error));
+    QVERIFY(!QFile::exists(entry));
+    QVERIFY(!isAutostartOn(m_setup));
+    QTRY_COMPARE(runningSwitchers(m_setup).size(), 0);
+    QCOMPARE(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished();
+    // Off again changes nothing and is no error.
+    QVERIFY2(setAutostart(m_setup, false, &error), qPrintable(error));
+}
+
+void TestFocusAutostart::systemdUnit_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("calls");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("on") << true << 0 << "--user enable --now r5config-autoswitch.service" << true;
+    QTest::newRow("off") << false << 0 << "--user disable --now r5config-autoswitch.service" << true;
+    QTest::newRow("unit not installed") << true << 1 << "--user enable --now r5config-autoswitch.service" << false;
+}
+
+void TestFocusAutostart::systemdUnit()
+{
+    QFETCH(bool, on);
+    QFETCH(int, exitCode);
+    QFETCH(QString, calls);
+    QFETCH(bool, ok);
+    // A systemctl that records its arguments and answers as the real one does.
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("calls"));
+    const QString tool = dir.filePath(QStringLiteral("systemctl"));
+    QFile script(tool);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n"
+                                "case \"$2\" in is-enabled) [ -s '%1.on' ] && { echo enabled; exit 0; }; echo disabled; exit 1;; esac\n"
+                                "[ %2 -ne 0 ] && { echo 'Failed to enable unit: Unit file r5config-autoswitch.service does not exist.' >&2; exit %2; }\n"
+                                "case \"$2\" in enable) echo 1 > '%1.on';; disable) rm -f '%1.on';; esac\n")
+                     .arg(log).arg(exitCode).toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    m_setup.systemdUser = true;
+    m_setup.systemctl = tool;
+    m_setup.configHome = dir.filePath(QStringLiteral("config"));
+
+    QString error;
+    QCOMPARE(setAutostart(m_setup, on, &error), ok);
+    QFile recorded(log);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(recorded.readAll()).trimmed(), calls);
+    if (!ok)
+        QVERIFY2(error.contains(QLatin1String("does not exist")), qPrintable(error));
+    QCOMPARE(isAutostartOn(m_setup), on && ok);
+    // Nothing of the XDG way is written under systemd.
+    QVERIFY(!QFile::exists(m_setup.configHome));
+}
+
+QTEST_GUILESS_MAIN(TestFocusAutostart)
+#include "tst_focus_autostart.moc"
