@@ -95,12 +95,12 @@ start_sway() {
   SWAY_RUN=$FOCUS_TMP/run
   mkdir -m 0700 "$SWAY_RUN"
   chown "$user:" "$SWAY_RUN"
-  printf 'output HEADLESS-1 resolution 1024x768\nfocus_follows_mouse no\n' >"$FOCUS_TMP/sway.conf"
+  printf 'output HEADLESS-1 resolution 1024x768\nfocus_follows_mouse no\nxwayland disable\n' >"$FOCUS_TMP/sway.conf"
   chmod 0644 "$FOCUS_TMP/sway.conf"
   focus_spawn SWAY_PID setpriv --reuid="$user" --regid="$user" --clear-groups \
     env -i HOME="$SWAY_RUN" PATH="$PATH" XDG_RUNTIME_DIR="$SWAY_RUN" \
     WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    sway -c "$FOCUS_TMP/sway.conf"
+    sway -c "$FOCUS_TMP/sway.conf" >"$FOCUS_TMP/sway.log" 2>&1
   wait_for 30 bash -c "ls '$SWAY_RUN'/wayland-* '$SWAY_RUN'/sway-ipc.*.sock" || return 1
   export XDG_RUNTIME_DIR=$SWAY_RUN XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=sway
   WAYLAND_DISPLAY=$(basename "$(ls "$SWAY_RUN"/wayland-? | head -1)")
@@ -176,18 +176,37 @@ if (find('$1')) print('$marker');" || return 1
   grep -q "$marker" "$FOCUS_TMP/kwin.log"
 }
 
+# focus_window one|two|self: FOCUS_T0 is the time (microseconds) just before the command
+# that moves focus is issued, FOCUS_T1 when it has returned.
 focus_window() {
+  local name
   case $FOCUS_KIND:$1 in
-    x11:one) xdotool windowactivate "$X11_ONE" ;;
-    x11:two) xdotool windowactivate "$X11_TWO" ;;
-    x11:self) xdotool windowactivate "$X11_SELF" ;;
-    wlroots:one) swaymsg -q '[app_id=one] focus' ;;
-    wlroots:two) swaymsg -q '[app_id=two] focus' ;;
-    wlroots:self) swaymsg -q '[app_id=r5config] focus' ;;
+    x11:*)
+      local w=$X11_ONE
+      [[ $1 == two ]] && w=$X11_TWO
+      [[ $1 == self ]] && w=$X11_SELF
+      FOCUS_T0=${EPOCHREALTIME/./}
+      xdotool windowactivate "$w"
+      FOCUS_T1=${EPOCHREALTIME/./} ;;
+    wlroots:*)
+      name=${1/self/r5config}
+      FOCUS_T0=${EPOCHREALTIME/./}
+      swaymsg -q "[app_id=$name] focus"
+      FOCUS_T1=${EPOCHREALTIME/./} ;;
     kwin:*)
-      local name=${1/one/termone}; name=${name/two/termtwo}; name=${name/self/r5config}
-      kwin_run_script "$KWIN_FIND
+      name=${1/one/termone}; name=${name/two/termtwo}; name=${name/self/r5config}
+      # Loaded first, so the moment measured is KWin's start call that runs it.
+      local file=$FOCUS_TMP/focus-$KWIN_SCRIPTS.js plugin=r5focus-focus-$KWIN_SCRIPTS
+      KWIN_SCRIPTS=$((KWIN_SCRIPTS + 1))
+      printf '%s\n' "$KWIN_FIND
 var w = find('$name');
-if ('activeWindow' in workspace) workspace.activeWindow = w; else workspace.activeClient = w;" ;;
+if ('activeWindow' in workspace) workspace.activeWindow = w; else workspace.activeClient = w;" >"$file"
+      dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.loadScript \
+        string:"$file" string:"$plugin" >/dev/null || return 1
+      FOCUS_T0=${EPOCHREALTIME/./}
+      dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.start >/dev/null
+      FOCUS_T1=${EPOCHREALTIME/./}
+      dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript \
+        string:"$plugin" >/dev/null 2>&1 ;;
   esac
 }
