@@ -5,11 +5,15 @@
 #include "store/paths.h"
 #include "view/compositor.h"
 #include "view/myqquickview.h"
+#include "view/scene_probe.h"
+#include "view/scene_warmup.h"
 
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QQmlComponent>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QUrl>
@@ -58,21 +62,48 @@ void Ui_Controler::setupUi(QWidget *widget_, Hid_Thread *hid)
     context->setContextProperty(QStringLiteral("hid"), hid);
     context->setContextProperty(QStringLiteral("ui_Ctl"), this);
 
-    // Created here, hidden: the scene shows itself when its run() starts.
-    view->setSource(QUrl(QStringLiteral("qrc:modules/qml/main.qml")));
-    // The scene's own properties carry the same objects, so its files need no names
-    // from outside (they stay checkable one by one).
-    if (QObject *root = view->rootObject()) {
-        root->setProperty("ui_View", QVariant::fromValue<QObject *>(view));
-        root->setProperty("ui_Ctl", QVariant::fromValue<QObject *>(this));
-        root->setProperty("hid", QVariant::fromValue<QObject *>(hid));
-    }
+    loadScene(hid);
 
     widget->resize(view->size());
     // From now on the window's size rules: the closing animation shrinks the scene, not
     // the view, so the rest of the window shows the view's ground.
     view->setResizeMode(QQuickWidget::SizeRootObjectToView);
     applyWindowTitle(widget);
+}
+
+void Ui_Controler::loadScene(Hid_Thread *hid)
+{
+    const QUrl sceneUrl(QStringLiteral("qrc:modules/qml/main.qml"));
+    QQmlEngine *engine = view->engine();
+    QQmlContext *context = view->rootContext();
+    // The application settings come first: the scene is then made in its language, font,
+    // skin and text look, and each of its texts is laid out once.
+    QQmlComponent settingsComponent(engine, sceneUrl.resolved(QUrl(QStringLiteral("basic/GlobalSettings.qml"))));
+    QObject *settings = settingsComponent.create(context);
+    if (!settings) {
+        qWarning().noquote() << settingsComponent.errorString();
+        return;
+    }
+    QMetaObject::invokeMethod(settings, "load", Q_ARG(QVariant, QVariant::fromValue<QObject *>(view)));
+
+    // Created here, hidden: the scene shows itself when its run() starts. Its own
+    // properties carry the program's objects, so its files need no names from outside
+    // (they stay checkable one by one).
+    auto *component = new QQmlComponent(engine, sceneUrl, view);
+    QObject *root = component->createWithInitialProperties(
+        {{QStringLiteral("settings"), QVariant::fromValue<QObject *>(settings)},
+         {QStringLiteral("ui_View"), QVariant::fromValue<QObject *>(view)},
+         {QStringLiteral("ui_Ctl"), QVariant::fromValue<QObject *>(this)},
+         {QStringLiteral("hid"), QVariant::fromValue<QObject *>(hid)}},
+        context);
+    settings->setParent(root ? root : static_cast<QObject *>(view));
+    if (!root)
+        qWarning().noquote() << component->errorString();
+    view->setContent(sceneUrl, component, root);
+    // The parts of the scene made on first use are prepared once its first frame is on
+    // screen.
+    new SceneWarmUp(view);
+    SceneProbe::createIfAsked(view);
 }
 
 void Ui_Controler::applyWindowTitle(QWidget *widget_)

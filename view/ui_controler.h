@@ -16,6 +16,8 @@ public:
     // hid is published to the scene as "hid".
     void setupUi(QWidget *widget, Hid_Thread *hid);
     void applyWindowTitle(QWidget *widget);
+    // Makes the scene: the application settings first, then main.qml with them.
+    void loadScene(Hid_Thread *hid);
 
     QWidget *widget = nullptr;
     myQQuickView *view = nullptr;

@@ -94,7 +94,10 @@ Item {
         // initUI again (not done by the program, but harmless): the on-screen keyboards
         // are not built a second time.
         function test_secondInitKeepsTheKeyModels() {
-            const model = findChild(frame, "keyModel")
+            // The key page is made when it is first opened.
+            mouseClick(funcButton(0))
+            settle()
+            const model = findChild(frame.pageKeydefine, "keyModel")
             verify(model !== null)
             tryVerify(function() { return model.keys.length === 2 })
             const first = model.keys[0]

@@ -34,6 +34,11 @@ Item {
         function clearAllMedia() { log("clearAllMedia") }
     }
 
+    // The settings, and the page that shows them (made later, as the scene makes it).
+    Component {
+        id: settingsComponent
+        GlobalSettings { }
+    }
     Component {
         id: pageComponent
         Page_Globalsetting { }
@@ -45,6 +50,7 @@ Item {
         when: windowShown
 
         property var page: null
+        property var settings: null
         readonly property var factory: ["1", "1", "0", "0", "2", "false", "", "0",
             "0", "255", "255", "255", "200", "150", "255", "180", "0", "200", "200", "100",
             "200", "170", "255", "255", "180", "180", "160", "190", "160",
@@ -60,7 +66,9 @@ Item {
             mock.calls = []
             Scene.ui_View = mock
             Scene.animation_speed = 10
-            page = createTemporaryObject(pageComponent, top)
+            settings = createTemporaryObject(settingsComponent, top)
+            verify(settings)
+            page = createTemporaryObject(pageComponent, top, { settings: settings })
             verify(page)
         }
         function cleanup() {
@@ -82,7 +90,7 @@ Item {
         }
 
         function test_builtInTable() {
-            var t = page._StringList
+            var t = settings._StringList
             compare(t.length, 115)
             compare(t[0], "Arial")
             compare(t[1], "OPTIONS")
@@ -98,7 +106,7 @@ Item {
         }
         function test_emptyConfigKeepsDefaults(data) {
             mock.skinShow = data.show
-            page.initUI()
+            settings.initUI()
             compare(child("skinList").visible, data.show)
             compare(child("skinList").y, data.y)
             compare(Scene.globalSetting_size, 11)
@@ -132,7 +140,7 @@ Item {
         }
         function test_roundTrip(data) {
             mock.config = data.config
-            page.initUI()
+            settings.initUI()
             mouseClick(child("applyButton"), 5, 5)
             verify(mock.saved)
             compare(plain(mock.saved), data.expected)
@@ -144,7 +152,7 @@ Item {
                            10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120,
                            130, 140, 150, 160, 170, 180, 190, 200, 210,
                            3, 2, "https://example.org/r5"]
-            page.initUI()
+            settings.initUI()
             compare(Scene.skin_No, 2)
             compare(Scene.animation_speed, 10)
             compare(Scene.globalSetting_size, 12)
@@ -155,7 +163,7 @@ Item {
             // Swatch 3, brightness step 2: alpha 45 + 2 x 30.
             compare(rgba(Scene.globalSetting_color), [100, 110, 120, 105])
             verify(mock.calls.indexOf("setEnableAudio(false)") >= 0)
-            compare(page._Url, "https://example.org/r5")
+            compare(settings._Url, "https://example.org/r5")
             verify(child("largerBox").isSelect)
             verify(!child("normalBox").isSelect)
         }
@@ -169,12 +177,12 @@ Item {
             bad[29] = "x"    // not a number
             bad[30] = "-3"   // below the slider
             mock.config = bad
-            page.initUI()
+            settings.initUI()
             compare(Scene.skin_No, 1)
             compare(child("languageList").getCurIndex(), 2)
-            compare(page.swatches[0], 255)
-            compare(page.selectedColor, 0)
-            compare(page.brightnessStep, 0)
+            compare(settings.swatches[0], 255)
+            compare(settings.selectedColor, 0)
+            compare(settings.brightnessStep, 0)
         }
 
         function test_onlyOneSkinForcesSkinOne() {
@@ -182,14 +190,14 @@ Item {
             cfg[1] = "2"
             mock.config = cfg
             mock.skinShow = false
-            page.initUI()
+            settings.initUI()
             compare(Scene.skin_No, 1)
             compare(child("skinList").visible, false)
         }
 
         function test_editsThenApply() {
             mock.config = factory
-            page.initUI()
+            settings.initUI()
             var closeSpy = spy("requestClose")
             closeSpy.target = page
             mouseClick(child("largerBox"), 5, 5)
@@ -209,7 +217,7 @@ Item {
 
         function test_swatchClickSetsTextColour() {
             mouseClick(child("swatch1"), 5, 5)
-            compare(page.selectedColor, 1)
+            compare(settings.selectedColor, 1)
             compare(rgba(Scene.globalSetting_color), [255, 200, 150, 255])
             compare(child("palette").r, 255)
             verify(child("swatch1").children[1].visible) // its selection bar
@@ -266,7 +274,7 @@ Item {
 
         function test_reset() {
             mock.config = factory
-            page.initUI()
+            settings.initUI()
             var other = factory.slice()
             other[7] = "1"
             mock.configAfterReset = other
@@ -295,9 +303,9 @@ Item {
             if (data.table !== undefined)
                 mock.tables = { "025208": data.table }
             var translateSpy = spy("requestTranslate")
-            translateSpy.target = page
-            page.initLanguage()
-            page.setLanguage(1)
+            translateSpy.target = settings
+            settings.initLanguage()
+            settings.setLanguage(1)
             compare(Scene.globalSetting_fontFamily, data.font)
             compare(Scene.str(1), data.s1)
             compare(Scene.str(2), data.s2)
@@ -308,10 +316,52 @@ Item {
             compare(child("languageList").getCurIndex(), 1)
         }
 
+        // The page is made when the panel is first opened, after the settings were read
+        // and perhaps changed: it shows them as they are then, and follows later changes.
+        function test_pageMadeLaterShowsTheSettings_data() {
+            return [
+                { tag: "factory file", config: factory, skin: 0, sound: 0, animation: 0,
+                  language: 2, larger: false, rgb: [0, 255, 255], step: 7, toggle: "【 OFF 】" },
+                { tag: "everything changed",
+                  config: [1, 2, 1, 1, 0, "true", "file:/pics/bg.png", 1,
+                           10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120,
+                           130, 140, 150, 160, 170, 180, 190, 200, 210, 3, 2, ""],
+                  skin: 1, sound: 1, animation: 1, language: 0, larger: true,
+                  rgb: [100, 110, 120], step: 2, toggle: "【 s31 】" },
+            ]
+        }
+        function test_pageMadeLaterShowsTheSettings(data) {
+            mock.tables = { "025044": Array.from({ length: 115 }, function(v, i) { return "s" + i }) }
+            mock.config = data.config
+            page.destroy()
+            page = null
+            settings.initUI()
+            var later = createTemporaryObject(pageComponent, top, { settings: settings })
+            var at = function(name) { return findChild(later, name) }
+            compare(at("skinList").getCurIndex(), data.skin)
+            compare(at("soundList").getCurIndex(), data.sound)
+            compare(at("animationList").getCurIndex(), data.animation)
+            compare(at("languageList").getCurIndex(), data.language)
+            compare(at("largerBox").isSelect, data.larger)
+            compare(at("normalBox").isSelect, !data.larger)
+            var picker = at("palette")
+            compare([picker.r, picker.g, picker.b], data.rgb)
+            compare(at("brightnessSlider").getCurIndex(), data.step)
+            compare(at("backgroundToggle").text, data.toggle)
+            // Labels in the language the settings chose.
+            var skins = at("skinList").mdItems
+            compare(skins.get(1).textX, data.language === 0 ? "s40" : "SKIN 2")
+            // Later changes of the settings reach the page it made.
+            settings.setSize(data.larger ? 0 : 1)
+            compare(at("largerBox").isSelect, !data.larger)
+            settings.setSkin(1 - data.skin)
+            compare(at("skinList").getCurIndex(), 1 - data.skin)
+        }
+
         function test_translateStringsRelabelsLists() {
             mock.tables = { "025044": Array.from({ length: 115 }, function(v, i) { return "s" + i }) }
-            page.initLanguage()
-            page.setLanguage(0)
+            settings.initLanguage()
+            settings.setLanguage(0)
             var skins = child("skinList").mdItems
             compare([skins.get(0).textX, skins.get(1).textX], ["s39", "s40"])
             var sound = child("soundList").mdItems

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import "../../resources/modules/qml/common"
+import "../../resources/modules/qml/basic"
 import "fixtures"
 
 // The main scene: the protect lock, the settings panel, the bars, the logo, closing and
@@ -16,12 +17,16 @@ Item {
     RecordingControler {
         id: ctl
     }
+    // As the program makes it: the settings first, then the scene with them.
+    GlobalSettings {
+        id: settings
+    }
     Loader {
         id: loader
-        source: "../../resources/modules/qml/main.qml"
-        onLoaded: {
-            item.ui_View = view
-            item.ui_Ctl = ctl
+        Component.onCompleted: {
+            settings.load(view)
+            loader.setSource("../../resources/modules/qml/main.qml",
+                             { settings: settings, ui_View: view, ui_Ctl: ctl })
         }
     }
     SignalSpy { id: resetSpy; target: Scene; signalName: "btnTotalResetClicked" }
@@ -143,7 +148,7 @@ Item {
 
         // The address kept in the settings, as the settings page holds it.
         function test_logoOpensTheSettingsAddress() {
-            findChild(scene(), "settingsPage")._Url = "file:modules/help/other.html"
+            settings._Url = "file:modules/help/other.html"
             mouseClick(child("logo"))
             compare(ctl.calls, ["openUrl(file:modules/help/other.html)"])
             verify(view.calls.indexOf("playMedia_Index(3)") >= 0)

@@ -118,7 +118,7 @@ def ap_config():
     positions = [1,      # format version
                  1,      # skin 1
                  0,      # sound on
-                 0,      # animations on
+                 1,      # animations off: a new user sees the whole scene at once
                  language_position("031000"),
                  False,  # no custom background
                  "",     # its picture

@@ -13,7 +13,10 @@ Item {
     visible: false // loaded hidden; run() shows it
     clip: true     // the closing animation shrinks the scene
 
-    // The program's objects, set by the host once the scene is loaded.
+    // The application settings, read before the scene is made (see GlobalSettings).
+    required property GlobalSettings settings
+
+    // The program's objects, set by the host as the scene is made.
     property var ui_View: null
     property var ui_Ctl: null
     property var hid: null
@@ -36,6 +39,8 @@ Item {
     readonly property bool isMainBackground: Scene.isMainBackground
 
     property bool busy: false
+    // True while the start-up animation runs (logo, backgrounds, bars, menus).
+    readonly property bool introRunning: startup.running || barsIn.running || mainR5.poweringOn
 
     // Pages that capture keys listen to this (through the keyboard frame).
     signal msg_KB(bool isDown, int usbCode)
@@ -52,8 +57,11 @@ Item {
             mainIten.ui_View.setEnabled(false)
         protectTimer.start()
     }
+    // The settings are normally read before the scene was made; the frame reads the
+    // keyboard's state now.
     function initUI() {
-        settingsPage.initUI()
+        if (!mainIten.settings.loaded)
+            mainIten.settings.initUI()
         mainR5.initUI()
     }
     function zzzBrindo() { mainR5.zzzBrindo() }
@@ -64,9 +72,17 @@ Item {
         menuDown.setSkin()
         mainR5.setSkin()
     }
+    // The settings page re-labels itself when its settings load a language.
     function translateStrings(code) {
-        settingsPage.translateStrings()
         mainR5.translateStrings(code)
+    }
+    // Called by the host once the first frame is on screen: the parts made on first use
+    // are prepared in the background from now on, so their first opening costs no more
+    // than a later one.
+    function warmUp() {
+        environment.preload = true
+        settingsLoader.start()
+        mainR5.warmUp()
     }
     function beginStartup() {
         mainIten.playSound(1)
@@ -80,6 +96,11 @@ Item {
     Connections {
         target: Scene
         function onProtectUIRequested(interval: int) { mainIten.setProtectUI(interval) }
+    }
+    Connections {
+        target: mainIten.settings
+        function onRequestTranslate(code: string) { mainIten.translateStrings(code) }
+        function onRequestSkin() { mainIten.setSkin() }
     }
 
     // Dragging the frameless window by any free spot. On Wayland only the window system
@@ -140,6 +161,7 @@ Item {
 
     Main_R5 {
         id: mainR5
+        objectName: "mainR5"
         settingsOpen: menuUp.isGlobalSettingSelect
     }
 
@@ -214,6 +236,7 @@ Item {
         readonly property bool sliding: panelOpening.running || panelClosing.running
 
         function show() {
+            settingsLoader.ensure()
             if (panelClosing.running) {
                 panelClosing.complete()
                 settingsPanel.show()
@@ -235,19 +258,27 @@ Item {
             }
         }
 
-        Page_Globalsetting {
-            id: settingsPage
-            objectName: "settingsPage"
-            onRequestClose: menuUp.isGlobalSettingSelect = false
-            onRequestTranslate: (code) => mainIten.translateStrings(code)
-            onRequestSkin: mainIten.setSkin()
+        // The page is made on first use (or in the background after the first frame).
+        Loader {
+            id: settingsLoader
+            objectName: "settingsLoader"
+            readonly property Page_Globalsetting page: settingsLoader.item as Page_Globalsetting
+            asynchronous: true
+            // Starts making the page (in the background while asynchronous).
+            function start() {
+                if (settingsLoader.status === Loader.Null)
+                    settingsLoader.setSource("basic/Page_Globalsetting.qml",
+                                             { objectName: "settingsPage", settings: mainIten.settings })
+            }
+            // Made now: a load under way is finished at once.
+            function ensure() {
+                settingsLoader.asynchronous = false
+                settingsLoader.start()
+            }
         }
-        // The logo opens the address kept in the settings (element 31).
-        Binding {
-            target: Scene
-            property: "globalSetting_url"
-            value: settingsPage._Url
-            when: settingsPage._Url !== ""
+        Connections {
+            target: settingsLoader.page
+            function onRequestClose() { menuUp.isGlobalSettingSelect = false }
         }
 
         NumberAnimation {

@@ -36,6 +36,7 @@ Item {
 
     Image {
         id: pic
+        asynchronous: true
         visible: key.keyType > 0
         source: key.keyType > 0 ? Scene.keyPicture(key.keyType, key.isSelected ? 1 : 0) : ""
     }

@@ -26,11 +26,13 @@ Item {
 
     Image {
         id: face
+        asynchronous: true
         visible: root.keyType > 0
         source: root.keyType > 0 ? Scene.keyPicture(root.keyType, 0) : ""
     }
     Image {
         id: frameLit
+        asynchronous: true
         visible: root.keyType > 0
         source: root.keyType > 0 ? Scene.keyPicture(root.keyType, 1) : ""
         opacity: (mouseArea.containsMouse || root.isSelected) ? 1.0 : (root.isDefault ? 0.0 : 0.5)

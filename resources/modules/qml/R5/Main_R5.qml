@@ -15,16 +15,26 @@ Item {
     property int pendingID: -1  // page to open once the closing slide ends
     property bool completed: false
     property var hwDef: []
-    property bool modelsBuilt: false
+    // True once initUI has read the keyboard: pages made after that initialise themselves.
+    property bool initialised: false
+    // The four pages, each made on first use (or in the background after the first frame
+    // on screen); null until then.
+    readonly property Page_Keydefine pageKeydefine: keydefineLoader.item as Page_Keydefine
+    readonly property Page_Macro pageMacro: macroLoader.item as Page_Macro
+    readonly property Page_Color pageColor: colorLoader.item as Page_Color
+    readonly property Page_BackLighting pageBackLighting: backLightingLoader.item as Page_BackLighting
     readonly property bool isMainBackground: curID < 0
     readonly property bool sliding: opening.running || closing.running
+    readonly property bool poweringOn: powerOn.running
     onIsMainBackgroundChanged: Scene.isMainBackground = isMainBackground
 
     // Captured keys: relayed to the pages that capture them, kept nowhere.
     signal msg_KB(bool isDown, int usbCode)
     onMsg_KB: (isDown, usbCode) => {
-        pageMacro.detectKeyboard(isDown, usbCode)
-        pageColor.detectKeyboard(isDown, usbCode)
+        if (mainItem_R5.pageMacro)
+            mainItem_R5.pageMacro.detectKeyboard(isDown, usbCode)
+        if (mainItem_R5.pageColor)
+            mainItem_R5.pageColor.detectKeyboard(isDown, usbCode)
     }
 
     function initUI() {
@@ -39,14 +49,91 @@ Item {
         Scene.keyCodeString = keyCodeString
         menuProf.initProfile(maxProfile)
         menuProf.setCurIndex(Number(ui.ui_A1H_GetCurrentProfile()))
-        // The key models are built once; a later initUI only re-reads.
-        const first = !mainItem_R5.modelsBuilt
-        mainItem_R5.modelsBuilt = true
-        pageKeydefine.initUI(first, mainItem_R5.hwDef)
-        pageMacro.initUI()
+        // The key definition page lists the macros, so the library is set up here even
+        // while the macro page has not been made.
+        mainItem_R5.ensureMacroLibrary()
+        // Pages not made yet read the same state when they are made. The key models are
+        // built once, when a page is first initialised; a later initUI only re-reads.
+        const first = !mainItem_R5.initialised
+        mainItem_R5.initialised = true
+        if (mainItem_R5.pageKeydefine)
+            mainItem_R5.pageKeydefine.initUI(first, mainItem_R5.hwDef)
+        if (mainItem_R5.pageMacro)
+            mainItem_R5.pageMacro.initUI()
         ui.syncLed()
-        pageColor.initUI(first, mainItem_R5.hwDef)
-        pageBackLighting.initUI()
+        if (mainItem_R5.pageColor)
+            mainItem_R5.pageColor.initUI(first, mainItem_R5.hwDef)
+        if (mainItem_R5.pageBackLighting)
+            mainItem_R5.pageBackLighting.initUI()
+    }
+
+    // A library without a single file would leave nothing to record into or to assign:
+    // every keyboard slot gets its file, as a first run needs.
+    readonly property int macroSlots: 16
+    function ensureMacroLibrary() {
+        const ui = Scene.ui_View
+        const files = ui.getMacroIniNames()
+        if (!files || files.length === 0)
+            ui.initMacroIni(mainItem_R5.macroSlots)
+    }
+
+    // A page just made takes the state the frame's initUI and profile changes would have
+    // given it, and the labels of the current language.
+    function pageMade(index) {
+        const hw = mainItem_R5.hwDef
+        if (index === 0 && mainItem_R5.pageKeydefine) {
+            const page = mainItem_R5.pageKeydefine
+            if (mainItem_R5.initialised)
+                page.initUI(true, hw)
+            page.translateStrings()
+        } else if (index === 1 && mainItem_R5.pageMacro) {
+            const macro = mainItem_R5.pageMacro
+            if (mainItem_R5.initialised)
+                macro.initUI()
+            macro.translateStrings()
+        } else if (index === 2 && mainItem_R5.pageColor) {
+            const colour = mainItem_R5.pageColor
+            if (mainItem_R5.initialised)
+                colour.initUI(true, hw)
+            colour.translateStrings()
+            if (colour.visible)
+                colour.playEffect(true)
+        } else if (index === 3 && mainItem_R5.pageBackLighting) {
+            const back = mainItem_R5.pageBackLighting
+            if (mainItem_R5.initialised)
+                back.initUI()
+            back.translateStrings()
+        }
+    }
+
+    // Every page is made in the background from now on, one after the other.
+    function warmUp() {
+        mainItem_R5.warming = true
+        mainItem_R5.warmNext()
+    }
+    property bool warming: false
+    readonly property var loaders: [keydefineLoader, macroLoader, colorLoader, backLightingLoader]
+    function warmNext() {
+        if (!mainItem_R5.warming)
+            return
+        for (let i = 0; i < mainItem_R5.loaders.length; ++i) {
+            const loader = mainItem_R5.loaders[i]
+            if (!loader.active) {
+                loader.active = true
+                return
+            }
+            if (loader.status === Loader.Loading)
+                return
+        }
+        mainItem_R5.warming = false
+    }
+    // Page `index` now: a background load under way is finished at once.
+    function ensurePage(index) {
+        if (index < 0 || index >= mainItem_R5.loaders.length)
+            return
+        const loader = mainItem_R5.loaders[index]
+        loader.asynchronous = false
+        loader.active = true
     }
 
     // The keyboard's current profile becomes `index`; the pages re-read it.
@@ -55,20 +142,24 @@ Item {
         if (!ui)
             return
         ui.ui_21H_SetCurrentProfile(index)
-        pageKeydefine.initUI(false, mainItem_R5.hwDef)
+        if (mainItem_R5.pageKeydefine)
+            mainItem_R5.pageKeydefine.initUI(false, mainItem_R5.hwDef)
         ui.syncLed()
-        pageColor.initUI(false, mainItem_R5.hwDef)
-        pageBackLighting.initUI()
-        if (pageColor.visible)
-            pageColor.playEffect(true)
+        mainItem_R5.refreshLighting()
     }
 
     // The keyboard changed its lighting by itself.
     function zzzBrindo() {
-        pageColor.initUI(false, mainItem_R5.hwDef)
-        pageBackLighting.initUI()
-        if (pageColor.visible)
-            pageColor.playEffect(true)
+        mainItem_R5.refreshLighting()
+    }
+    function refreshLighting() {
+        const colour = mainItem_R5.pageColor
+        if (colour)
+            colour.initUI(false, mainItem_R5.hwDef)
+        if (mainItem_R5.pageBackLighting)
+            mainItem_R5.pageBackLighting.initUI()
+        if (colour && colour.visible)
+            colour.playEffect(true)
     }
 
     function playOnPowerOn() {
@@ -87,10 +178,14 @@ Item {
     function translateStrings(code) {
         menuFunc.translateStrings()
         menuProf.translateStrings()
-        pageKeydefine.translateStrings()
-        pageMacro.translateStrings()
-        pageColor.translateStrings()
-        pageBackLighting.translateStrings()
+        if (mainItem_R5.pageKeydefine)
+            mainItem_R5.pageKeydefine.translateStrings()
+        if (mainItem_R5.pageMacro)
+            mainItem_R5.pageMacro.translateStrings()
+        if (mainItem_R5.pageColor)
+            mainItem_R5.pageColor.translateStrings()
+        if (mainItem_R5.pageBackLighting)
+            mainItem_R5.pageBackLighting.translateStrings()
     }
 
     // Shows page `index`; -1 closes the frame. A request during a slide finishes that
@@ -98,6 +193,10 @@ Item {
     function show(index) {
         if (Scene.ui_View)
             Scene.ui_View.playMedia_Index(2)
+        mainItem_R5.ensurePage(index)
+        // A page asked for while the menus still slide in shows at once.
+        if (index >= 0)
+            frame.visible = true
         if (closing.running) {
             mainItem_R5.pendingID = index
             closing.complete()
@@ -138,27 +237,65 @@ Item {
         contentHeight: height
         contentX: -2 * width
 
-        Page_Keydefine {
-            id: pageKeydefine
+        Loader {
+            id: keydefineLoader
+            objectName: "keydefineLoader"
             y: 0
+            active: false
+            asynchronous: true
             visible: mainItem_R5.curID === 0
+            sourceComponent: Component {
+                Page_Keydefine { objectName: "pageKeydefine" }
+            }
+            onLoaded: mainItem_R5.pageMade(0)
+            onStatusChanged: if (status !== Loader.Loading) mainItem_R5.warmNext()
         }
-        Page_Macro {
-            id: pageMacro
+        Loader {
+            id: macroLoader
+            objectName: "macroLoader"
             y: 46
+            active: false
+            asynchronous: true
             visible: mainItem_R5.curID === 1
+            sourceComponent: Component {
+                Page_Macro { objectName: "pageMacro" }
+            }
+            onLoaded: mainItem_R5.pageMade(1)
+            onStatusChanged: if (status !== Loader.Loading) mainItem_R5.warmNext()
         }
-        Page_Color {
-            id: pageColor
+        Loader {
+            id: colorLoader
+            objectName: "colorLoader"
             y: 0
+            active: false
+            asynchronous: true
             visible: mainItem_R5.curID === 2 && frame.visible
-            onVisibleChanged: if (mainItem_R5.completed) pageColor.playEffect(visible)
+            sourceComponent: Component {
+                Page_Color { objectName: "pageColor" }
+            }
+            onLoaded: mainItem_R5.pageMade(2)
+            onStatusChanged: if (status !== Loader.Loading) mainItem_R5.warmNext()
+            onVisibleChanged: {
+                if (mainItem_R5.completed && mainItem_R5.pageColor)
+                    mainItem_R5.pageColor.playEffect(colorLoader.visible)
+            }
         }
-        Page_BackLighting {
-            id: pageBackLighting
+        Loader {
+            id: backLightingLoader
+            objectName: "backLightingLoader"
             y: 46
+            active: false
+            asynchronous: true
             visible: mainItem_R5.curID === 3 && frame.visible
-            onVisibleChanged: if (mainItem_R5.completed && visible) pageBackLighting.syncColor()
+            sourceComponent: Component {
+                Page_BackLighting { objectName: "pageBackLighting" }
+            }
+            onLoaded: mainItem_R5.pageMade(3)
+            onStatusChanged: if (status !== Loader.Loading) mainItem_R5.warmNext()
+            onVisibleChanged: {
+                if (mainItem_R5.completed && backLightingLoader.visible && mainItem_R5.pageBackLighting)
+                    mainItem_R5.pageBackLighting.syncColor()
+            }
         }
     }
 

@@ -141,6 +141,7 @@ Item {
     // The copy that follows the pointer; half transparent while over a drop target.
     Image {
         id: dragCopy
+        asynchronous: true
         visible: root.dragKey !== null
         source: root.dragKey !== null ? Scene.keyPicture(root.dragKey.keyType, 1) : ""
         x: root.dragX - width / 2

@@ -93,9 +93,9 @@ Item {
         ListElement { label: "3" }
     }
 
-    Image { source: Scene.source_bgCommon }
-    Image { x: 40; y: 60; width: 680; height: 2; source: Scene.source_line }
-    Image { x: 40; y: 230; width: 680; height: 2; source: Scene.source_line }
+    Image { asynchronous: true; source: Scene.source_bgCommon }
+    Image { asynchronous: true; x: 40; y: 60; width: 680; height: 2; source: Scene.source_line }
+    Image { asynchronous: true; x: 40; y: 230; width: 680; height: 2; source: Scene.source_line }
 
     component Label: Text {
         color: Scene.globalSetting_color
@@ -174,6 +174,7 @@ Item {
 
     // Reset and apply, clear of the profile bar.
     Image {
+        asynchronous: true
         x: 620
         y: 240
         source: Scene.source_twoButtonFrame

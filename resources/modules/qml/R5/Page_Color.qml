@@ -280,7 +280,7 @@ Item {
         ListElement { textX: "SPOTLIGHT" }
     }
 
-    Image { source: Scene.source_bgColor }
+    Image { asynchronous: true; source: Scene.source_bgColor }
 
     // On-screen keyboard with its preview and the paint rectangle.
     Item {
@@ -437,6 +437,7 @@ Item {
     // Reset and apply.
     Image {
         id: buttonFrame
+        asynchronous: true
         x: 622
         y: 356
         source: Scene.source_twoButtonFrame

@@ -23,6 +23,7 @@ Item {
     property var macroNames: []
 
     Image {
+        asynchronous: true
         source: Scene.source_bgKeydefine
     }
 
@@ -365,6 +366,7 @@ Item {
 
         Image {
             id: twoButtonFrame
+            asynchronous: true
             x: 420
             y: 7
             source: Scene.source_twoButtonFrame

@@ -22,10 +22,10 @@ Item {
         sourceSize.height: 600
         cache: false
     }
-    // Both backgrounds stay loaded, so opening a page switches them without a gap. They
-    // are decoded on the GUI thread: an asynchronous load would start Qt Quick's picture
-    // reader thread, whose hand-offs the thread checks cannot see, for a few milliseconds
-    // saved once at start.
+    // The page background is not shown at start: it is decoded in the background once the
+    // first frame is on screen (preload), and stays loaded from then on, so opening a page
+    // switches the two without a gap. Asked for before that, it is loaded at once.
+    property bool preload: false
     Image {
         anchors.fill: parent
         visible: !root.customUsable && Scene.isMainBackground
@@ -34,7 +34,8 @@ Item {
     Image {
         anchors.fill: parent
         visible: !root.customUsable && !Scene.isMainBackground
-        source: Scene.source_background
+        asynchronous: Scene.isMainBackground
+        source: (root.preload || !Scene.isMainBackground) ? Scene.source_background : ""
     }
     Image {
         anchors.fill: parent

@@ -14,6 +14,7 @@ Item {
 
     Image {
         id: box
+        asynchronous: true
         width: 15
         height: 15
         anchors.verticalCenter: parent.verticalCenter

@@ -52,6 +52,7 @@ Item {
 
     Image {
         id: bar
+        asynchronous: true
         source: Scene.source_slider
         width: root.width
         height: root.height
@@ -114,6 +115,7 @@ Item {
                     width: rows.width
                     height: root.height
                     Image {
+                        asynchronous: true
                         anchors.fill: parent
                         source: Scene.source_slider
                     }

@@ -112,6 +112,7 @@ Rectangle {
                 font.bold: true
             }
             Image {
+                asynchronous: true
                 anchors.bottom: parent.bottom
                 width: parent.width
                 height: 1

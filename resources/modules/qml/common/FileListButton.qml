@@ -53,6 +53,7 @@ Item {
 
     Image {
         id: bar
+        asynchronous: true
         source: Scene.source_slider
         width: root.width
         height: root.height
@@ -103,6 +104,7 @@ Item {
             height: parent.height
             y: -height
             Image {
+                asynchronous: true
                 anchors.fill: parent
                 source: Scene.source_fileList
             }

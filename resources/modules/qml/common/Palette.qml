@@ -74,6 +74,7 @@ Item {
 
     Image {
         id: frame
+        asynchronous: true
         width: 100
         height: 16
         source: Scene.source_palette
@@ -105,6 +106,7 @@ Item {
     }
     Image {
         id: marker
+        asynchronous: true
         x: bar.x - width / 2
         y: 0
         width: 5
@@ -150,6 +152,7 @@ Item {
         }
         Image {
             id: box
+            asynchronous: true
             x: 12
             width: 36
             height: 20

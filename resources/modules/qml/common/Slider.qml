@@ -26,6 +26,7 @@ Item {
     }
 
     Image {
+        asynchronous: true
         anchors.fill: parent
         source: Scene.source_slider
     }
@@ -33,6 +34,7 @@ Item {
         model: 7
         delegate: Image {
             id: cell
+            asynchronous: true
             required property int index
             objectName: "cell" + index
             x: root.trackX + index * root.cellWidth

@@ -34,6 +34,7 @@ Item {
             width: 21
             height: 21
             Image {
+                asynchronous: true
                 anchors.fill: parent
                 source: (cell.modelData.active
                          && (root.currentIndex === cell.modelData.cell || cellMouse.containsMouse))
