@@ -230,8 +230,8 @@ verdict() { # VALUE GOAL: met when VALUE <= GOAL
 
 echo
 echo "== start-up: exec to the paint that matches the settled frame (99 % of pixels) =="
-printf '%-9s %-26s %-8s %-13s %-28s %-12s %s\n' program "settled ms median [range]" "map ms" "CPU ms at settle" \
-  "peak RSS MB at settle [range]" "RSS MB at end" "runs settled"
+printf '%-9s %-26s %-8s %-13s %-28s %-12s %-12s %s\n' program "settled ms median [range]" "map ms" "CPU ms at settle" \
+  "peak RSS MB at settle [range]" "RSS MB at end" "runs settled" "window"
 PROGRAMS=(floor r5config)
 [[ $WITH_CKB == yes ]] && PROGRAMS+=(ckb-next)
 declare -A SETTLED RSS
@@ -243,8 +243,9 @@ for p in "${PROGRAMS[@]}"; do
   read -r cpu _ _ _ <<<"$(stat "$p" start - cpu_ms)"
   SETTLED[$p]=$med
   RSS[$p]=$rss
-  printf '%-9s %-26s %-8s %-13s %-28s %-12s %s\n' "$p" "$med [$lo-$hi]" "$map" "$cpu" \
-    "$(mb "$rss") [$(mb "$rlo")-$(mb "$rhi")]" "$(mb "$end")" "$(count_status "$p" start - settled)/$ROUNDS"
+  sizes=$(grep " name=$p phase=start " "$RESULTS" | sed -n 's/.* size=\([0-9x]*\).*/\1/p' | sort -u | paste -sd, -)
+  printf '%-9s %-26s %-8s %-13s %-28s %-12s %-12s %s\n' "$p" "$med [$lo-$hi]" "$map" "$cpu" \
+    "$(mb "$rss") [$(mb "$rlo")-$(mb "$rhi")]" "$(mb "$end")" "$(count_status "$p" start - settled)/$ROUNDS" "${sizes:-none}"
 done
 echo "(r5config's RSS at end includes the pages the clicks opened; a run that did not settle"
 echo " reports its figures at the time limit)"

@@ -38,6 +38,8 @@ public:
         int x = 0, y = 0, width = 0, height = 0;
     };
     void add(const Frame &frame, const Rect *changed = nullptr);
+    // Forgets every frame (another window is watched from now on).
+    void clear() { *this = FrameLog(keepBytes_); }
 
     bool empty() const { return count_ == 0; }
     std::size_t count() const { return count_; }

@@ -17,9 +17,12 @@
 //
 // Prints one line per phase, fields as key=value:
 //   startup-probe name=N phase=start status=S first_frame_ms= settled_ms= bound= live_px=
-//                 frames= changes= last_change_ms= map_ms= first_damage_ms= rss_kb= cpu_ms= ...
+//                 frames= changes= last_change_ms= map_ms= first_damage_ms= rss_kb= cpu_ms=
+//                 window= size= windows= pid= wm_pid=
 //   startup-probe name=N phase=click label=L status=S first_frame_ms= settled_ms= ...
 //   startup-probe name=N phase=end peak_rss_kb= reaped_max_rss_kb= ended=exit:N|signal:N probe_cpu_ms=
+// The window timed is the first top-level one mapped, or a larger one mapped later (its
+// map then restarts the timing: map_ms is that map's); windows= counts them.
 // Times of the start phase count from just before the program's fork; those of a click
 // from the moment the click is sent. A frame's time is when its damage report arrived
 // (the window's first frame: when it was found). rss_kb is VmHWM when the start settled,
@@ -201,19 +204,23 @@ int main(int argc, char **argv)
     }
     const double t0 = child.startedAtMs();
     FrameLog log(o.keepBytes);
-    WindowWatch::Outcome outcome = watch.watch(log, child, o.settleMs, t0 + o.limitMs, t0);
+    // A splash or placeholder that goes is no end: the program's window may follow.
+    WindowWatch::Outcome outcome = watch.watch(log, child, o.settleMs, t0 + o.limitMs, t0, true);
     const long rssAtSettle = child.running() ? peakRssKb(child.pid()) : -1;
     const double cpuAtSettle = child.running() ? cpuTimeMs(child.pid()) : -1;
     {
         std::string line = "startup-probe name=" + o.name + " phase=start";
-        line += watch.hasWindow() ? phaseFields(log, outcome, t0, o.liveMs) : std::string(" status=no-window");
+        line += watch.hasWindow()       ? phaseFields(log, outcome, t0, o.liveMs)
+            : watch.windowsLost() > 0 ? std::string(" status=window-gone")
+                                      : std::string(" status=no-window");
         line += " map_ms=" + (watch.hasWindow() ? ms(watch.mappedAtMs() - t0) : std::string("NA"));
         line += " first_damage_ms=" + (watch.firstDamageAtMs() > 0 ? ms(watch.firstDamageAtMs() - t0) : std::string("NA"));
         line += " rss_kb=" + std::to_string(rssAtSettle) + " cpu_ms=" + (cpuAtSettle >= 0 ? ms(cpuAtSettle) : "NA");
         char window[64];
         std::snprintf(window, sizeof window, " window=0x%x size=%dx%d", watch.window(), watch.width(), watch.height());
         line += window;
-        line += " pid=" + std::to_string(child.pid()) + " wm_pid=" + std::to_string(watch.windowPid());
+        line += " windows=" + std::to_string(watch.windowsMapped()) + " pid=" + std::to_string(child.pid())
+            + " wm_pid=" + std::to_string(watch.windowPid());
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
         saveShot(o, log, "start");

@@ -29,7 +29,7 @@ WindowWatch::~WindowWatch()
 {
     if (!connection_)
         return;
-    if (damage_ != XCB_NONE && !windowGone_)
+    if (damage_ != XCB_NONE)
         xcb_damage_destroy(connection_.get(), damage_);
     if (damagedRegion_ != XCB_NONE)
         xcb_xfixes_destroy_region(connection_.get(), damagedRegion_);
@@ -91,7 +91,7 @@ bool WindowWatch::open(std::string *error)
 }
 
 WindowWatch::Outcome WindowWatch::watch(FrameLog &log, Child &child, double settleMs, double deadlineMs,
-                                        double idleSinceMs)
+                                        double idleSinceMs, bool waitAfterLoss)
 {
     xcb_connection_t *c = connection_.get();
     const int fd = xcb_get_file_descriptor(c);
@@ -100,7 +100,7 @@ WindowWatch::Outcome WindowWatch::watch(FrameLog &log, Child &child, double sett
             handle(event.get(), log);
         if (xcb_connection_has_error(c))
             return Outcome::ConnectionLost;
-        if (windowGone_)
+        if (!hasWindow() && windowsLost_ > 0 && !waitAfterLoss)
             return Outcome::WindowGone;
         if (!child.running())
             return Outcome::ProgramEnded;
@@ -122,7 +122,7 @@ void WindowWatch::handle(xcb_generic_event_t *event, FrameLog &log)
     const uint8_t type = event->response_type & 0x7f;
     if (type == damageEventBase_ + XCB_DAMAGE_NOTIFY) {
         const auto *notify = reinterpret_cast<xcb_damage_notify_event_t *>(event);
-        if (notify->drawable != window_ || windowGone_)
+        if (notify->drawable != window_ || window_ == XCB_NONE)
             return;
         const double at = nowMs();
         if (firstDamageAtMs_ == 0)
@@ -142,8 +142,11 @@ void WindowWatch::handle(xcb_generic_event_t *event, FrameLog &log)
     switch (type) {
     case XCB_MAP_NOTIFY: {
         const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
-        // The first ordinary top-level window; menus and tooltips are override-redirect.
-        if (window_ == XCB_NONE && map->event == screen_->root && !map->override_redirect) {
+        // Ordinary top-level windows only; menus and tooltips are override-redirect.
+        if (map->event != screen_->root || map->override_redirect || map->window == window_)
+            break;
+        ++windowsMapped_;
+        if (window_ == XCB_NONE || isLarger(map->window)) {
             mappedAtMs_ = nowMs();
             adopt(map->window, log);
         }
@@ -161,24 +164,47 @@ void WindowWatch::handle(xcb_generic_event_t *event, FrameLog &log)
         break;
     }
     case XCB_UNMAP_NOTIFY:
-        if (reinterpret_cast<xcb_unmap_notify_event_t *>(event)->window == window_)
-            windowGone_ = true;
+        if (window_ != XCB_NONE && reinterpret_cast<xcb_unmap_notify_event_t *>(event)->window == window_)
+            forget(true);
         break;
     case XCB_DESTROY_NOTIFY:
-        if (reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window == window_)
-            windowGone_ = true;
+        // The server frees a destroyed window's Damage object itself.
+        if (window_ != XCB_NONE && reinterpret_cast<xcb_destroy_notify_event_t *>(event)->window == window_)
+            forget(false);
         break;
     default:
         break;
     }
 }
 
+bool WindowWatch::isLarger(xcb_window_t window)
+{
+    xcb_connection_t *c = connection_.get();
+    XcbPtr<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+    return geometry && static_cast<long>(geometry->width) * geometry->height > static_cast<long>(width_) * height_;
+}
+
+void WindowWatch::forget(bool destroyDamage)
+{
+    if (destroyDamage && damage_ != XCB_NONE)
+        xcb_damage_destroy(connection_.get(), damage_);
+    damage_ = XCB_NONE;
+    window_ = XCB_NONE;
+    width_ = height_ = 0;
+    latestValid_ = false;
+    ++windowsLost_;
+}
+
 void WindowWatch::adopt(xcb_window_t window, FrameLog &log)
 {
     xcb_connection_t *c = connection_.get();
+    if (window_ != XCB_NONE)
+        forget(true);
+    firstDamageAtMs_ = 0;
+    log.clear();
     window_ = window;
-    if (!readGeometry()) {
-        windowGone_ = true;
+    if (!readGeometry()) { // gone already
+        forget(false);
         return;
     }
     windowPid_ = readWindowPid();

@@ -1,5 +1,6 @@
 #pragma once
-// The X side of the probe: finds the first top-level window mapped on the screen, puts a
+// The X side of the probe: finds the program's top-level window (the first one mapped on
+// the screen, or a larger one mapped later: a splash or a placeholder gives way), puts a
 // Damage object on it and captures the window's pixels at every damage report (only the
 // damaged part, patched into the frame before, so the probe stays light while a small
 // part animates); moves the pointer and clicks through XTest.
@@ -30,8 +31,10 @@ public:
     enum class Outcome { Settled, TimedOut, ProgramEnded, WindowGone, ConnectionLost };
     // Handles X events until the window is found and no pixel of it has changed for
     // settleMs (counted from idleSinceMs while no frame came), until deadlineMs, or until
-    // the program ends. Captured frames go to log.
-    Outcome watch(FrameLog &log, Child &child, double settleMs, double deadlineMs, double idleSinceMs);
+    // the program ends. Captured frames go to log. When the window goes, the watch ends
+    // (WindowGone) unless waitAfterLoss, when it waits for another one.
+    Outcome watch(FrameLog &log, Child &child, double settleMs, double deadlineMs, double idleSinceMs,
+                  bool waitAfterLoss = false);
 
     bool hasWindow() const { return window_ != XCB_NONE; }
     xcb_window_t window() const { return window_; }
@@ -41,6 +44,10 @@ public:
     int y() const { return y_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    // Top-level windows mapped so far (menus and tooltips left aside).
+    int windowsMapped() const { return windowsMapped_; }
+    // Windows timed that were unmapped or destroyed since.
+    int windowsLost() const { return windowsLost_; }
     // The window's _NET_WM_PID, or 0 when it has none.
     uint32_t windowPid() const { return windowPid_; }
     int screenWidth() const { return screen_ ? screen_->width_in_pixels : 0; }
@@ -54,6 +61,8 @@ public:
 private:
     void handle(xcb_generic_event_t *event, FrameLog &log);
     void adopt(xcb_window_t window, FrameLog &log);
+    bool isLarger(xcb_window_t window);
+    void forget(bool destroyDamage);
     // The window's visible part, or only the damaged rectangle of it (window coordinates)
     // when the frame before is still valid.
     void capture(double atMs, FrameLog &log, const xcb_rectangle_t *damaged = nullptr);
@@ -71,11 +80,12 @@ private:
     int latestLeft_ = 0;   // where latest_ lies on the screen
     int latestTop_ = 0;
     bool latestValid_ = false;
-    bool windowGone_ = false;
     double mappedAtMs_ = 0;
     double firstDamageAtMs_ = 0;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     uint32_t windowPid_ = 0;
+    int windowsMapped_ = 0;
+    int windowsLost_ = 0;
 };
 
 const char *outcomeName(WindowWatch::Outcome outcome);
