@@ -35,6 +35,22 @@ public:
     virtual std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) = 0;
     // Null when the path cannot be opened.
     virtual std::unique_ptr<HidDevice> openPath(const std::string &path) = 0;
+    // The file every program that talks to this keyboard locks for the whole of a transfer
+    // on the interface at path (the hidraw node itself): a feature-report read answers the
+    // last request from anyone, so transfers of two programs must never interleave. Empty
+    // when no other program can reach the keyboard.
+    virtual std::string lockFile(const std::string &path) const
+    {
+        (void)path;
+        return {};
+    }
+    // 0 when the interface at path may be opened by this user, else the errno an open
+    // gives (EACCES: present, but no access rights; ENOENT: gone).
+    virtual int probeAccess(const std::string &path) const
+    {
+        (void)path;
+        return 0;
+    }
 };
 
 // The backend over hidapi's hidraw implementation.

@@ -95,8 +95,13 @@ void Hid_Thread::buildDeviceList(const QList<DevInfoEntry> &entries)
             }
         }
     }
+    // Told now, while the path is known: a failed open empties it.
+    const int access = list.isEmpty() || list.at(0).commandPath.isEmpty()
+        ? ENODEV
+        : backend->probeAccess(list.at(0).commandPath.toLocal8Bit().toStdString());
     std::lock_guard<std::mutex> lock(devicesMutex);
     devices = list;
+    accessError_.store(access);
 }
 
 QList<DeviceLink> Hid_Thread::deviceList() const
@@ -214,11 +219,33 @@ bool Hid_Thread::waitUntilIdle(int timeoutMs) const
     return true;
 }
 
-bool Hid_Thread::finishTransfer(bool ok)
+bool Hid_Thread::finishTransfer(bool ok, TransferError error)
 {
     commandHandle.reset();
+    transferLock.release();
+    lastError_.store(ok ? TransferError::None : error);
     idle.store(1);
     return ok;
+}
+
+TransferError Hid_Thread::lockKeyboard(uint dev, Clock::time_point deadline)
+{
+    const QString path = linkPath(dev, false);
+    if (path.isEmpty())
+        return TransferError::NoDevice;
+    const std::string file = backend->lockFile(path.toLocal8Bit().toStdString());
+    if (file.empty())
+        return TransferError::None;
+    switch (transferLock.acquire(file, deadline)) {
+    case ipc::FileLock::Result::Held:
+        return TransferError::None;
+    case ipc::FileLock::Result::Busy:
+        return TransferError::Busy;
+    case ipc::FileLock::Result::NoFile:
+        break;
+    }
+    // The node went away (or cannot be opened): the transfer's own open says which.
+    return TransferError::None;
 }
 
 int Hid_Thread::linkReportLength(uint index) const
@@ -229,42 +256,53 @@ int Hid_Thread::linkReportLength(uint index) const
     return devices.at(static_cast<int>(index)).reportLength;
 }
 
-HidDevice *Hid_Thread::sendRequest(uint dev)
+TransferError Hid_Thread::sendRequest(uint dev, HidDevice **out)
 {
     // The first open only tells whether the keyboard is there; every step of a transfer
     // then works on a handle of its own.
     if (!openCommandInterface(dev))
-        return nullptr;
+        return TransferError::NoDevice;
     HidDevice *h = openCommandInterface(dev);
-    if (!h || h->sendFeatureReport(request.data(), request.size()) < 0)
-        return nullptr;
-    return h;
+    if (!h)
+        return TransferError::NoDevice;
+    if (h->sendFeatureReport(request.data(), request.size()) < 0)
+        return TransferError::Failed;
+    *out = h;
+    return TransferError::None;
 }
 
 bool Hid_Thread::sendCommand(int length)
 {
     std::lock_guard<std::mutex> buffers(bufferMutex);
     const uint dev = curDevice.load();
-    HidDevice *h = sendRequest(dev);
-    if (!h)
-        return finishTransfer(false);
+    // The whole transfer, request and data phase, under the keyboard's lock: another
+    // program's request in between would cut the data phase in two.
+    const TransferError locked = lockKeyboard(dev, Clock::now() + std::chrono::milliseconds(kQueryTimeoutMs));
+    if (locked != TransferError::None)
+        return finishTransfer(false, locked);
+    HidDevice *h = nullptr;
+    const TransferError sent = sendRequest(dev, &h);
+    if (sent != TransferError::None)
+        return finishTransfer(false, sent);
     if (length <= 0)
         return finishTransfer(true);
 
     const int reportLength = linkReportLength(dev);
     length = std::min<int>(length, static_cast<int>(bulk.size()));
     if (reportLength <= 0)
-        return finishTransfer(false);
+        return finishTransfer(false, TransferError::NoDevice);
     std::vector<uchar> buffer(static_cast<size_t>(reportLength) + 1, 0);
-    for (int sent = 0; sent < length;) {
-        const int chunk = std::min(reportLength, length - sent);
+    for (int done = 0; done < length;) {
+        const int chunk = std::min(reportLength, length - done);
         std::fill(buffer.begin(), buffer.end(), 0);
-        std::memcpy(buffer.data() + 1, bulk.data() + sent, static_cast<size_t>(chunk));
+        std::memcpy(buffer.data() + 1, bulk.data() + done, static_cast<size_t>(chunk));
         h = openCommandInterface(dev);
-        if (!h || h->write(buffer.data(), buffer.size()) < 0)
-            return finishTransfer(false);
+        if (!h)
+            return finishTransfer(false, TransferError::NoDevice);
+        if (h->write(buffer.data(), buffer.size()) < 0)
+            return finishTransfer(false, TransferError::Failed);
         QThread::msleep(kIdlePollMs);
-        sent += chunk;
+        done += chunk;
     }
     return finishTransfer(true);
 }
@@ -279,42 +317,55 @@ bool Hid_Thread::query(int length, Clock::time_point deadline, Request *replyOut
     std::lock_guard<std::mutex> buffers(bufferMutex);
     // The caller's copies are taken before the link is released, so no later command
     // can overwrite the buffers first.
-    auto finish = [&](bool ok) {
+    auto finish = [&](bool ok, TransferError error = TransferError::None) {
         if (replyOut)
             *replyOut = reply;
         if (dataOut && length > 0)
             std::memcpy(dataOut, bulk.data(), static_cast<size_t>(std::min<int>(length, bulk.size())));
-        return finishTransfer(ok);
+        return finishTransfer(ok, error);
     };
     const uint dev = curDevice.load();
-    if (!sendRequest(dev))
-        return finish(false);
-    HidDevice *h = openCommandInterface(dev);
+    const TransferError locked = lockKeyboard(dev, deadline);
+    if (locked != TransferError::None)
+        return finish(false, locked);
+    HidDevice *h = nullptr;
+    const TransferError sent = sendRequest(dev, &h);
+    if (sent != TransferError::None)
+        return finish(false, sent);
+    h = openCommandInterface(dev);
     if (!h)
-        return finish(false);
+        return finish(false, TransferError::NoDevice);
+    const Request preload = reply;
     reply[0] = 0x00;
-    // A reply shorter than the report, or under another report id, is not this
-    // command's answer: decoding it would mix the keyboard's bytes with stale ones.
+    // A reply shorter than the report, under another report id, or echoing another
+    // command is not this command's answer: decoding it would hand the caller another
+    // request's values (the keyboard answers whichever request came last).
     const int got = h->getFeatureReport(reply.data(), reply.size());
-    if (got < static_cast<int>(reply.size()) || reply[0] != 0x00)
-        return finish(false);
+    if (got < 0)
+        return finish(false, TransferError::Failed);
+    if (got < static_cast<int>(reply.size()) || reply[0] != 0x00 || reply[1] != request[1]) {
+        reply = preload;
+        return finish(false, TransferError::WrongReply);
+    }
     if (length <= 0)
         return finish(true);
 
     const int reportLength = linkReportLength(dev);
     const int total = std::min<int>(length, static_cast<int>(bulk.size()));
     if (reportLength <= 0)
-        return finish(false);
+        return finish(false, TransferError::NoDevice);
     std::vector<uchar> buffer(static_cast<size_t>(reportLength) + 1, 0);
     for (int got = 0; got < total;) {
         const int chunk = std::min(reportLength, total - got);
         std::fill(buffer.begin(), buffer.end(), 0);
         h = openCommandInterface(dev);
+        if (!h)
+            return finish(false, TransferError::NoDevice);
         // A keyboard that never answers must not hang the caller: no report by the
         // deadline fails the query like a read error.
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (!h || left <= 0 || h->readTimeout(buffer.data(), buffer.size(), static_cast<int>(left)) <= 0)
-            return finish(false);
+        if (left <= 0 || h->readTimeout(buffer.data(), buffer.size(), static_cast<int>(left)) <= 0)
+            return finish(false, TransferError::NoAnswer);
         std::memcpy(bulk.data() + got, buffer.data(), static_cast<size_t>(chunk));
         got += chunk;
     }
@@ -331,6 +382,7 @@ Hid_Thread::Request Hid_Thread::plainRequest(uchar code, uchar p2, uchar p3, uch
 void Hid_Thread::writeCommand(uchar code, const Request &req, const uchar *data, int length)
 {
     if (!waitIdle()) {
+        lastError_.store(TransferError::Busy);
         debugWriteFailed(code);
         return;
     }
@@ -351,6 +403,7 @@ bool Hid_Thread::readCommand(const Request &req, const Request &preload, uchar *
                              bool *ok)
 {
     if (!waitIdle()) {
+        lastError_.store(TransferError::Busy);
         debugReadFailed();
         return false;
     }
@@ -387,6 +440,7 @@ bool Hid_Thread::readCommand(const Request &req, const Request &preload, uchar *
         // Still stuck in a control transfer: the caller gets the failure result (the
         // pre-loaded reply, its own buffer) and the link stays claimed until it ends.
         debugReadFailed();
+        lastError_.store(TransferError::NoAnswer);
         if (replyOut)
             *replyOut = preload;
         *ok = false;
@@ -464,13 +518,19 @@ void Hid_Thread::hid_30H_SetSevenColor(uchar *src64)
 
 void Hid_Thread::hid_80H_GetFWVersion(ushort &version, uchar &mode_UsUk)
 {
+    readFirmware(version, mode_UsUk);
+}
+
+bool Hid_Thread::readFirmware(ushort &version, uchar &mode_UsUk)
+{
     const Request req = plainRequest(0x80);
     Request answer{};
     bool ok = false;
     if (!readCommand(req, req, nullptr, 0, &answer, &ok) || !ok)
-        return;
+        return false;
     version = static_cast<ushort>(answer[2] * 256 + answer[3]);
     mode_UsUk = static_cast<uchar>((answer[4] >> 1) & 3);
+    return true;
 }
 
 void Hid_Thread::hid_82H_GetKeyboardoption(uchar &byte1, uchar &byte2, uchar &byte3)
@@ -558,14 +618,21 @@ void Hid_Thread::hid_92H_GetUserPicture(uchar index, uchar colorIndex, uchar *sr
 
 void Hid_Thread::hid_A1H_GetCurrentProfile(uchar &profileId)
 {
+    readCurrentProfile(profileId);
+}
+
+bool Hid_Thread::readCurrentProfile(uchar &profileId)
+{
+    // A failed query is a failure, not profile 1: the caller keeps what it knew.
     const Request req = plainRequest(0xA1);
     Request preload = req;
-    preload[2] = 0; // a failed query reads as profile 0
+    preload[2] = profileId;
     Request answer{};
     bool ok = false;
-    if (!readCommand(req, preload, nullptr, 0, &answer, &ok))
-        return;
-    profileId = ok ? answer[2] : 0;
+    if (!readCommand(req, preload, nullptr, 0, &answer, &ok) || !ok)
+        return false;
+    profileId = answer[2];
+    return true;
 }
 
 bool Hid_Thread::hid_B0H_GetSevenColor(uchar *src64)

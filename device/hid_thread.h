@@ -4,12 +4,14 @@
 #include "device/device_table.h"
 #include "device/hid_backend.h"
 #include "device/task_runner.h"
+#include "ipc/file_lock.h"
 
 #include <QList>
 #include <QThread>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -17,6 +19,16 @@
 #include <thread>
 
 class DeviceOwner;
+
+// Why the last transfer failed, for callers that tell the user (r5ctl).
+enum class TransferError {
+    None,
+    NoDevice,   // no keyboard, or its interface could not be opened
+    Busy,       // another transfer, of this program or another, held the keyboard until the time-out
+    Failed,     // the keyboard refused a report
+    NoAnswer,   // no reply, or the data phase did not arrive in time
+    WrongReply, // the reply was not this command's answer (another id, short, another command's echo)
+};
 
 class Hid_Thread : public QThread {
     Q_OBJECT
@@ -51,6 +63,17 @@ public:
     // The 82H read with its outcome: false when the keyboard gave no answer (the values
     // are then left as they were). The slot of the same command has no result.
     bool readKeyboardOption(uchar &byte1, uchar &byte2, uchar &byte3);
+    // The A1H read with its outcome: false (profile left as it was) when it failed.
+    bool readCurrentProfile(uchar &profileId);
+    // The 80H read with its outcome.
+    bool readFirmware(ushort &version, uchar &mode_UsUk);
+
+    // Why the most recent transfer or dropped command failed (None after a success).
+    TransferError lastError() const { return lastError_.load(); }
+    // As found by the last discovery: 0 when the keyboard's command interface may be
+    // opened, else the errno of an open (EACCES: the node is there but this user may not
+    // use it); ENODEV when no keyboard was found.
+    int commandAccessError() const { return accessError_.load(); }
 
     // Event listener.
     void startListener(uint did);
@@ -120,9 +143,12 @@ private:
     QString linkPath(uint index, bool event) const;
     void clearLinkPath(uint index, bool event, const QString &failedPath);
     int linkReportLength(uint index) const;
-    // Opens the command interface and sends the request; the open handle, or null.
-    HidDevice *sendRequest(uint dev);
-    bool finishTransfer(bool ok); // closes the handle and releases idle
+    // Opens the command interface and sends the request; *out receives the open handle.
+    TransferError sendRequest(uint dev, HidDevice **out);
+    // Closes the handle, drops the keyboard's lock and releases idle.
+    bool finishTransfer(bool ok, TransferError error = TransferError::None);
+    // Takes the keyboard's cross-process lock for the transfer about to run on link dev.
+    TransferError lockKeyboard(uint dev, Clock::time_point deadline);
     // The query; copies the reply and the data phase out before the link is released.
     // Every read ends by `deadline`.
     bool query(int length, Clock::time_point deadline, Request *replyOut, uchar *dataOut);
@@ -142,8 +168,11 @@ private:
     // uncontended, since idle admits one command at a time.
     std::mutex bufferMutex;
     std::unique_ptr<HidDevice> commandHandle; // owned by whoever holds idle
+    ipc::FileLock transferLock;               // held by the transfer under way
     std::unique_ptr<HidDevice> eventHandle;   // owned by the listener task
     std::atomic<uchar> idle{1};
+    std::atomic<TransferError> lastError_{TransferError::None};
+    std::atomic<int> accessError_{ENODEV};
     std::atomic<uchar> listening{0};
     std::thread listenerThread;
     std::atomic<bool> listenerRunning{false};

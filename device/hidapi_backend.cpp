@@ -2,7 +2,9 @@
 
 #include <hidapi/hidapi.h>
 
+#include <cerrno>
 #include <mutex>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +88,14 @@ public:
         if (!raw)
             return nullptr;
         return std::make_unique<HidapiDevice>(raw);
+    }
+
+    // The node is what every process opens, whoever its user: a lock on it excludes them all.
+    std::string lockFile(const std::string &path) const override { return path; }
+
+    int probeAccess(const std::string &path) const override
+    {
+        return ::access(path.c_str(), R_OK | W_OK) == 0 ? 0 : errno;
     }
 };
 

@@ -292,9 +292,13 @@ void TestCommands::readCommandsWithoutKeyboard()
     QVERIFY(!hid.hid_88H_GetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]));
     QCOMPARE(led, (std::array<uchar, 7>{1, 2, 3, 4, 5, 6, 7}));
 
+    // A failed profile read is a failure, not profile 1: the caller keeps what it knew.
     uchar profile = 5;
     hid.hid_A1H_GetCurrentProfile(profile);
-    QCOMPARE(profile, uchar(0));
+    QCOMPARE(profile, uchar(5));
+    QVERIFY(!hid.readCurrentProfile(profile));
+    QCOMPARE(profile, uchar(5));
+    QCOMPARE(hid.lastError(), TransferError::NoDevice);
 
     std::array<uchar, 64> colours;
     colours.fill(0x33);
@@ -362,16 +366,21 @@ void TestCommands::malformedRepliesFailTheQuery_data()
 {
     QTest::addColumn<int>("replyLength"); // 0: the whole report
     QTest::addColumn<int>("reportId");
-    QTest::newRow("id and echo only") << 2 << 0;
-    QTest::newRow("five bytes") << 5 << 0;
-    QTest::newRow("one byte short") << 8 << 0;
-    QTest::newRow("report id 1") << 0 << 1;
+    QTest::addColumn<int>("echo"); // 0: the request's own code
+    QTest::newRow("id and echo only") << 2 << 0 << 0;
+    QTest::newRow("five bytes") << 5 << 0 << 0;
+    QTest::newRow("one byte short") << 8 << 0 << 0;
+    QTest::newRow("report id 1") << 0 << 1 << 0;
+    // Another program's request came in between: the keyboard answers that one.
+    QTest::newRow("reply to a 21H request") << 0 << 0 << 0x21;
+    QTest::newRow("reply to another read") << 0 << 0 << 0x84;
 }
 
 void TestCommands::malformedRepliesFailTheQuery()
 {
     QFETCH(int, replyLength);
     QFETCH(int, reportId);
+    QFETCH(int, echo);
     SimLink link;
     SimKeyboard &kb = *link.kb;
     kb.setCurrentProfile(6);
@@ -379,6 +388,7 @@ void TestCommands::malformedRepliesFailTheQuery()
     kb.setKeyboardOptions({1, 0, 5});
     kb.setFeatureReplyLength(static_cast<size_t>(replyLength));
     kb.setFeatureReplyReportId(static_cast<uint8_t>(reportId));
+    kb.setFeatureReplyEcho(static_cast<uint8_t>(echo));
     Hid_Thread &hid = *link.hid;
     DebugCapture debug;
 
@@ -390,8 +400,13 @@ void TestCommands::malformedRepliesFailTheQuery()
     hid.hid_82H_GetKeyboardoption(b1, b2, b3);
     QCOMPARE((std::array<uchar, 3>{b1, b2, b3}), (std::array<uchar, 3>{7, 8, 9}));
     uchar profile = 3;
-    hid.hid_A1H_GetCurrentProfile(profile);
-    QCOMPARE(profile, uchar(0));
+    QVERIFY(!hid.readCurrentProfile(profile));
+    QCOMPARE(profile, uchar(3));
+    QCOMPARE(hid.lastError(), TransferError::WrongReply);
+    ushort version = 0x0203;
+    uchar layout = 1;
+    QVERIFY(!hid.readFirmware(version, layout));
+    QCOMPARE(version, ushort(0x0203));
     std::array<uchar, 128> half;
     half.fill(0x44);
     hid.hid_8CH_GetKeyMatrix_1(half.data());
@@ -402,6 +417,7 @@ void TestCommands::malformedRepliesFailTheQuery()
     // A well-formed answer is taken again.
     kb.setFeatureReplyLength(0);
     kb.setFeatureReplyReportId(0);
+    kb.setFeatureReplyEcho(0);
     QVERIFY(hid.hid_88H_GetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]));
     QCOMPARE(led, (std::array<uchar, 7>{9, 40, 2, 1, 3, 0x41, 0x12}));
 }

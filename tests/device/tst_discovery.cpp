@@ -37,8 +37,8 @@ void TestDiscovery::commandInterfaceAloneCountsAsAbsent()
     QVERIFY(devices[0].commandPath.isEmpty());
     QVERIFY(devices[0].eventPath.isEmpty());
     uchar profile = 9;
-    link.hid->hid_A1H_GetCurrentProfile(profile);
-    QCOMPARE(profile, uchar(0));
+    QVERIFY(!link.hid->readCurrentProfile(profile));
+    QCOMPARE(profile, uchar(9));
     QVERIFY(link.kb->reports().empty());
 }
 
@@ -95,8 +95,8 @@ void TestDiscovery::indexBeyondListDoesNothing()
     QVERIFY(link.hid->openEventInterface(99) == nullptr);
     link.hid->swichCurDevice(5);
     uchar profile = 4;
-    link.hid->hid_A1H_GetCurrentProfile(profile);
-    QCOMPARE(profile, uchar(0));
+    QVERIFY(!link.hid->readCurrentProfile(profile));
+    QCOMPARE(profile, uchar(4));
     QVERIFY(link.kb->reports().empty());
     link.hid->stopListener();
 }

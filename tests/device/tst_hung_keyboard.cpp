@@ -26,7 +26,7 @@ void TestHungKeyboard::readGivesTheFailureResult_data()
     QTest::addColumn<int>("code");
     QTest::newRow("80 keeps version and mode") << 0x80;
     QTest::newRow("88 keeps the values, false") << 0x88;
-    QTest::newRow("A1 gives profile 0") << 0xA1;
+    QTest::newRow("A1 keeps the profile") << 0xA1;
     QTest::newRow("B0 hands the caller's bytes back, false") << 0xB0;
 }
 
@@ -56,8 +56,9 @@ void TestHungKeyboard::readGivesTheFailureResult()
     }
     case 0xA1: {
         uchar profile = 7;
-        hid.hid_A1H_GetCurrentProfile(profile);
-        QCOMPARE(profile, uchar(0));
+        QVERIFY(!hid.readCurrentProfile(profile));
+        QCOMPARE(profile, uchar(7));
+        QCOMPARE(hid.lastError(), TransferError::NoAnswer);
         break;
     }
     case 0xB0: {
@@ -87,8 +88,8 @@ void TestHungKeyboard::commandsWhileStuckAreDroppedThenTheLinkRecovers()
     link.kb->setCurrentProfile(2);
     link.kb->setFeatureHang(SimKeyboard::kHangUntilReleased);
     uchar profile = 9;
-    hid.hid_A1H_GetCurrentProfile(profile);
-    QCOMPARE(profile, uchar(0));
+    QVERIFY(!hid.readCurrentProfile(profile));
+    QCOMPARE(profile, uchar(9));
 
     DebugCapture debug;
     hid.hid_08H_SetLEDType(1, 1, 1, 1, 1, 1, 1);
@@ -116,9 +117,10 @@ void TestHungKeyboard::hangShorterThanTheTimeOutIsAPlainFailure()
     link.kb->setFeatureHang(100ms);
     DebugCapture debug;
     uchar profile = 7;
-    link.hid->hid_A1H_GetCurrentProfile(profile);
     // The transfer failed within the time-out: a failed query, silent as ever.
-    QCOMPARE(profile, uchar(0));
+    QVERIFY(!link.hid->readCurrentProfile(profile));
+    QCOMPARE(profile, uchar(7));
+    QCOMPARE(link.hid->lastError(), TransferError::Failed);
     QVERIFY(debug.lines().isEmpty());
     QVERIFY(link.hid->isIdle());
     QVERIFY(link.kb->reports().empty());
@@ -167,7 +169,7 @@ void TestHungKeyboard::detachedWorkRunsOffTheCallersThread()
     QCOMPARE(doneThread, std::this_thread::get_id());
     std::lock_guard<std::mutex> lock(m);
     QVERIFY(workThread != std::this_thread::get_id());
-    QCOMPARE(profile, uchar(0)); // the transfer failed: the failed query's profile
+    QCOMPARE(profile, uchar(9)); // the transfer failed: the profile stays as it was
 }
 
 void TestHungKeyboard::detachedResultIsDroppedWhenItsContextHasGone()

@@ -74,8 +74,9 @@ void TestTransport::unplugBetweenCommandsFailsAtOnceWithoutIo()
 
     // Later commands do not even try until the next discovery.
     uchar profile = 3;
-    link.hid->hid_A1H_GetCurrentProfile(profile);
-    QCOMPARE(profile, uchar(0));
+    QVERIFY(!link.hid->readCurrentProfile(profile));
+    QCOMPARE(profile, uchar(3));
+    QCOMPARE(link.hid->lastError(), TransferError::NoDevice);
     QCOMPARE(link.backend->openCount(), opensBefore + 1);
     QVERIFY(link.kb->reports().empty());
 

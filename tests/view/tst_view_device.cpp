@@ -420,10 +420,10 @@ private slots:
         view->syncFW();
         QCOMPARE(view->ui_A1H_GetCurrentProfile(), QVariant(2));
         QCOMPARE(view->layoutType(), uchar(0));
-        // A failed query reads as profile 0.
+        // A failed query is no answer: the view keeps the profile it knew.
         kb->unplug();
         view->syncFW();
-        QCOMPARE(view->ui_A1H_GetCurrentProfile(), QVariant(0));
+        QCOMPARE(view->ui_A1H_GetCurrentProfile(), QVariant(2));
     }
 
     void firmwareVersion_data()
