@@ -1,5 +1,6 @@
 #include "sim/sim_backend.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -74,23 +75,47 @@ std::vector<HidDeviceInfo> SimHidBackend::enumerate(uint16_t vendorId, uint16_t 
     return out;
 }
 
+const SimHidBackend::Entry *SimHidBackend::entryFor(const std::string &path, std::string *kind) const
+{
+    unsigned n = 0;
+    char k[8] = {};
+    if (std::sscanf(path.c_str(), "sim:%u:%7s", &n, k) != 2 || n >= keyboards_.size())
+        return nullptr;
+    *kind = k;
+    return &keyboards_[n];
+}
+
 std::unique_ptr<HidDevice> SimHidBackend::openPath(const std::string &path)
 {
     std::lock_guard<std::mutex> lock(m_);
     ++opens_;
-    unsigned n = 0;
-    char kind[8] = {};
-    if (std::sscanf(path.c_str(), "sim:%u:%7s", &n, kind) != 2 || n >= keyboards_.size())
+    std::string k;
+    const Entry *e = entryFor(path, &k);
+    if (!e || !e->keyboard->isPlugged() || e->keyboard->accessDenied())
         return nullptr;
-    const Entry &e = keyboards_[n];
-    if (!e.keyboard->isPlugged())
-        return nullptr;
-    const std::string k(kind);
-    if (k == "cmd" && e.options.commandInterface)
-        return std::make_unique<SimHidDevice>(e.keyboard, SimKeyboard::Interface::Command, e.keyboard->generation());
-    if (k == "evt" && e.options.eventInterface)
-        return std::make_unique<SimHidDevice>(e.keyboard, SimKeyboard::Interface::Event, e.keyboard->generation());
+    if (k == "cmd" && e->options.commandInterface)
+        return std::make_unique<SimHidDevice>(e->keyboard, SimKeyboard::Interface::Command, e->keyboard->generation());
+    if (k == "evt" && e->options.eventInterface)
+        return std::make_unique<SimHidDevice>(e->keyboard, SimKeyboard::Interface::Event, e->keyboard->generation());
     return nullptr; // the boot interface belongs to the system's keyboard driver
+}
+
+std::string SimHidBackend::lockFile(const std::string &path) const
+{
+    std::lock_guard<std::mutex> lock(m_);
+    std::string k;
+    const Entry *e = entryFor(path, &k);
+    return e ? e->options.lockFile : std::string();
+}
+
+int SimHidBackend::probeAccess(const std::string &path) const
+{
+    std::lock_guard<std::mutex> lock(m_);
+    std::string k;
+    const Entry *e = entryFor(path, &k);
+    if (!e || !e->keyboard->isPlugged())
+        return ENOENT;
+    return e->keyboard->accessDenied() ? EACCES : 0;
 }
 
 int SimHidBackend::openCount() const

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 // Which interfaces a simulated keyboard exposes, and under which ids.
@@ -14,6 +15,8 @@ struct SimDeviceOptions {
     bool eventInterface = true;
     uint16_t vendorId = 0x04d9;
     uint16_t productId = 0xa1cd;
+    // The file the links lock for each transfer; empty: none (one link, one process).
+    std::string lockFile;
 };
 
 class SimHidBackend final : public HidBackend {
@@ -28,11 +31,17 @@ public:
 
     std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
     std::unique_ptr<HidDevice> openPath(const std::string &path) override;
+    std::string lockFile(const std::string &path) const override;
+    int probeAccess(const std::string &path) const override;
 
     int openCount() const;
     int enumerateCount() const; // discoveries that asked for devices
 
 private:
+    struct Entry;
+    // The entry a path names, or null.
+    const Entry *entryFor(const std::string &path, std::string *kind) const;
+
     struct Entry {
         std::shared_ptr<SimKeyboard> keyboard;
         Options options;

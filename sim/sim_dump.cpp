@@ -56,6 +56,10 @@ bool writeSimState(const SimKeyboard &keyboard, const QString &path)
     }
     text += line("commands", codes);
     text += line("commandParams", params);
+    text += "requests=" + QByteArray::number(keyboard.requestCount()) + '\n';
+    text += "interrupted=" + QByteArray::number(keyboard.interruptedDataPhases()) + '\n';
+    text += "rejected=" + QByteArray::number(keyboard.rejectedRequests()) + '\n';
+    text += "plugged=" + QByteArray::number(keyboard.isPlugged() ? 1 : 0) + '\n';
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;

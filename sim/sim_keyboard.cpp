@@ -69,6 +69,18 @@ void SimKeyboard::setSilent(bool silent)
     cv_.notify_all();
 }
 
+void SimKeyboard::setAccessDenied(bool denied)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    accessDenied_ = denied;
+}
+
+bool SimKeyboard::accessDenied() const
+{
+    std::lock_guard<std::mutex> lock(m_);
+    return accessDenied_;
+}
+
 void SimKeyboard::setWriteDelay(std::chrono::milliseconds delay)
 {
     std::lock_guard<std::mutex> lock(m_);
@@ -119,10 +131,28 @@ SimKeyboard::ReadRequest SimKeyboard::lastRead(Interface iface) const
     return iface == Interface::Event ? lastEventRead_ : lastCommandRead_;
 }
 
+void SimKeyboard::setFeatureReplyEcho(uint8_t code)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    replyEcho_ = code;
+}
+
 int SimKeyboard::rejectedRequests() const
 {
     std::lock_guard<std::mutex> lock(m_);
     return rejected_;
+}
+
+int SimKeyboard::interruptedDataPhases() const
+{
+    std::lock_guard<std::mutex> lock(m_);
+    return interrupted_;
+}
+
+int SimKeyboard::requestCount() const
+{
+    std::lock_guard<std::mutex> lock(m_);
+    return requests_;
 }
 
 void SimKeyboard::emitLightingEvent(const std::array<uint8_t, 7> &ledType)
@@ -151,6 +181,12 @@ std::vector<SimKeyboard::Report> SimKeyboard::reports() const
 {
     std::lock_guard<std::mutex> lock(m_);
     return reports_;
+}
+
+void SimKeyboard::setReportLimit(size_t limit)
+{
+    std::lock_guard<std::mutex> lock(m_);
+    reportLimit_ = limit;
 }
 
 void SimKeyboard::clearReports()
@@ -265,6 +301,8 @@ const SimKeyboard::Profile &SimKeyboard::cur() const
 
 void SimKeyboard::record(ReportKind kind, const unsigned char *data, size_t length)
 {
+    if (reportLimit_ > 0 && reports_.size() >= reportLimit_)
+        reports_.erase(reports_.begin(), reports_.begin() + static_cast<long>(reports_.size() / 2));
     reports_.push_back(Report{kind, std::vector<uint8_t>(data, data + length), std::chrono::steady_clock::now()});
     cv_.notify_all();
 }
@@ -302,6 +340,10 @@ int SimKeyboard::onSendFeature(uint64_t gen, const unsigned char *data, size_t l
         ++rejected_;
         return -1;
     }
+    ++requests_;
+    // Like the real keyboard, a new request ends whatever data phase was under way.
+    if (outExpected_ > 0 || !inQueue_.empty())
+        ++interrupted_;
     std::copy(data + 1, data + 9, lastRequest_.begin());
     outExpected_ = 0;
     outData_.clear();
@@ -325,6 +367,8 @@ int SimKeyboard::onGetFeature(uint64_t gen, unsigned char *data, size_t length)
     std::vector<uint8_t> reply(replyBytes_.size() + 1);
     reply[0] = replyReportId_;
     std::copy(replyBytes_.begin(), replyBytes_.end(), reply.begin() + 1);
+    if (replyEcho_ != 0)
+        reply[1] = replyEcho_;
     std::copy(reply.begin(), reply.begin() + static_cast<long>(total), data);
     record(ReportKind::GetFeature, data, total);
     return static_cast<int>(total);
@@ -386,7 +430,12 @@ int SimKeyboard::onRead(uint64_t gen, Interface iface, unsigned char *data, size
         record(ReportKind::Event, report.data(), report.size());
         return static_cast<int>(n);
     }
-    if (silent_ || inQueue_.empty())
+    if (silent_) {
+        // A silent keyboard drops its answer: nothing of it is left for a later read.
+        inQueue_.clear();
+        return 0;
+    }
+    if (inQueue_.empty())
         return 0;
     const auto report = inQueue_.front();
     inQueue_.pop_front();

@@ -44,6 +44,10 @@ public:
 
     // A silent keyboard accepts every report but never delivers an input report.
     void setSilent(bool silent);
+    // The keyboard is present, but the user may not open it (its node lacks the access
+    // rights): it is listed, every open fails with EACCES.
+    void setAccessDenied(bool denied);
+    bool accessDenied() const;
     // Holds every output report for this long before accepting it (a slow keyboard).
     void setWriteDelay(std::chrono::milliseconds delay);
     // While held, output reports wait until released (or the keyboard is unplugged).
@@ -64,9 +68,17 @@ public:
     void setFeatureReplyLength(size_t bytes);
     void setFeatureReplyReportId(uint8_t id);
 
+    // A reply that echoes this command code instead of the request's (0: the request's).
+    void setFeatureReplyEcho(uint8_t code);
+
     // Requests without the 55 AA marker (every command but 08H and 0FH carries it) are
     // stalled: the send fails and nothing is applied.
     int rejectedRequests() const;
+    // Requests that arrived while another command's data phase was still under way: the
+    // data phase is cut in two, and its data goes to the wrong command.
+    int interruptedDataPhases() const;
+    // Feature-report requests received so far.
+    int requestCount() const;
 
     // The last input-report read on an interface: buffer size and time-out (ms) asked for.
     enum class Interface { Command, Event };
@@ -82,8 +94,10 @@ public:
     // Queues any report on the event interface as it stands (other lengths, report ids).
     void emitEventReport(const std::vector<uint8_t> &bytes);
 
-    // Everything the keyboard received or delivered, in order.
+    // Everything the keyboard received or delivered, in order; with a limit set, only the
+    // latest (a keyboard that serves for hours must not grow without bound).
     std::vector<Report> reports() const;
+    void setReportLimit(size_t limit);
     void clearReports();
     // Blocks until at least n reports of the kind were recorded, or the timeout passed.
     bool waitForReports(ReportKind kind, size_t n, std::chrono::milliseconds timeout) const;
@@ -124,13 +138,17 @@ private:
     bool plugged_ = true;
     uint64_t generation_ = 1;
     bool silent_ = false;
+    bool accessDenied_ = false;
     std::chrono::milliseconds writeDelay_{0};
     bool holdWrites_ = false;
     std::chrono::milliseconds featureHang_{0};
     int hungTransfers_ = 0;
     size_t replyLength_ = 0;
     uint8_t replyReportId_ = 0;
+    uint8_t replyEcho_ = 0;
     int rejected_ = 0;
+    int interrupted_ = 0;
+    int requests_ = 0;
     ReadRequest lastCommandRead_;
     ReadRequest lastEventRead_;
 
@@ -152,4 +170,5 @@ private:
     std::deque<std::array<uint8_t, kReportLength>> inQueue_;
     std::deque<std::vector<uint8_t>> eventQueue_;
     std::vector<Report> reports_;
+    size_t reportLimit_ = 0;
 };
