@@ -48,6 +48,8 @@ Request parseArguments(const QStringList &arguments)
             optionsDone = true;
         } else if (!optionsDone && a == QLatin1String("--simulate")) {
             r.simulate = true;
+        } else if (!optionsDone && a == QLatin1String("--simulate-shared")) {
+            r.simulateShared = true;
         } else if (!optionsDone && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
             r.command = Command::Help;
             return r;
@@ -114,7 +116,7 @@ Request parseArguments(const QStringList &arguments)
 QString helpText()
 {
     return QStringLiteral(
-        "Usage: r5ctl [--simulate] COMMAND [ARGUMENTS]\n"
+        "Usage: r5ctl [--simulate | --simulate-shared] COMMAND [ARGUMENTS]\n"
         "Reads and changes the settings of the R5 gaming keyboard from scripts and terminals.\n"
         "\n"
         "Commands:\n"
@@ -135,22 +137,26 @@ QString helpText()
         "  help                  Show this text.\n"
         "\n"
         "Options:\n"
-        "  --simulate            Use a simulated keyboard instead of USB devices (as r5config does).\n"
+        "  --simulate            Use a simulated keyboard of this command alone instead of USB devices.\n"
+        "  --simulate-shared     Use the simulated keyboard shared with r5config --simulate-shared\n"
+        "                        (r5sim, started when none runs).\n"
         "  -h, --help            Show this text.\n"
         "  --version             Show the version.\n"
         "\n"
         "Every setting sent is read back from the keyboard; the command fails when the keyboard\n"
-        "does not report it. r5ctl writes no file but the one given to export.\n"
+        "does not report it. Like the window, apply, lighting, macro and profile N record what\n"
+        "the keyboard took in your profiles and macros ($XDG_DATA_HOME/r5config), and a running\n"
+        "window follows; export writes no file but the one given.\n"
         "\n"
         "Exit status:\n"
         "  0  success\n"
         "  1  other failure\n"
         "  2  bad command line\n"
-        "  3  no keyboard found\n"
+        "  3  no keyboard found, or no permission to use it\n"
         "  4  keyboard busy, not answering, or it did not take the setting\n"
         "  5  file missing, unreadable or not valid\n"
         "  6  value out of range\n"
-        "  7  output file cannot be written\n");
+        "  7  output file, profile or macro cannot be written\n");
 }
 
 } // namespace cli

@@ -24,7 +24,8 @@ enum class Command { Help, Version, List, Info, ShowProfile, SetProfile, Apply, 
 
 struct Request {
     Command command = Command::Help;
-    bool simulate = false;
+    bool simulate = false;          // a simulated keyboard of this process alone
+    bool simulateShared = false;    // the shared simulated keyboard (r5sim)
     int profile = 0;                // 1 .. 10, as the profile files are numbered
     std::array<int, 7> lighting{};  // type, brightness, speed, direction, color, bl0, bl1
     int slot = 0;                   // macro slot, from 0

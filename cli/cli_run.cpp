@@ -1,16 +1,22 @@
 #include "cli/cli_run.h"
 
-#include "cli/profile_file.h"
 #include "device/hid_thread.h"
+#include "ipc/keyboard_notice.h"
 #include "macro/macro_download.h"
 #include "macro/macro_encoder.h"
 #include "macro/macro_library.h"
 #include "store/device_values.h"
+#include "store/ini_values.h"
 #include "store/key_codes.h"
+#include "store/paths.h"
+#include "store/profile_content.h"
 
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <optional>
 
 namespace cli {
 
@@ -39,12 +45,59 @@ public:
         return cur < uint(links.size()) && !links.at(cur).commandPath.isEmpty();
     }
 
-    // After a failed exchange: gone (the open failed and emptied the path) or silent.
+    // After a failed exchange: gone (the open failed and emptied the path), held by
+    // another program past the time-out, or silent.
     Exit lost(const QString &what)
     {
         if (!present())
             return fail(kNoKeyboard, QStringLiteral("the keyboard went away while %1").arg(what));
-        return fail(kNotAnswering, QStringLiteral("the keyboard is busy or not answering (%1)").arg(what));
+        if (link_.lastError() == TransferError::Busy)
+            return fail(kNotAnswering,
+                        QStringLiteral("the keyboard is busy: another program kept it for more than %1 s (%2)")
+                            .arg(Hid_Thread::kQueryTimeoutMs / 1000.0)
+                            .arg(what));
+        return fail(kNotAnswering, QStringLiteral("the keyboard is not answering (%1)").arg(what));
+    }
+
+    // kOk when a keyboard was found and this user may use it.
+    Exit checkKeyboard()
+    {
+        const int access = link_.commandAccessError();
+        if (access == EACCES || access == EPERM) {
+            const QList<DeviceLink> links = link_.deviceList();
+            const QString node = links.isEmpty() ? QString() : links.at(0).commandPath;
+            return fail(kNoKeyboard,
+                        QStringLiteral("permission denied: the keyboard is at %1, but this user may not use it. The "
+                                       "udev rule 60-r5-keyboard.rules gives access to the user logged in at the seat "
+                                       "(the local screen and keyboard) only; for ssh or headless use, see \"Access\" "
+                                       "in man r5ctl")
+                            .arg(node));
+        }
+        if (!present())
+            return fail(kNoKeyboard, QStringLiteral("no keyboard found"));
+        return kOk;
+    }
+
+    // The keyboard's current profile (from 0), or nullopt after a failed read.
+    std::optional<int> currentProfile()
+    {
+        uchar profile = 0;
+        if (!link_.readCurrentProfile(profile))
+            return std::nullopt;
+        return int(profile);
+    }
+
+    // What the keyboard took goes into the user's profile, as the window records it. A
+    // profile beyond the installation's files is not recorded anywhere.
+    Exit record(int profile, const store::ProfileContent &content)
+    {
+        if (profile < 0 || profile >= limits_.profiles)
+            return kOk;
+        QString message;
+        if (!store::recordProfileContent(paths::profile(profile + 1), content, &message))
+            return fail(kCannotWrite, QStringLiteral("the keyboard took the settings, but they cannot be recorded: %1")
+                                          .arg(message));
+        return kOk;
     }
 
     // Every write is handed to the link's sender; wait until it has gone out.
@@ -100,7 +153,9 @@ public:
     Exit macro(const QString &file, int slot, const QString &keyCodeDefPath);
 
 private:
-    Exit sendProfile(const ProfileContent &content);
+    Exit sendProfile(const store::ProfileContent &content);
+    Exit sendAndRecord(const store::ProfileContent &content);
+    Exit recordMacro(int slot, const QStringList &lines, const QString &file);
 
     Hid_Thread &link_;
     Limits limits_;
@@ -127,9 +182,8 @@ Exit Runner::info()
 {
     ushort version = 0;
     uchar layout = 0;
-    link_.hid_80H_GetFWVersion(version, layout);
     uchar b1 = 0, b2 = 0, b3 = 0;
-    if (version == 0 || !link_.readKeyboardOption(b1, b2, b3))
+    if (!link_.readFirmware(version, layout) || !link_.readKeyboardOption(b1, b2, b3))
         return lost(QStringLiteral("reading the firmware version"));
     auto hex2 = [](int byte) { return QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')); };
     out_ << "firmware\t" << hex2(version >> 8) << '.' << hex2(version & 0xFF) << Qt::endl;
@@ -140,15 +194,10 @@ Exit Runner::info()
 
 Exit Runner::showProfile()
 {
-    std::array<uchar, 7> led{};
-    uchar profile = 0;
-    // The profile read reports no outcome; an answered read on each side of it does.
-    if (!readLed(led))
+    const auto profile = currentProfile();
+    if (!profile)
         return lost(QStringLiteral("reading the current profile"));
-    link_.hid_A1H_GetCurrentProfile(profile);
-    if (!readLed(led))
-        return lost(QStringLiteral("reading the current profile"));
-    out_ << int(profile) + 1 << Qt::endl;
+    out_ << *profile + 1 << Qt::endl;
     return kOk;
 }
 
@@ -159,27 +208,51 @@ Exit Runner::setProfile(int profile)
     link_.hid_21H_SetCurrentProfile(uchar(profile - 1));
     if (!settle())
         return lost(QStringLiteral("switching the profile"));
-    std::array<uchar, 7> led{};
-    uchar now = 0;
-    link_.hid_A1H_GetCurrentProfile(now);
-    if (!readLed(led))
+    const auto now = currentProfile();
+    if (!now)
         return lost(QStringLiteral("switching the profile"));
-    if (now != profile - 1)
+    if (*now != profile - 1)
         return fail(kNotAnswering, QStringLiteral("the keyboard did not switch to profile %1").arg(profile));
-    return kOk;
+    // The others (a window, the switcher) follow.
+    ipc::publishProfile(profile - 1);
+    // As the window does after a switch: the profile's lighting and palette as the keyboard
+    // has them.
+    store::ProfileContent c;
+    std::array<uchar, 7> led{};
+    if (readLed(led))
+        c.ledType = led;
+    store::SevenColorBlock block{};
+    if (link_.hid_B0H_GetSevenColor(block.data()))
+        c.palette = store::paletteFromBlock(block);
+    if (c.isEmpty())
+        return kOk;
+    return record(profile - 1, c);
 }
 
 Exit Runner::lighting(const std::array<int, 7> &values)
 {
-    ProfileContent content;
+    store::ProfileContent content;
     std::array<uchar, 7> led{};
     for (int i = 0; i < 7; ++i)
         led[i] = uchar(values[i]);
     content.ledType = led;
-    return sendProfile(content);
+    return sendAndRecord(content);
 }
 
-Exit Runner::sendProfile(const ProfileContent &c)
+Exit Runner::sendAndRecord(const store::ProfileContent &content)
+{
+    // Where to record is known before anything is sent: a profile read that fails leaves
+    // the keyboard untouched.
+    const auto profile = currentProfile();
+    if (!profile)
+        return lost(QStringLiteral("reading the current profile"));
+    const Exit sent = sendProfile(content);
+    if (sent != kOk)
+        return sent;
+    return record(*profile, content);
+}
+
+Exit Runner::sendProfile(const store::ProfileContent &c)
 {
     // Sent in the order the program applies them; then everything is read back.
     store::KeyMatrix matrix{};
@@ -244,19 +317,18 @@ Exit Runner::sendProfile(const ProfileContent &c)
 
 Exit Runner::apply(const QString &file)
 {
-    ProfileContent content;
+    store::ProfileContent content;
     QString message;
-    const Exit e = readProfileFile(file, &content, &message);
-    if (e != kOk)
-        return fail(e, message);
-    if (!present())
-        return fail(kNoKeyboard, QStringLiteral("no keyboard found"));
-    return sendProfile(content);
+    if (!store::readProfileContent(file, &content, &message))
+        return fail(kBadFile, message);
+    if (const Exit e = checkKeyboard(); e != kOk)
+        return e;
+    return sendAndRecord(content);
 }
 
 Exit Runner::exportTo(const QString &file)
 {
-    ProfileContent c;
+    store::ProfileContent c;
     const QString what = QStringLiteral("reading its settings");
     std::array<uchar, 7> led{};
     if (!readLed(led))
@@ -280,9 +352,8 @@ Exit Runner::exportTo(const QString &file)
         c.pictures[n] = store::pictureFromPlanes(planes);
     }
     QString message;
-    const Exit e = writeProfileFile(file, c, &message);
-    if (e != kOk)
-        return fail(e, message);
+    if (!store::writeProfileContent(file, c, &message))
+        return fail(kCannotWrite, message);
     return kOk;
 }
 
@@ -319,8 +390,8 @@ Exit Runner::macro(const QString &file, int slot, const QString &keyCodeDefPath)
     if (!macro::toSlotBuffer(stream, buffer))
         return fail(kBadFile, QStringLiteral("%1: the macro needs %2 bytes, a slot holds %3")
                                   .arg(file).arg(stream.size()).arg(macro::kSlotBytes));
-    if (!present())
-        return fail(kNoKeyboard, QStringLiteral("no keyboard found"));
+    if (const Exit e = checkKeyboard(); e != kOk)
+        return e;
     macro::downloadStream(&link_, uchar(slot), stream);
     if (!settle())
         return lost(QStringLiteral("downloading the macro"));
@@ -329,6 +400,40 @@ Exit Runner::macro(const QString &file, int slot, const QString &keyCodeDefPath)
         return lost(QStringLiteral("reading the macro back"));
     if (back != buffer)
         return fail(kNotAnswering, QStringLiteral("the keyboard did not take the macro"));
+    return recordMacro(slot, lines, file);
+}
+
+Exit Runner::recordMacro(int slot, const QStringList &lines, const QString &file)
+{
+    // As the window keeps it: the library's macro bound to the slot holds what the slot
+    // plays (one is made for the slot when none is bound to it).
+    MacroLibrary library(paths::macroDir());
+    QString name;
+    for (const QString &fileName : library.fileNames()) {
+        const QString candidate = fileName.chopped(4);
+        const QVariantList config = library.loadConfig(candidate);
+        if (!config.isEmpty() && config.at(0).toInt() == slot) {
+            name = candidate;
+            break;
+        }
+    }
+    const QString why = QStringLiteral("the keyboard took the macro, but it cannot be recorded in %1")
+                            .arg(paths::macroDir());
+    if (name.isEmpty()) {
+        name = library.create();
+        if (name.isEmpty())
+            return fail(kCannotWrite, why);
+    }
+    int repeat = 1;
+    {
+        const QSettings s(file, QSettings::IniFormat);
+        bool ok = false;
+        const int r = ini::toText(s.value(QStringLiteral("config/repeat"))).toInt(&ok);
+        if (ok && r >= 1 && r <= 3)
+            repeat = r;
+    }
+    if (!library.saveLines(name, lines) || !library.setConfig(name, {slot, repeat}, link_.currentDevice()))
+        return fail(kCannotWrite, why);
     return kOk;
 }
 
@@ -356,8 +461,8 @@ Exit run(const Request &request, Hid_Thread &link, const Limits &limits, const Q
     default:
         break;
     }
-    if (!r.present())
-        return r.fail(kNoKeyboard, QStringLiteral("no keyboard found"));
+    if (const Exit e = r.checkKeyboard(); e != kOk)
+        return e;
     switch (request.command) {
     case Command::Info:
         return r.info();

@@ -4,6 +4,7 @@
 #include "cli/cli_run.h"
 #include "device/device_table.h"
 #include "device/hid_thread.h"
+#include "sim/shared_backend.h"
 #include "sim/sim_backend.h"
 #include "store/ap_config.h"
 #include "store/hw_def.h"
@@ -37,7 +38,14 @@ int main(int argc, char *argv[])
     // data is read relative to the installation's folder.
     if (!request.file.isEmpty())
         request.file = QFileInfo(request.file).absoluteFilePath();
-    QDir::setCurrent(store::installationRoot(QCoreApplication::applicationDirPath()));
+    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString root = store::installationRoot(appDir);
+    QDir::setCurrent(root);
+    // The same per-user data as the window: what r5ctl sends, it records there.
+    const store::DataLocation data = store::selectDataLocation(root, root != QDir(appDir).absolutePath());
+    if (!data.error.isEmpty())
+        err << "r5ctl: warning: profiles and macros cannot be recorded: " << data.error << Qt::endl;
+    store::cleanUpInterruptedWrites(paths::writableModules());
 
     const HwLimits hw = readHwLimits(paths::hwDef());
     cli::Limits limits;
@@ -52,8 +60,17 @@ int main(int argc, char *argv[])
     }
 
     std::unique_ptr<HidBackend> backend;
-    if (request.simulate)
+    if (request.simulate) {
         backend = std::make_unique<SimHidBackend>(std::make_shared<SimKeyboard>());
+    } else if (request.simulateShared) {
+        const std::string folder = SharedSimBackend::defaultFolder();
+        QString why;
+        if (!SharedSimBackend::ensureServer(folder, &why)) {
+            err << "r5ctl: " << why << Qt::endl;
+            return cli::kNoKeyboard;
+        }
+        backend = std::make_unique<SharedSimBackend>(folder);
+    }
     Hid_Thread link(std::move(backend));
     link.buildDeviceList(readDeviceTable(paths::deviceTable(), productNames));
     return cli::run(request, link, limits, paths::keyCodeDef(), out, err);

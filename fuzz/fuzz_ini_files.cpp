@@ -1,5 +1,5 @@
 // Every reader of the INI files: the first byte picks the file kind, the rest is the file.
-#include "cli/profile_file.h"
+#include "store/profile_content.h"
 #include "device/device_table.h"
 #include "fuzz_support.h"
 #include "macro/macro_library.h"
@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     case 2: { // profiles and exported profiles
         const QString path = fuzz::writeInput(QStringLiteral("p1.pf"), data, size);
-        cli::ProfileContent content;
+        store::ProfileContent content;
         QString message;
-        cli::readProfileFile(path, &content, &message);
+        store::readProfileContent(path, &content, &message);
         store::defaultProfileValue(path, QStringLiteral("color/ledType"));
         QFile::remove(path);
         break;

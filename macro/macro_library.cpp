@@ -1,7 +1,9 @@
 #include "macro/macro_library.h"
 
 #include "store/atomic_file.h"
+#include "store/data_lock.h"
 #include "store/ini_values.h"
+#include "store/own_writes.h"
 #include "store/settings_file.h"
 
 #include <QDebug>
@@ -104,6 +106,10 @@ bool MacroLibrary::writeNewFile(const QString &path, int index)
 QString MacroLibrary::create()
 {
     QDir().mkpath(folder_);
+    // Another program may be making a macro too: the free name is taken under the lock.
+    store::DataLock lock(folder_ + QStringLiteral("/.new"));
+    if (!lock.ok())
+        return {};
     for (int n = 1; n < INT_MAX; ++n) {
         const QString name = defaultName(n);
         const QString path = filePath(name);
@@ -117,9 +123,12 @@ QString MacroLibrary::create()
 bool MacroLibrary::remove(const QString &name)
 {
     const QString path = filePath(name);
-    if (!isFile(path))
+    store::DataLock lock(path);
+    if (!lock.ok() || !isFile(path))
         return false;
-    return QFile::remove(path);
+    const bool removed = QFile::remove(path);
+    store::noteOwnWrite(path);
+    return removed;
 }
 
 QStringList MacroLibrary::loadLines(const QString &name) const
@@ -195,18 +204,42 @@ bool MacroLibrary::exportTo(const QString &name, const QString &targetPath) cons
     return atomicCopy(path, targetPath);
 }
 
-bool MacroLibrary::rename(const QString &oldName, const QString &newName)
+bool MacroLibrary::rename(const QString &oldName, const QString &newName, RenameError *error)
 {
+    auto refuse = [error](RenameError why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (error)
+        *error = RenameError::None;
     const QString from = filePath(oldName);
     const QString to = filePath(newName);
-    if (!isFile(from) || to.isEmpty() || isTaken(to))
-        return false;
-    return QFile::rename(from, to);
+    if (to.isEmpty())
+        return refuse(RenameError::BadName);
+    // Every later save writes through a temporary name 8 characters longer than the file's.
+    if (QFile::encodeName(QFileInfo(to).fileName()).size() + 8 > NAME_MAX)
+        return refuse(RenameError::TooLong);
+    store::DataLock lock(to);
+    if (!lock.ok())
+        return refuse(RenameError::Failed);
+    if (!isFile(from))
+        return refuse(RenameError::Failed);
+    if (isTaken(to))
+        return refuse(RenameError::Taken);
+    if (!QFile::rename(from, to))
+        return refuse(RenameError::Failed);
+    store::noteOwnWrite(from);
+    store::noteOwnWrite(to);
+    return true;
 }
 
 void MacroLibrary::initSlots(int slotCount)
 {
     slotCount = qBound(0, slotCount, 255);
+    store::DataLock lock(folder_ + QStringLiteral("/.slots"));
+    if (!lock.ok())
+        return;
     std::array<bool, 256> free;
     free.fill(true);
 
@@ -222,6 +255,7 @@ void MacroLibrary::initSlots(int slotCount)
     for (const QString &path : doomed) {
         qDebug().noquote() << QStringLiteral("REMOVE: ") + path;
         QFile::remove(path);
+        store::noteOwnWrite(path);
     }
 
     if (slotCount > 0)

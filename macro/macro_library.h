@@ -53,9 +53,11 @@ public:
     // Copies an existing macro to targetPath, replacing a file there only once the copy
     // is complete.
     bool exportTo(const QString &name, const QString &targetPath) const;
-    // Renames a macro file; nothing happens when the old file is missing or the new one
-    // exists.
-    bool rename(const QString &oldName, const QString &newName);
+    // Why a rename was refused.
+    enum class RenameError { None, BadName, TooLong, Taken, Failed };
+    // Renames a macro file; nothing happens when the old file is missing, the new name is
+    // not a file name, too long for its folder, or taken.
+    bool rename(const QString &oldName, const QString &newName, RenameError *error = nullptr);
     // Leaves exactly one macro file per slot 0 .. slotCount-1: removes unbound files,
     // files bound outside the range and later claimants of a slot (in name order), then
     // creates a file for every unclaimed slot.

@@ -1,10 +1,23 @@
 #include "store/atomic_file.h"
 
+#include "store/data_lock.h"
+#include "store/own_writes.h"
+
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,62 +28,213 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Removes the temporary file unless it was renamed into place.
+class TemporaryName {
+public:
+    explicit TemporaryName(const QString &path) : path_(path) {}
+    ~TemporaryName()
+    {
+        if (!path_.isEmpty())
+            QFile::remove(path_);
+    }
+    TemporaryName(const TemporaryName &) = delete;
+    TemporaryName &operator=(const TemporaryName &) = delete;
+    const QString &path() const { return path_; }
+    void release() { path_.clear(); }
+
+private:
+    QString path_;
+};
+
+// The permissions a new file gets: 0666 less the umask, read without changing it (the
+// umask call would, for a moment, for every thread).
+QFileDevice::Permissions newFilePermissions()
+{
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint m = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = static_cast<mode_t>(m);
+                break;
+            }
+        }
+    }
+    const mode_t mode = 0666 & ~mask;
+    QFileDevice::Permissions p;
+    if (mode & S_IRUSR)
+        p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    if (mode & S_IWUSR)
+        p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
+    if (mode & S_IRGRP)
+        p |= QFileDevice::ReadGroup;
+    if (mode & S_IWGRP)
+        p |= QFileDevice::WriteGroup;
+    if (mode & S_IROTH)
+        p |= QFileDevice::ReadOther;
+    if (mode & S_IWOTH)
+        p |= QFileDevice::WriteOther;
+    return p;
+}
+
+// Read-only in the sense a user means: no write permission at all, or none for us. (The
+// access check alone would let root write over a file its owner protected.)
+bool isReadOnly(const QString &path)
+{
+    struct stat st = {};
+    const QByteArray native = QFile::encodeName(path);
+    if (::stat(native.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & 0222) == 0 || ::access(native.constData(), W_OK) != 0;
+}
+
+bool syncFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// After a rename: the new directory entry is on the disk too, not only the file's data.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
+
+namespace store {
+
+QString resolveTarget(const QString &path)
+{
+    const QFileInfo link(path);
+    // A link to a file is followed, as QSettings does, so the file it names gets the new
+    // content and the link stays; a dangling link is not followed.
+    if (link.isSymLink() && link.exists())
+        return link.canonicalFilePath();
+    return path;
+}
+
+bool replaceFile(const QString &given, const ContentWriter &write, QString *error)
+{
+    if (given.isEmpty())
+        return fail(error, QStringLiteral("empty file name"));
+    const QString path = resolveTarget(given);
+    const QFileInfo before(path);
+    const bool existed = before.exists() && !before.isSymLink();
+    if (existed && !before.isFile())
+        return fail(error, QStringLiteral("%1: not a file").arg(path));
+    if (existed && isReadOnly(path))
+        return fail(error, QStringLiteral("%1: the file is read-only").arg(path));
+    const qint64 oldSize = existed ? before.size() : -1;
+    const QDateTime oldTime = existed ? before.lastModified() : QDateTime();
+    const QFileDevice::Permissions oldPermissions = existed ? before.permissions() : QFileDevice::Permissions();
+
+    // Hidden and without the target's suffix, so no folder listing of the program takes it
+    // for a file of its own.
+    const QString folder = before.absolutePath();
+    const QString pattern = folder + QStringLiteral("/.") + before.fileName() + QStringLiteral(".XXXXXX");
+    if (QFile::encodeName(QFileInfo(pattern).fileName()).size() > NAME_MAX)
+        return fail(error, QStringLiteral("%1: the name is too long for its folder").arg(path));
+    QString reserved;
+    {
+        QTemporaryFile file(pattern);
+        file.setAutoRemove(false);
+        if (!file.open())
+            return fail(error, QStringLiteral("%1: its folder cannot be written (%2)").arg(path, file.errorString()));
+        reserved = file.fileName();
+    }
+    TemporaryName temporary(reserved);
+
+    if (write && !write(temporary.path(), error))
+        return false;
+    if (!syncFile(temporary.path()))
+        return fail(error, QStringLiteral("%1: the new content could not be written completely (is the disk full?)")
+                               .arg(path));
+    QFile::setPermissions(temporary.path(), existed ? oldPermissions : newFilePermissions());
+    // rename(2) replaces the target in one step; QFile::rename refuses an existing target.
+    if (std::rename(QFile::encodeName(temporary.path()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(error, QStringLiteral("%1: %2").arg(path, systemError(errno)));
+    temporary.release();
+    syncFolder(folder);
+
+    // QSettings objects on path must see the new content.
+    if (existed)
+        markReplaced(path, oldSize, oldTime);
+    noteOwnWrite(path);
+    return true;
+}
+
+int removeStaleTemporaries(const QString &folder)
+{
+    // What replaceFile leaves when killed between making its temporary file and the rename
+    // (and what QSettings leaves beside that one); only names of data files (".bin").
+    static const QRegularExpression stale(QStringLiteral("^\\.[^/]+\\.bin(\\.[A-Za-z0-9]{6})+$"));
+    DataLock lock(folder + QStringLiteral("/.probe"));
+    if (!lock.ok())
+        return 0; // another program is writing: its temporary file is in use
+    int removed = 0;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (stale.match(name).hasMatch() && QFile::remove(folder + QLatin1Char('/') + name))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace store
 
 bool atomicCopy(const QString &source, const QString &target, QString *error)
 {
     if (source.isEmpty() || target.isEmpty())
         return fail(error, QStringLiteral("empty file name"));
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()
-        && QFileInfo::exists(source))
+    if (QFileInfo::exists(source) && QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return true; // copying a file onto itself changes nothing
-
-    QFile in(source);
     if (!QFileInfo(source).isFile())
         return fail(error, QStringLiteral("%1: not a file").arg(source));
+    QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("%1: %2").arg(source, in.errorString()));
 
-    const QFileInfo before(target);
-    const bool existed = before.isFile();
-    const qint64 oldSize = before.size();
-    const QDateTime oldTime = before.lastModified();
-
-    // QSaveFile writes a temporary file beside the target and renames it over the target
-    // on commit; direct writing is never allowed, so a failure leaves the target as it was.
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    // Unbuffered, so a short write (a full disk) shows in the write's own result: a
-    // buffered one is flushed at commit, which does not notice a partial flush and would
-    // rename a truncated copy over the target.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, QStringLiteral("%1: %2").arg(target, out.errorString()));
-
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            out.cancelWriting();
-            return fail(error, QStringLiteral("%1: %2").arg(source, in.errorString()));
+    store::DataLock lock(target);
+    if (!lock.ok())
+        return fail(error, lock.error());
+    return store::replaceFile(target, [&in, &source, &target](const QString &tempPath, QString *why) {
+        QFile out(tempPath);
+        // Unbuffered, so a short write (a full disk) shows in the write's own result.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return fail(why, QStringLiteral("%1: %2").arg(target, out.errorString()));
+        char buffer[64 * 1024];
+        qint64 total = 0;
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof buffer);
+            if (n < 0)
+                return fail(why, QStringLiteral("%1: %2").arg(source, in.errorString()));
+            if (n == 0)
+                break;
+            if (out.write(buffer, n) != n)
+                return fail(why, QStringLiteral("%1: %2").arg(target, out.errorString()));
+            total += n;
         }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            const QString why = out.errorString();
-            out.cancelWriting();
-            return fail(error, QStringLiteral("%1: %2").arg(target, why));
-        }
-    }
-    if (out.size() != in.size()) {
-        out.cancelWriting();
-        return fail(error, QStringLiteral("%1: the copy is incomplete").arg(target));
-    }
-    if (!out.commit())
-        return fail(error, QStringLiteral("%1: %2").arg(target, out.errorString()));
-
-    if (existed && !markReplaced(target, oldSize, oldTime))
-        qDebug() << "atomicCopy:" << target << "replaced, but its time could not be set";
-    return true;
+        if (total != in.size())
+            return fail(why, QStringLiteral("%1: the copy is incomplete").arg(target));
+        return true;
+    }, error);
 }
 
 bool markReplaced(const QString &path, qint64 oldSize, const QDateTime &oldTime)

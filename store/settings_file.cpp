@@ -1,19 +1,14 @@
 #include "store/settings_file.h"
 
 #include "store/atomic_file.h"
+#include "store/data_lock.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace store {
 
@@ -54,98 +49,17 @@ QMap<QString, QStringList> contentOf(const QSettings &settings)
     return content;
 }
 
-// Removes the temporary file unless it was renamed into place.
-class TemporaryName {
-public:
-    explicit TemporaryName(const QString &path) : path_(path) {}
-    ~TemporaryName()
-    {
-        if (!path_.isEmpty())
-            QFile::remove(path_);
-    }
-    TemporaryName(const TemporaryName &) = delete;
-    TemporaryName &operator=(const TemporaryName &) = delete;
-    const QString &path() const { return path_; }
-    void release() { path_.clear(); }
-
-private:
-    QString path_;
-};
-
-// A name beside the target, hidden and without the target's suffix, so no folder listing
-// of the program takes it for a file of its own.
-QString reserveTemporary(const QString &target, QString *error)
+bool copyInto(const QString &source, const QString &target, QString *error, const QString &name)
 {
-    const QFileInfo info(target);
-    QTemporaryFile file(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    file.setAutoRemove(false);
-    if (!file.open()) {
-        fail(error, QStringLiteral("%1: its folder cannot be written (%2)").arg(target, file.errorString()));
-        return {};
-    }
-    return file.fileName();
-}
-
-bool writeResolved(const QString &given, const std::function<void(QSettings &)> &edit, QString *error)
-{
-    // A link to a file is followed, as QSettings does, so the file it names gets the new
-    // content and the link stays; a dangling link is replaced by the new file.
-    const QFileInfo link(given);
-    const QString path = link.isSymLink() && link.exists() ? link.canonicalFilePath() : given;
-    const QFileInfo before(path);
-    if (before.exists() && !before.isFile())
-        return fail(error, QStringLiteral("%1: not a file").arg(path));
-
-    const QString reserved = reserveTemporary(path, error);
-    if (reserved.isEmpty())
-        return false;
-    TemporaryName temporary(reserved);
-
-    // The old content first, so keys the edit does not touch are kept.
-    if (before.exists() && !before.isReadable())
-        return fail(error, QStringLiteral("%1: cannot be read").arg(path));
-    if (before.exists() && !atomicCopy(path, temporary.path()))
-        return fail(error, QStringLiteral("%1: %2").arg(path, incomplete()));
-
-    QMap<QString, QStringList> meant;
-    {
-        QSettings settings(temporary.path(), QSettings::IniFormat);
-        if (edit)
-            edit(settings);
-        settings.sync();
-        // A syntax error in the old content is reported as FormatError even after a good
-        // write; the read-back below judges the write itself.
-        if (settings.status() == QSettings::AccessError)
-            return fail(error, QStringLiteral("%1: cannot be written").arg(path));
-        meant = contentOf(settings);
-    }
-
-    // QSettings would answer the read-back from its per-process cache, which holds what it
-    // meant to write. A later modification time makes it parse the file on disk again.
-    {
-        QFile touched(temporary.path());
-        const QDateTime written = QFileInfo(temporary.path()).lastModified();
-        if (!touched.open(QIODevice::ReadWrite)
-            || !touched.setFileTime(written.addMSecs(1), QFileDevice::FileModificationTime))
-            return fail(error, QStringLiteral("%1: cannot be checked").arg(path));
-    }
-    {
-        const QSettings check(temporary.path(), QSettings::IniFormat);
-        if (check.status() != QSettings::NoError || contentOf(check) != meant)
-            return fail(error, QStringLiteral("%1: %2").arg(path, incomplete()));
-    }
-
-    QFile::setPermissions(temporary.path(), before.exists() ? before.permissions()
-                                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                 | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    // rename(2) replaces the target in one step; QFile::rename refuses an existing target.
-    if (std::rename(QFile::encodeName(temporary.path()).constData(), QFile::encodeName(path).constData()) != 0)
-        return fail(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    temporary.release();
-
-    // QSettings objects on path must see the new content.
-    if (before.exists())
-        markReplaced(path, before.size(), before.lastModified());
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("%1: cannot be read").arg(name));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(error, QStringLiteral("%1: %2").arg(name, out.errorString()));
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError || out.write(bytes) != bytes.size())
+        return fail(error, QStringLiteral("%1: %2").arg(name, incomplete()));
     return true;
 }
 
@@ -155,7 +69,46 @@ bool writeSettings(const QString &path, const std::function<void(QSettings &)> &
 {
     if (path.isEmpty())
         return fail(error, QStringLiteral("empty file name"));
-    return writeResolved(path, edit, error);
+    // From reading the old content to the rename, no other program edits this folder: an
+    // edit made meanwhile would be lost under ours.
+    DataLock lock(path);
+    if (!lock.ok())
+        return fail(error, lock.error());
+    const QString target = resolveTarget(path);
+    const QFileInfo before(target);
+    if (before.exists() && !before.isSymLink() && before.isFile() && !before.isReadable())
+        return fail(error, QStringLiteral("%1: cannot be read").arg(target));
+
+    return replaceFile(path, [&](const QString &temp, QString *why) {
+        // The old content first, so keys the edit does not touch are kept.
+        if (before.isFile() && !copyInto(target, temp, why, target))
+            return false;
+        QMap<QString, QStringList> meant;
+        {
+            QSettings settings(temp, QSettings::IniFormat);
+            if (edit)
+                edit(settings);
+            settings.sync();
+            // A syntax error in the old content is reported as FormatError even after a
+            // good write; the read-back below judges the write itself.
+            if (settings.status() == QSettings::AccessError)
+                return fail(why, QStringLiteral("%1: cannot be written").arg(target));
+            meant = contentOf(settings);
+        }
+        // QSettings would answer the read-back from its per-process cache, which holds
+        // what it meant to write. A later modification time makes it parse the file again.
+        {
+            QFile touched(temp);
+            const QDateTime written = QFileInfo(temp).lastModified();
+            if (!touched.open(QIODevice::ReadWrite)
+                || !touched.setFileTime(written.addMSecs(1), QFileDevice::FileModificationTime))
+                return fail(why, QStringLiteral("%1: cannot be checked").arg(target));
+        }
+        const QSettings check(temp, QSettings::IniFormat);
+        if (check.status() != QSettings::NoError || contentOf(check) != meant)
+            return fail(why, QStringLiteral("%1: %2").arg(target, incomplete()));
+        return true;
+    }, error);
 }
 
 } // namespace store

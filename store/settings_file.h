@@ -16,8 +16,11 @@ class QSettings;
 namespace store {
 
 // Applies edit to the content of path (an empty file when path does not exist yet) and
-// replaces path with the result. On any failure path keeps its old content (or stays
-// absent), no temporary file is left, false is returned and *error (when given) says why.
+// replaces path with the result, holding the folder's DataLock from the read to the
+// rename, so edits of several programs to one file all survive; edit sees the file as it
+// is then, whatever this program read of it before. On any failure path keeps its old
+// content (or stays absent), no temporary file is left, false is returned and *error (when
+// given) says why. The target rules of store::replaceFile apply (links, read-only files).
 // A QSettings object that reads path sees the new content after its next sync(); it must
 // hold no unsaved changes of its own, which its sync would write over the result.
 bool writeSettings(const QString &path, const std::function<void(QSettings &)> &edit, QString *error = nullptr);

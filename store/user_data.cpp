@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryFile>
 
 namespace store {
@@ -64,9 +63,26 @@ bool isWritableFolder(const QString &folder)
     return probe.open(); // removed again when probe goes
 }
 
-QString userModulesFolder()
+QString userDataHome(QString *error)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // The XDG rule: a relative $XDG_DATA_HOME is invalid and ignored. Without a home, no
+    // guess ("//.local/share" under an unset HOME) is made.
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    const QString home = qEnvironmentVariable("HOME");
+    if (home.isEmpty() || !QDir::isAbsolutePath(home)) {
+        if (error)
+            *error = home.isEmpty() ? QStringLiteral("HOME is not set, so there is no folder for the user's data")
+                                    : QStringLiteral("HOME (\"%1\") is not an absolute folder").arg(home);
+        return {};
+    }
+    return QDir::cleanPath(home) + QStringLiteral("/.local/share");
+}
+
+QString userModulesFolder(QString *error)
+{
+    const QString base = userDataHome(error);
     if (base.isEmpty())
         return {};
     return base + QLatin1Char('/') + QLatin1String(kProgramFolder) + QLatin1Char('/') + kModules;
@@ -75,7 +91,7 @@ QString userModulesFolder()
 bool seedUserData(const QString &installModules, const QString &userModules, QString *error)
 {
     if (userModules.isEmpty())
-        return fail(error, QStringLiteral("no user data folder (HOME is not set)"));
+        return fail(error, QStringLiteral("no user data folder"));
     const QString userRoot = QFileInfo(userModules).absolutePath();
     const QString setting = userModules + QStringLiteral("/setting");
     const QString macros = userModules + QStringLiteral("/macro");
@@ -104,6 +120,15 @@ bool seedUserData(const QString &installModules, const QString &userModules, QSt
     return ok;
 }
 
+void cleanUpInterruptedWrites(const QString &modules)
+{
+    for (const char *sub : {"/setting", "/macro"}) {
+        const QString folder = modules + QLatin1String(sub);
+        if (QFileInfo(folder).isDir())
+            removeStaleTemporaries(folder);
+    }
+}
+
 DataLocation selectDataLocation(const QString &installRoot, bool installedLayout, const QString &userModules)
 {
     DataLocation out;
@@ -120,8 +145,15 @@ DataLocation selectDataLocation(const QString &installRoot, bool installedLayout
         return out;
     }
     out.perUser = true;
-    out.writableModules = userModules.isEmpty() ? userModulesFolder() : userModules;
-    seedUserData(own, out.writableModules, &out.error);
+    out.writableModules = userModules.isEmpty() ? userModulesFolder(&out.error) : userModules;
+    if (out.writableModules.isEmpty()) {
+        // *error says why. Writes must fail rather than land in the installation, which
+        // belongs to the package manager (and which root could write).
+        paths::setWritableModules(QStringLiteral("/nonexistent/r5config/modules"));
+        return out;
+    }
+    if (seedUserData(own, out.writableModules, &out.error))
+        out.error.clear();
     paths::setWritableModules(out.writableModules);
     return out;
 }

@@ -21,9 +21,15 @@ QString installationRoot(const QString &appDir);
 // bits, which do not tell for read-only file systems or root.
 bool isWritableFolder(const QString &folder);
 
-// $XDG_DATA_HOME/r5config/modules (~/.local/share/... when unset). Empty when no home
-// folder is known.
-QString userModulesFolder();
+// $XDG_DATA_HOME when it is an absolute path (a relative one is ignored, as the XDG rule
+// says), else $HOME/.local/share. Empty, with *error, when HOME is unset or relative.
+QString userDataHome(QString *error = nullptr);
+// <userDataHome>/r5config/modules. Empty, with *error, when there is no data home.
+QString userModulesFolder(QString *error = nullptr);
+
+// Removes, from the settings and macro folders of modules, the temporary files of writes
+// that were killed part-way (a crash, a power cut). Run at start.
+void cleanUpInterruptedWrites(const QString &modules);
 
 // Makes userModules/setting and userModules/macro (private to the user) and copies from
 // installModules what the user lacks: setting/apConfig.bin (apConfigD.bin when the

@@ -1,7 +1,10 @@
 // r5ctl's commands against a simulated keyboard: what reaches the keyboard, what a
 // profile file gets, and the exit code of every kind of failure.
 #include "cli_test_support.h"
+#include "ipc/keyboard_notice.h"
 #include "macro/macro_encoder.h"
+#include "macro/macro_library.h"
+#include "store/paths.h"
 
 #include <QSettings>
 #include <QtTest>
@@ -37,7 +40,17 @@ class TestCliRun : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void init();
     void lightingReachesTheKeyboard();
+    void commandsRecordLikeTheWindow_data();
+    void commandsRecordLikeTheWindow();
+    void profileSwitchIsRecordedAndAnnounced();
+    void macroIsRecordedInTheSlotsMacro();
+    void failedProfileReadSendsNothing();
+    void recordFailureIsReported();
+    void busyKeyboardIsTold();
+    void permissionDeniedIsTold();
     void profileSwitchAndShow();
     void profileBeyondTheKeyboardsCount();
     void applySendsEverySetting();
@@ -54,8 +67,25 @@ private slots:
 
 private:
     QTemporaryDir dir;
+    QTemporaryDir data;    // the user's data folder: setting/ and macro/
+    QTemporaryDir runtime; // $XDG_RUNTIME_DIR
     QString path(const QString &name) const { return dir.filePath(name); }
+    QString profileFile(int n) const { return data.filePath(QStringLiteral("setting/p%1.bin").arg(n)); }
 };
+
+void TestCliRun::initTestCase()
+{
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    paths::setWritableModules(data.path());
+}
+
+void TestCliRun::init()
+{
+    // Every test starts with an empty data folder.
+    QDir(data.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(data.filePath("setting")));
+    QVERIFY(QDir().mkpath(data.filePath("macro")));
+}
 
 void TestCliRun::lightingReachesTheKeyboard()
 {
@@ -63,6 +93,138 @@ void TestCliRun::lightingReachesTheKeyboard()
     const auto o = runCli(link, {"lighting", "11", "63", "7", "1", "6", "200", "9"});
     QCOMPARE(o.code, cli::kOk);
     QCOMPARE(link.kb->profile(link.kb->currentProfile()).ledType, (std::array<uint8_t, 7>{11, 63, 7, 1, 6, 200, 9}));
+}
+
+void TestCliRun::commandsRecordLikeTheWindow_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("value");
+    QTest::newRow("lighting") << QStringList{"lighting", "11", "63", "7", "1", "6", "200", "9"}
+                              << QStringLiteral("color/ledType")
+                              << QStringList{"11", "63", "7", "1", "6", "200", "9"};
+    QTest::newRow("apply: palette as given, 0 to 255")
+        << QStringList{"apply", "@full.pf"} << QStringLiteral("color/color")
+        << QStringList{"255", "3", "4", "8", "12", "16", "20", "24", "28", "32", "36",
+                       "40", "44", "48", "52", "56", "60", "64", "68", "72", "200"};
+    QTest::newRow("apply: key pairs") << QStringList{"apply", "@full.pf"} << QStringLiteral("keydefine0/1")
+                                      << QStringList{"30", "64"};
+    QTest::newRow("apply: a key the file leaves out is no key")
+        << QStringList{"apply", "@full.pf"} << QStringLiteral("keydefine0/2") << QStringList{"0", "0"};
+}
+
+void TestCliRun::commandsRecordLikeTheWindow()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, key);
+    QFETCH(QStringList, value);
+    writeText(path("full.pf"), fullProfile());
+    for (QString &a : args)
+        if (a.startsWith('@'))
+            a = path(a.mid(1));
+    // The user's profile 3 holds a setting the command does not touch: it stays.
+    writeText(profileFile(3), "[sensor]\nreportRate_R6=5\n");
+    SimLink link;
+    link.kb->setCurrentProfile(2);
+    QCOMPARE(runCli(link, args).code, cli::kOk);
+    QSettings recorded(profileFile(3), QSettings::IniFormat);
+    QCOMPARE(recorded.value(key).toStringList(), value);
+    QCOMPARE(recorded.value("sensor/reportRate_R6").toString(), QStringLiteral("5"));
+    QVERIFY(!QFileInfo::exists(profileFile(1))); // only the current profile is recorded
+}
+
+void TestCliRun::profileSwitchIsRecordedAndAnnounced()
+{
+    SimLink link;
+    link.kb->editProfile(6).ledType = {3, 40, 2, 1, 4, 0, 0};
+    link.kb->editProfile(6).palette[0] = 63;
+    QCOMPARE(runCli(link, {"profile", "7"}).code, cli::kOk);
+    // As the window reads the keyboard after a switch: lighting, and palette x 4.
+    QSettings recorded(profileFile(7), QSettings::IniFormat);
+    QCOMPARE(recorded.value("color/ledType").toStringList(), (QStringList{"3", "40", "2", "1", "4", "0", "0"}));
+    QCOMPARE(recorded.value("color/color").toStringList().value(0), QStringLiteral("252"));
+    const auto notice = ipc::readProfileNotice();
+    QVERIFY(notice.has_value());
+    QCOMPARE(notice->profile, 6);
+    QCOMPARE(notice->pid, qint64(QCoreApplication::applicationPid()));
+}
+
+void TestCliRun::macroIsRecordedInTheSlotsMacro()
+{
+    writeText(path("KeyCodeDef.bin"), kKeyCodes);
+    writeText(path("m.mc"), "[config]\nindex=-1\ntotal=2\nrepeat=3\n[macro]\n0=A    [Down]\n1=A      [Up]\n");
+    // Slot 6 belongs to a macro of the library; slot 9 to none.
+    writeText(data.filePath("macro/Six.bin"), "[config]\nindex=6\ntotal=1\nrepeat=1\ndid=0\n[macro]\n0=B    [Down]\n");
+    SimLink link;
+    QCOMPARE(runCli(link, {"macro", path("m.mc"), "6"}, path("KeyCodeDef.bin")).code, cli::kOk);
+    MacroLibrary library(data.filePath("macro"));
+    QCOMPARE(library.loadLines("Six"), (QStringList{"A    [Down]", "A      [Up]"}));
+    QCOMPARE(library.loadConfig("Six"), (QVariantList{6, 3}));
+    QCOMPARE(runCli(link, {"macro", path("m.mc"), "9"}, path("KeyCodeDef.bin")).code, cli::kOk);
+    QCOMPARE(library.fileNames(), (QStringList{"Macro. 001.bin", "Six.bin"}));
+    QCOMPARE(library.loadConfig("Macro. 001"), (QVariantList{9, 3}));
+    QCOMPARE(library.loadLines("Macro. 001").size(), 2);
+}
+
+void TestCliRun::failedProfileReadSendsNothing()
+{
+    SimLink link;
+    link.kb->setFeatureReplyEcho(0x21); // every reply is another command's answer
+    link.kb->clearReports();
+    const auto o = runCli(link, {"lighting", "1", "2", "3", "0", "0", "0", "0"});
+    QCOMPARE(o.code, cli::kNotAnswering);
+    for (const auto &r : link.kb->reports())
+        QVERIFY(r.kind != SimKeyboard::ReportKind::SetFeature || r.bytes.at(1) != 0x08);
+    QVERIFY(QDir(data.filePath("setting")).entryList(QDir::Files).isEmpty());
+    // "profile" fails too rather than printing profile 1.
+    const auto shown = runCli(link, {"profile"});
+    QCOMPARE(shown.code, cli::kNotAnswering);
+    QVERIFY(shown.out.isEmpty());
+}
+
+void TestCliRun::recordFailureIsReported()
+{
+    writeText(profileFile(1), "[color]\nledType=1, 2, 3, 4, 5, 6, 7\n");
+    QVERIFY(QFile::setPermissions(profileFile(1), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    SimLink link;
+    const auto o = runCli(link, {"lighting", "9", "9", "9", "0", "0", "0", "0"});
+    QFile::setPermissions(profileFile(1), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(o.code, cli::kCannotWrite);
+    QVERIFY2(o.err.contains("read-only") && o.err.contains("p1.bin"), qPrintable(o.err));
+    // The keyboard took it; the file kept what it had.
+    QCOMPARE(int(link.kb->profile(0).ledType[0]), 9);
+    QCOMPARE(readText(profileFile(1)), QByteArray("[color]\nledType=1, 2, 3, 4, 5, 6, 7\n"));
+}
+
+void TestCliRun::busyKeyboardIsTold()
+{
+    // Another program holds the keyboard for longer than the time-out.
+    SimDeviceOptions options;
+    options.lockFile = path("keyboard.lock").toStdString();
+    SimLink link(true, options);
+    ipc::FileLock other;
+    QCOMPARE(other.tryAcquire(options.lockFile, true), ipc::FileLock::Result::Held);
+    link.kb->clearReports();
+    const auto o = runCli(link, {"profile"});
+    QCOMPARE(o.code, cli::kNotAnswering);
+    QVERIFY2(o.err.contains("busy"), qPrintable(o.err));
+    QVERIFY(link.kb->reports().empty());
+    other.release();
+    QCOMPARE(runCli(link, {"profile"}).code, cli::kOk);
+}
+
+void TestCliRun::permissionDeniedIsTold()
+{
+    SimLink link;
+    link.kb->setAccessDenied(true);
+    link.hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
+    for (const QStringList &args : {QStringList{"info"}, QStringList{"profile", "2"}}) {
+        const auto o = runCli(link, args);
+        QCOMPARE(o.code, cli::kNoKeyboard);
+        QVERIFY2(o.err.contains("permission denied") && o.err.contains("60-r5-keyboard.rules")
+                     && o.err.contains("seat") && o.err.contains("sim:0:cmd"),
+                 qPrintable(o.err));
+    }
 }
 
 void TestCliRun::profileSwitchAndShow()
@@ -257,7 +419,9 @@ void TestCliRun::noKeyboard()
 {
     QFETCH(QStringList, args);
     // Never found, and found but unplugged since.
-    SimLink never(true, SimDeviceOptions{true, false});
+    SimDeviceOptions commandOnly;
+    commandOnly.eventInterface = false;
+    SimLink never(true, commandOnly);
     QCOMPARE(runCli(never, args).code, cli::kNoKeyboard);
     SimLink gone;
     gone.kb->unplug();
