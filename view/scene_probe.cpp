@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QMouseEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
@@ -24,6 +25,19 @@ constexpr Opening kOpenings[] = {
 constexpr int kOpeningCount = int(sizeof(kOpenings) / sizeof(kOpenings[0]));
 
 qint64 now() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// The process's peak resident memory so far (VmHWM), in kB.
+QString peakRss()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("NA");
+    for (const QByteArray &row : status.readAll().split('\n')) {
+        if (row.startsWith("VmHWM:"))
+            return QString::fromLatin1(row.mid(6).simplified().split(' ').value(0));
+    }
+    return QStringLiteral("NA");
+}
 
 void line(const QString &text)
 {
@@ -151,6 +165,7 @@ void SceneProbe::click(const QString &objectName)
 void SceneProbe::nextStep()
 {
     if (step >= 2 * kOpeningCount) {
+        line(QStringLiteral("end peak-rss-kb %1").arg(peakRss()));
         phase = Phase::Done;
         QCoreApplication::quit();
         return;
@@ -182,15 +197,21 @@ void SceneProbe::painted()
             view->update(); // look again at the next paint
             return;
         }
-        line(QStringLiteral("settled %1").arg(now()));
+        line(QStringLiteral("settled %1 peak-rss-kb %2").arg(now()).arg(peakRss()));
         phase = Phase::Waiting;
         [[fallthrough]];
     }
     case Phase::Waiting:
         if (!cold && !backgroundWorkDone()) {
+            if (!waitReported) {
+                waitReported = true;
+                sinceClick.start();
+            }
             QTimer::singleShot(50, view, [this] { view->update(); });
             return;
         }
+        if (!cold)
+            line(QStringLiteral("prepared %1 peak-rss-kb %2").arg(now()).arg(peakRss()));
         QTimer::singleShot(cold ? 0 : 300, this, [this] { nextStep(); });
         phase = Phase::Done; // until the click
         return;

@@ -5,8 +5,10 @@
 // prints, each on its own line to standard output:
 //   first-frame <epoch-ms>          the first paint of the window that shows the scene
 //   items <all> images <n> texts <n> pictures-decoded <n> <megapixels>   at that paint
-//   settled <epoch-ms>              the first paint with no animation running and every
-//                                   visible picture loaded
+//   settled <epoch-ms> peak-rss-kb <kB>   the first paint with no animation running and
+//                                   every visible picture loaded, and VmHWM then
+//   prepared <epoch-ms> peak-rss-kb <kB>  ("warm") the pages made in the background
+//   end peak-rss-kb <kB>
 //   open <what> <first|again> <ms> <paints>   from a click on a menu button to the paint
 //                                   that shows the page in place
 // and quits after the last page.
@@ -41,4 +43,5 @@ private:
     int step = 0;       // which opening of the list below
     int paints = 0;     // paints since the click
     QElapsedTimer sinceClick;
+    bool waitReported = false;
 };

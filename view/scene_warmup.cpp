@@ -47,6 +47,6 @@ bool SceneWarmUp::eventFilter(QObject *watched, QEvent *event)
     done = true;
     view->removeEventFilter(this);
     // Queued: runs after this paint has reached the screen.
-    QMetaObject::invokeMethod(view->rootObject(), "warmUp", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(view->rootObject(), "firstFrameShown", Qt::QueuedConnection);
     return false;
 }

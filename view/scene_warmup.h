@@ -21,7 +21,8 @@ private:
     QTimer slice;
 };
 
-// Calls the scene's warmUp() after the first paint of the view that shows the scene.
+// Calls the scene's firstFrameShown() after the first paint of the view that shows the
+// scene.
 class SceneWarmUp final : public QObject {
 public:
     explicit SceneWarmUp(QQuickWidget *view);

@@ -65,7 +65,22 @@ Item {
         mainR5.initUI()
     }
     function zzzBrindo() { mainR5.zzzBrindo() }
-    function run() { startup.restart() }
+    // With animations off the scene shows at once in its final state: the intro is not
+    // stepped through frame by frame.
+    function run() {
+        startup.restart()
+        if (Scene.animation_speed <= mainIten.animationsOffSpeed)
+            mainIten.finishIntro()
+    }
+    readonly property int animationsOffSpeed: 10
+    // Every part of the intro ends at once, in the state it would have ended in.
+    function finishIntro() {
+        if (startup.running)
+            startup.complete() // its end starts the bars and the menus
+        if (barsIn.running)
+            barsIn.complete()
+        mainR5.finishPowerOn()
+    }
     function detectKeyboard(isDown, usbCode) { mainIten.msg_KB(isDown, usbCode) }
     function detectMouse(isDown, mbtnCode, x, y) { }
     function setSkin() {
@@ -76,17 +91,42 @@ Item {
     function translateStrings(code) {
         mainR5.translateStrings(code)
     }
-    // Called by the host once the first frame is on screen: the parts made on first use
-    // are prepared in the background from now on, so their first opening costs no more
+    // Called by the host once the first frame that shows the scene is on screen. The
+    // start sound plays now (see beginStartup), and the parts made on first use are
+    // prepared in the background from now on, so that their first opening costs no more
     // than a later one.
-    function warmUp() {
-        environment.preload = true
-        settingsLoader.start()
-        mainR5.warmUp()
+    function firstFrameShown() {
+        mainIten.firstFrameDone = true
+        if (mainIten.startSoundPending) {
+            mainIten.startSoundPending = false
+            mainIten.playSound(1)
+        }
+        warmUpTimer.start()
     }
+    property bool firstFrameDone: false
+    property bool startSoundPending: false
+    // The preparation waits a while after the start, which keeps the memory and the
+    // processor to itself; a part the pointer heads for is prepared at once
+    // (prepareSettings, Main_R5's preparePage).
+    property int warmUpDelay: 2000
+    Timer {
+        id: warmUpTimer
+        interval: mainIten.warmUpDelay
+        onTriggered: {
+            environment.preload = true
+            settingsLoader.start()
+            mainR5.warmUp()
+        }
+    }
+    function prepareSettings() { settingsLoader.start() }
     function beginStartup() {
-        mainIten.playSound(1)
         mainIten.visible = true
+        // The sound players are made at the first sound; made before the first frame,
+        // they would hold it up, so the start sound waits for it.
+        if (mainIten.firstFrameDone)
+            mainIten.playSound(1)
+        else
+            mainIten.startSoundPending = true
     }
     function playSound(index) {
         if (mainIten.ui_View)
@@ -190,6 +230,7 @@ Item {
             else if (index === 1)
                 closing.start()
         }
+        onSettingsHovered: mainIten.prepareSettings()
         onIsGlobalSettingSelectChanged: {
             if (menuUp.isGlobalSettingSelect)
                 settingsPanel.show()

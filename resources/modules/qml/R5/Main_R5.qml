@@ -127,6 +127,11 @@ Item {
         }
         mainItem_R5.warming = false
     }
+    // Page `index` is made in the background (the pointer is on its button).
+    function preparePage(index) {
+        if (index >= 0 && index < mainItem_R5.loaders.length)
+            mainItem_R5.loaders[index].active = true
+    }
     // Page `index` now: a background load under way is finished at once.
     function ensurePage(index) {
         if (index < 0 || index >= mainItem_R5.loaders.length)
@@ -160,6 +165,11 @@ Item {
             mainItem_R5.pageBackLighting.initUI()
         if (colour && colour.visible)
             colour.playEffect(true)
+    }
+
+    function finishPowerOn() {
+        if (powerOn.running)
+            powerOn.complete()
     }
 
     function playOnPowerOn() {
@@ -332,6 +342,7 @@ Item {
         enabled: !mainItem_R5.settingsOpen
         Component.onCompleted: setCurIndex(-1)
         onIndexChanged_btn: (index) => mainItem_R5.show(index)
+        onButtonHovered: (index) => mainItem_R5.preparePage(index)
     }
     Menu_Prof {
         id: menuProf

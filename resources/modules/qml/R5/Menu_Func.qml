@@ -12,6 +12,8 @@ Item {
 
     property int currentIndex: -1
     signal indexChanged_btn(int index)
+    // The pointer came onto button `index`: its page can be prepared.
+    signal buttonHovered(int index)
 
     readonly property var labelIndex: [74, 75, 76, 86]
     readonly property var labelDefault: ["KEY", "MACRO", "COLOR", "BACKLIGHTING"]
@@ -68,6 +70,7 @@ Item {
                     id: mouse
                     anchors.fill: parent
                     hoverEnabled: true
+                    onContainsMouseChanged: if (mouse.containsMouse) root.buttonHovered(button.index)
                     onClicked: root.select(button.index)
                 }
             }

@@ -14,6 +14,9 @@ Item {
         [0, 0, 255], [255, 0, 255], [255, 255, 255]]
     // Selected entry of the effect list (0..3).
     property int effect: 0
+    // The entries' labels, as the language gives them.
+    readonly property var entryLabels: [effectItems.get(0).label, effectItems.get(1).label,
+                                        effectItems.get(2).label, effectItems.get(3).label]
 
     function api() { return Scene.ui_View }
 
@@ -93,7 +96,7 @@ Item {
         ListElement { label: "3" }
     }
 
-    Image { asynchronous: true; source: Scene.source_bgCommon }
+    Image { objectName: "background"; asynchronous: true; source: Scene.source_bgCommon }
     Image { asynchronous: true; x: 40; y: 60; width: 680; height: 2; source: Scene.source_line }
     Image { asynchronous: true; x: 40; y: 230; width: 680; height: 2; source: Scene.source_line }
 

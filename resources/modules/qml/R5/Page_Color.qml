@@ -280,7 +280,7 @@ Item {
         ListElement { textX: "SPOTLIGHT" }
     }
 
-    Image { asynchronous: true; source: Scene.source_bgColor }
+    Image { objectName: "background"; asynchronous: true; source: Scene.source_bgColor }
 
     // On-screen keyboard with its preview and the paint rectangle.
     Item {

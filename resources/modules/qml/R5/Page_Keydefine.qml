@@ -23,6 +23,7 @@ Item {
     property var macroNames: []
 
     Image {
+        objectName: "background"
         asynchronous: true
         source: Scene.source_bgKeydefine
     }

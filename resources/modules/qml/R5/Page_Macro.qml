@@ -25,6 +25,7 @@ Item {
     property var menuLabels: ["LOAD", "SAVE", "RENAME", "CANCEL"]
 
     Image {
+        objectName: "background"
         asynchronous: true
         source: Scene.source_bgMacro
     }

@@ -10,6 +10,8 @@ Item {
 
     property bool isGlobalSettingSelect: false
     signal btnClicked(int index)
+    // The pointer came onto the settings button: the panel's page can be prepared.
+    signal settingsHovered()
 
     function setSkin() { }
 
@@ -29,6 +31,7 @@ Item {
             id: settingMouse
             anchors.fill: parent
             hoverEnabled: true
+            onContainsMouseChanged: if (settingMouse.containsMouse) root.settingsHovered()
             onClicked: {
                 if (Scene.ui_View)
                     Scene.ui_View.playMedia_Index(2)
