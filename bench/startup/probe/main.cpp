@@ -37,6 +37,7 @@
 #include "window_watch.h"
 
 #include <cstdio>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <cstdlib>
 #include <string>
@@ -182,6 +183,12 @@ void saveShot(const Options &o, const FrameLog &log, const std::string &phase)
 
 int main(int argc, char **argv)
 {
+    // Frames are a few MB each: keep freed ones in the heap for the next instead of
+    // returning them to the kernel, whose fresh pages cost a fault each (on a virtual
+    // machine, the probe's largest cost: it competes with the program for the cores).
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+
     Options o;
     if (!parseOptions(argc, argv, &o)) {
         usage();
@@ -211,8 +218,9 @@ int main(int argc, char **argv)
     {
         std::string line = "startup-probe name=" + o.name + " phase=start";
         line += watch.hasWindow()       ? phaseFields(log, outcome, t0, o.liveMs)
-            : watch.windowsLost() > 0 ? std::string(" status=window-gone")
-                                      : std::string(" status=no-window");
+            : watch.windowsLost() > 0                        ? std::string(" status=window-gone")
+            : outcome == WindowWatch::Outcome::ProgramEnded ? std::string(" status=program-ended")
+                                                            : std::string(" status=no-window");
         line += " map_ms=" + (watch.hasWindow() ? ms(watch.mappedAtMs() - t0) : std::string("NA"));
         line += " first_damage_ms=" + (watch.firstDamageAtMs() > 0 ? ms(watch.firstDamageAtMs() - t0) : std::string("NA"));
         line += " rss_kb=" + std::to_string(rssAtSettle) + " cpu_ms=" + (cpuAtSettle >= 0 ? ms(cpuAtSettle) : "NA");

@@ -91,8 +91,9 @@ bool WindowWatch::open(std::string *error)
 }
 
 WindowWatch::Outcome WindowWatch::watch(FrameLog &log, Child &child, double settleMs, double deadlineMs,
-                                        double idleSinceMs, bool waitAfterLoss)
+                                        double idleSinceMs, bool starting)
 {
+    starting_ = starting;
     xcb_connection_t *c = connection_.get();
     const int fd = xcb_get_file_descriptor(c);
     for (;;) {
@@ -100,7 +101,7 @@ WindowWatch::Outcome WindowWatch::watch(FrameLog &log, Child &child, double sett
             handle(event.get(), log);
         if (xcb_connection_has_error(c))
             return Outcome::ConnectionLost;
-        if (!hasWindow() && windowsLost_ > 0 && !waitAfterLoss)
+        if (!hasWindow() && windowsLost_ > 0 && !starting)
             return Outcome::WindowGone;
         if (!child.running())
             return Outcome::ProgramEnded;
@@ -146,7 +147,7 @@ void WindowWatch::handle(xcb_generic_event_t *event, FrameLog &log)
         if (map->event != screen_->root || map->override_redirect || map->window == window_)
             break;
         ++windowsMapped_;
-        if (window_ == XCB_NONE || isLarger(map->window)) {
+        if (window_ == XCB_NONE || (starting_ && isLarger(map->window))) {
             mappedAtMs_ = nowMs();
             adopt(map->window, log);
         }

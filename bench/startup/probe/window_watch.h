@@ -31,10 +31,12 @@ public:
     enum class Outcome { Settled, TimedOut, ProgramEnded, WindowGone, ConnectionLost };
     // Handles X events until the window is found and no pixel of it has changed for
     // settleMs (counted from idleSinceMs while no frame came), until deadlineMs, or until
-    // the program ends. Captured frames go to log. When the window goes, the watch ends
-    // (WindowGone) unless waitAfterLoss, when it waits for another one.
+    // the program ends. Captured frames go to log. While starting, a window that goes
+    // may be followed by another and a larger one mapped later replaces the one timed;
+    // afterwards the watch ends (WindowGone) when the window goes, and other windows (a
+    // dialog) are left aside.
     Outcome watch(FrameLog &log, Child &child, double settleMs, double deadlineMs, double idleSinceMs,
-                  bool waitAfterLoss = false);
+                  bool starting = false);
 
     bool hasWindow() const { return window_ != XCB_NONE; }
     xcb_window_t window() const { return window_; }
@@ -84,6 +86,7 @@ private:
     double firstDamageAtMs_ = 0;
     int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
     uint32_t windowPid_ = 0;
+    bool starting_ = false;
     int windowsMapped_ = 0;
     int windowsLost_ = 0;
 };
