@@ -6,7 +6,8 @@
 # map and paints (XDamage) and tells when the paint first matched the settled frame to
 # 99 % of the pixels; it reads the peak RSS (VmHWM) when the start has settled. On
 # r5config it then opens and closes each page with its function button (KEY, MACRO,
-# COLOR, BACKLIGHTING) twice, and times the page's first and later opening the same way. Prints every run's line,
+# COLOR, BACKLIGHTING) twice, and times the page's first and later opening the same way
+# (the first click of a run on a page nothing has prepared yet). Prints every run's line,
 # then medians and ranges and the goals' ratios, with the machine's load.
 #
 #   bench/startup/startup_bench.sh [--bin R5CONFIG] [--probe STARTUP_PROBE]
@@ -135,22 +136,26 @@ if [[ $WITH_CKB == yes && $(id -u) -eq 0 ]]; then
 fi
 
 # Page buttons at the window's left (scene coordinates). Each page is opened from the
-# closed state and closed again by a second click on its button, once in a first pass
-# (its first opening) and once in a second (a later one), so both openings run the same
-# transition.
-PAGE_CLICKS=()
-if [[ $WITH_PAGES == yes ]]; then
+# closed state and closed again by a second click on its button, in a first pass and a
+# second one, so every opening runs the same transition. The pointer arrives and clicks
+# at once (no hovering first). The page clicked first in a run is opened before anything
+# prepared it ("cold": the program prepares pages in the background a while after the
+# start); the order turns by one page each round, so each round has another cold page.
+PAGES=(KEY MACRO COLOR BACKLIGHTING)
+page_clicks() { # ROUND
+  local first=$(( ($1 - 1) % 4 )) k i pass label
   for pass in first later; do
-    i=0
-    for page in KEY MACRO COLOR BACKLIGHTING; do
-      PAGE_CLICKS+=(--click "$page.$pass:83,$(( 198 + 47 * i ))" --click "$page.close:83,$(( 198 + 47 * i ))")
-      i=$(( i + 1 ))
+    for k in 0 1 2 3; do
+      i=$(( (first + k) % 4 ))
+      label=${PAGES[i]}.$pass
+      [[ $pass == first && $k -eq 0 ]] && label=${PAGES[i]}.cold
+      printf '%s\n' --click "$label:83,$(( 198 + 47 * i ))" --click "${PAGES[i]}.close:83,$(( 198 + 47 * i ))"
     done
   done
-  # The colour page's live preview never stops: such a click ends at this limit and is
-  # compared without the preview's pixels.
-  PAGE_CLICKS+=(--click-limit-ms 6000)
-fi
+  # The colour page's live preview, when an effect runs, never stops: such a click ends
+  # at this limit and is compared without the preview's pixels.
+  printf '%s\n' --no-hover --click-limit-ms 6000
+}
 
 probe() { # NAME ROUND PROBE-OPTIONS... -- COMMAND...
   local name=$1 round=$2
@@ -174,8 +179,10 @@ run_r5config() { # ROUND: a fresh copy of the program and its data, as a new use
   private_home "$dir"
   cp "$BIN" "$dir/r5config"
   cp -r "$MODULES" "$dir/modules"
+  local clicks=()
+  [[ $WITH_PAGES == yes ]] && mapfile -t clicks < <(page_clicks "$1")
   # shellcheck disable=SC2046
-  probe r5config "$1" "${PAGE_CLICKS[@]}" -- env -i $(base_env "$dir/home") XDG_RUNTIME_DIR="$dir/run" \
+  probe r5config "$1" "${clicks[@]}" -- env -i $(base_env "$dir/home") XDG_RUNTIME_DIR="$dir/run" \
     DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" QT_QUICK_BACKEND=software "$dir/r5config" --simulate
 }
 
@@ -258,17 +265,28 @@ R5_MB=$(mb "${RSS[r5config]}")
 printf 'r5config settled / ckb-next settled = %s (goal <= 0.5): %s\n' "$R_CKB" "$(verdict "$R_CKB" 0.5)"
 printf 'r5config settled / floor settled    = %s (goal <= 1.4): %s\n' "$R_FLOOR" "$(verdict "$R_FLOOR" 1.4)"
 printf 'r5config peak RSS at settle         = %s MB (goal <= 60 MB): %s\n' "$R5_MB" "$(verdict "$R5_MB" 60)"
+read -r R5_END _ _ _ <<<"$(stat r5config end - peak_rss_kb)"
+R5_END_MB=$(mb "$R5_END")
+printf 'r5config peak RSS at its end        = %s MB (goal <= 60 MB): %s%s\n' "$R5_END_MB" "$(verdict "$R5_END_MB" 60)" \
+  "$([[ $WITH_PAGES == yes ]] && echo " (every page opened by then)")"
 
 if [[ $WITH_PAGES == yes ]]; then
   echo
   echo "== pages of r5config: click on the function button to the settled paint =="
-  printf '%-13s %-26s %-26s %s\n' page "first opening ms [range]" "later opening ms [range]" "first - later (goal <= 16 ms)"
-  for page in KEY MACRO COLOR BACKLIGHTING; do
+  printf '%-13s %-18s %-26s %-26s %-22s %s\n' page "cold ms [runs]" "first opening ms [range]" \
+    "later opening ms [range]" "cold - later" "first - later (goal <= 16 ms)"
+  for page in "${PAGES[@]}"; do
+    read -r c _ _ cn <<<"$(stat r5config click "$page.cold" settled_ms)"
     read -r f flo fhi _ <<<"$(stat r5config click "$page.first" settled_ms)"
     read -r l llo lhi _ <<<"$(stat r5config click "$page.later" settled_ms)"
-    d=$(awk -v a="$f" -v b="$l" 'BEGIN { if (a == "NA" || b == "NA") print "NA"; else printf "%.1f", a - b }')
-    printf '%-13s %-26s %-26s %s: %s\n' "$page" "$f [$flo-$fhi]" "$l [$llo-$lhi]" "$d" "$(verdict "$d" 16)"
+    dc=$(awk -v a="$c" -v b="$l" 'BEGIN { if (a == "NA" || b == "NA") print "NA"; else printf "%.1f", a - b }')
+    df=$(awk -v a="$f" -v b="$l" 'BEGIN { if (a == "NA" || b == "NA") print "NA"; else printf "%.1f", a - b }')
+    printf '%-13s %-18s %-26s %-26s %-22s %s\n' "$page" "$c [$cn]" "$f [$flo-$fhi]" "$l [$llo-$lhi]" \
+      "$dc: $(verdict "$dc" 16)" "$df: $(verdict "$df" 16)"
   done
+  echo "(cold: the run's first click, before the background preparation; the first pass's"
+  echo " other pages may have been prepared by then. First openings of the cold page count"
+  echo " under cold only.)"
   echo "(an opening runs the scene's opening animation when animations are on; COLOR's live preview"
   echo " is left out of its comparison)"
 fi

@@ -5,14 +5,17 @@
 //
 //   startup_probe [--name NAME] [--settle-ms 1500] [--limit-ms 30000]
 //                 [--click-limit-ms 10000] [--live-ms 3000] [--click LABEL:X,Y]...
-//                 [--log FILE] [--keep-mb 512] [--shots PREFIX] -- COMMAND [ARGS...]
+//                 [--no-hover] [--log FILE] [--keep-mb 512] [--shots PREFIX]
+//                 -- COMMAND [ARGS...]
 //
 // A phase has settled when no pixel of the window changed for --settle-ms; its last
 // frame is the settled frame. A phase that reaches its limit first (the start's
 // --limit-ms, a click's --click-limit-ms) leaves out the pixels that changed during its
 // last --live-ms (a part that never stops changing, such as a preview) and compares the
 // rest: status "live"; when that is most of the window, "not-settled".
-// --click points are in window coordinates; --log receives the program's output;
+// --click points are in window coordinates, clicked one after the other once the start
+// has settled; the pointer rests on each until the window is quiet, unless --no-hover;
+// a click's phase starts when the button is pressed. --log receives the program's output;
 // --shots writes each phase's settled frame to PREFIX-start.ppm, PREFIX-LABEL.ppm.
 //
 // Prints one line per phase, fields as key=value:
@@ -57,6 +60,7 @@ struct Options {
     double limitMs = 30000;
     double clickLimitMs = 10000;
     double liveMs = 3000;
+    bool hover = true; // rest the pointer on the point until quiet before clicking
     std::size_t keepBytes = std::size_t{512} << 20;
     std::string log;
     std::string shots; // prefix of the settled frames' pictures, none when empty
@@ -67,7 +71,7 @@ struct Options {
 void usage()
 {
     std::fprintf(stderr, "usage: startup_probe [--name NAME] [--settle-ms MS] [--limit-ms MS] [--click-limit-ms MS]\n"
-                         "                     [--live-ms MS]\n"
+                         "                     [--live-ms MS] [--no-hover]\n"
                          "                     [--click LABEL:X,Y]... [--log FILE] [--keep-mb MB] [--shots PREFIX]\n"
                          "                     -- COMMAND [ARGS...]\n");
 }
@@ -110,6 +114,10 @@ bool parseOptions(int argc, char **argv, Options *o)
         if (a == "--") {
             ++i;
             break;
+        }
+        if (a == "--no-hover") {
+            o->hover = false;
+            continue;
         }
         if (i + 1 >= argc)
             return false;
@@ -245,14 +253,17 @@ int main(int argc, char **argv)
         }
         // Hover first and let it settle, so the click's own paints are what is timed. A
         // part that never stops changing (a preview) gets twice the quiet spell, then the
-        // click goes ahead.
-        FrameLog hover(o.keepBytes);
+        // click goes ahead. Without hovering, the pointer arrives and clicks at once: what
+        // the program does when the pointer heads for a point gets no head start.
         watch.movePointer(watch.x() + p.x, watch.y() + p.y);
-        const double moved = nowMs();
-        outcome = watch.watch(hover, child, o.settleMs, moved + 2 * o.settleMs, moved);
-        if (outcome != WindowWatch::Outcome::Settled && outcome != WindowWatch::Outcome::TimedOut) {
-            std::printf("%s status=%s\n", line.c_str(), outcomeName(outcome));
-            break;
+        if (o.hover) {
+            FrameLog hover(o.keepBytes);
+            const double moved = nowMs();
+            outcome = watch.watch(hover, child, o.settleMs, moved + 2 * o.settleMs, moved);
+            if (outcome != WindowWatch::Outcome::Settled && outcome != WindowWatch::Outcome::TimedOut) {
+                std::printf("%s status=%s\n", line.c_str(), outcomeName(outcome));
+                break;
+            }
         }
         FrameLog clicked(o.keepBytes);
         const double at = nowMs();
