@@ -1,12 +1,15 @@
 #include "app/startup.h"
 
+#include "app/single_instance.h"
 #include "app/widget.h"
 #include "device/hotplug_monitor.h"
 #include "input/input_hook.h"
+#include "sim/shared_backend.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_signals.h"
 #include "store/paths.h"
 #include "store/user_data.h"
+#include "view/data_follower.h"
 #include "view/myqquickview.h"
 #include "view/session_bus.h"
 
@@ -33,7 +36,11 @@ bool parseStartOptions(const QApplication &app, StartOptions *options, int *exit
                                       QStringLiteral("Run against a simulated keyboard instead of USB devices."));
     const QCommandLineOption probe(QStringLiteral("startup-probe"),
                                    QStringLiteral("Print the time to the first frame and quit (benchmarks)."));
+    const QCommandLineOption simulateShared(
+        QStringLiteral("simulate-shared"),
+        QStringLiteral("Run against the simulated keyboard shared with r5ctl --simulate-shared (started when none runs)."));
     parser.addOption(simulate);
+    parser.addOption(simulateShared);
     parser.addOption(probe);
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
@@ -46,6 +53,7 @@ bool parseStartOptions(const QApplication &app, StartOptions *options, int *exit
         return false;
     }
     options->simulate = parser.isSet(simulate);
+    options->simulateShared = parser.isSet(simulateShared);
     options->startupProbe = parser.isSet(probe);
     return true;
 }
@@ -68,14 +76,40 @@ int runApplication(QApplication &app, const StartOptions &options)
     if (!data.error.isEmpty())
         std::fprintf(stderr, "r5config: settings, profiles and macros cannot be stored: %s\n",
                      qPrintable(data.error));
+
+    // One window per user: a second start brings the first to the front instead.
+    SingleInstance instance;
+    QString instanceNote;
+    switch (instance.claim(&instanceNote)) {
+    case SingleInstance::Role::Raised:
+        std::printf("r5config: the window that runs already was brought to the front\n");
+        return 0;
+    case SingleInstance::Role::NotAnswering:
+        std::fprintf(stderr, "r5config: %s\n", qPrintable(instanceNote));
+        return 1;
+    case SingleInstance::Role::First:
+        if (!instanceNote.isEmpty())
+            qDebug().noquote() << "Single window check unavailable:" << instanceNote;
+        break;
+    }
+    // What a write killed part-way (a crash, a power cut) left behind.
+    store::cleanUpInterruptedWrites(paths::writableModules());
     QFontDatabase::addApplicationFont(paths::fontFile());
 
     std::unique_ptr<HidBackend> backend;
     std::unique_ptr<SimSignals> simControl;
+    std::unique_ptr<HotplugMonitor> sharedMonitor;
     if (options.simulate) {
         auto keyboard = std::make_shared<SimKeyboard>();
         backend = std::make_unique<SimHidBackend>(keyboard);
         simControl = std::make_unique<SimSignals>(keyboard);
+    } else if (options.simulateShared) {
+        const std::string folder = SharedSimBackend::defaultFolder();
+        QString why;
+        if (!SharedSimBackend::ensureServer(folder, &why))
+            std::fprintf(stderr, "r5config: %s\n", qPrintable(why));
+        backend = std::make_unique<SharedSimBackend>(folder);
+        sharedMonitor = std::make_unique<SharedSimMonitor>(folder);
     }
 
     int result = 0;
@@ -87,6 +121,15 @@ int runApplication(QApplication &app, const StartOptions &options)
             qDebug().noquote() << QStringLiteral("No udev monitor: the keyboard is looked for at start only.");
         widget.watchDevices(monitor.get());
         widget.watchDevices(simControl.get());
+        widget.watchDevices(sharedMonitor.get());
+        // The other programs on the keyboard and the data folder: the window follows them.
+        DataFollower follower(widget.view(), paths::writableModules());
+        QObject::connect(&instance, &SingleInstance::raiseRequested, &widget, [&widget] {
+            qDebug().noquote() << QStringLiteral("Brought to the front by a second start");
+            widget.showNormal();
+            widget.raise();
+            widget.activateWindow();
+        });
 
         widget.checkDevice();
 

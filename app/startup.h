@@ -5,7 +5,8 @@
 class QApplication;
 
 struct StartOptions {
-    bool simulate = false;     // use the simulated keyboard instead of hidapi
+    bool simulate = false;       // use a simulated keyboard of this process instead of hidapi
+    bool simulateShared = false; // use the simulated keyboard shared with r5ctl (r5sim)
     bool startupProbe = false; // print the time to the first frame, then quit
 };
 

@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <cerrno>
@@ -121,7 +123,15 @@ bool SharedSimBackend::ensureServer(const std::string &folder, QString *error)
     }
     if (serverAnswers(folder))
         return true;
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/r5sim");
+    // Beside this program (a build, an installation), else wherever PATH has it.
+    QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/r5sim");
+    if (!QFileInfo(program).isExecutable())
+        program = QStandardPaths::findExecutable(QStringLiteral("r5sim"));
+    if (program.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("r5sim, the shared simulated keyboard, is not installed");
+        return false;
+    }
     QProcess server;
     server.setProgram(program);
     server.setArguments({QStringLiteral("--folder"), QString::fromLocal8Bit(folder.c_str()), QStringLiteral("--daemon")});

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +51,12 @@ SimHidBackend::SimHidBackend(std::shared_ptr<SimKeyboard> keyboard, Options opti
 
 void SimHidBackend::addKeyboard(std::shared_ptr<SimKeyboard> keyboard, Options options)
 {
+    // The lock file stands for the keyboard's device node: it is there while the keyboard is.
+    if (!options.lockFile.empty()) {
+        const int fd = ::open(options.lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::close(fd);
+    }
     std::lock_guard<std::mutex> lock(m_);
     keyboards_.push_back(Entry{std::move(keyboard), options});
 }

@@ -2,6 +2,7 @@
 
 #include "store/atomic_file.h"
 #include "store/ini_values.h"
+#include "store/seen_values.h"
 #include "store/settings_file.h"
 
 #include <QDebug>
@@ -51,12 +52,30 @@ QVariantList loadApConfig(QSettings &apConfig)
     return list;
 }
 
-bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *error)
+QVariantList loadApConfig(QSettings &apConfig, SeenValues *seen)
 {
-    const bool ok = writeSettings(apConfig.fileName(), [&apConfigs](QSettings &settings) {
-        settings.setValue(QStringLiteral("common/total"), apConfigs.size());
+    const QVariantList list = loadApConfig(apConfig);
+    if (seen) {
+        seen->remember(apConfig.fileName(), QStringLiteral("common/total"), list.size());
+        for (int i = 0; i < list.size(); ++i)
+            seen->remember(apConfig.fileName(), positionKey(i), list.at(i));
+    }
+    return list;
+}
+
+bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *error, SeenValues *seen)
+{
+    const QString file = apConfig.fileName();
+    const bool ok = writeSettings(file, [&](QSettings &settings) {
+        auto put = [&](const QString &key, const QVariant &value) {
+            if (seen)
+                seen->merge(settings, file, key, value);
+            else
+                settings.setValue(key, value);
+        };
+        put(QStringLiteral("common/total"), apConfigs.size());
         for (int i = 0; i < apConfigs.size(); ++i)
-            settings.setValue(positionKey(i), apConfigs.at(i));
+            put(positionKey(i), apConfigs.at(i));
     }, error);
     apConfig.sync(); // reads the new file
     return ok;

@@ -16,16 +16,23 @@ QStringList readProductNames(QSettings &apConfig);
 
 namespace store {
 
+class SeenValues;
+
 // Positions 0 .. common/total - 1; a missing position gives the integer 0, a missing or
 // non-numeric total an empty list. Values keep what QSettings gives: texts from the file
 // (a text that held an unquoted comma comes back as a list), or what was written this run.
 QVariantList loadApConfig(QSettings &apConfig);
 
+// Positions 0 .. common/total - 1 as loadApConfig gives them, remembered in *seen.
+QVariantList loadApConfig(QSettings &apConfig, SeenValues *seen);
+
 // Writes common/total and positions 0 .. size - 1; higher positions of an earlier, longer
 // list stay (total hides them); name and product_name are left alone. The file is replaced
 // as a whole and apConfig then reads it; on failure it stays as it was, false is returned
-// and *error (when given) says why.
-bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *error = nullptr);
+// and *error (when given) says why. With seen, a position the list gives as it was last
+// read keeps what another program may have stored there since (SeenValues::merge).
+bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *error = nullptr,
+                  SeenValues *seen = nullptr);
 
 // Replaces the settings file of apConfig (settingsPath when apConfig is null) with a copy of
 // factoryPath, through a temporary file renamed into place. Pending changes of the old

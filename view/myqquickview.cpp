@@ -1,5 +1,6 @@
 #include "view/myqquickview.h"
 
+#include "ipc/keyboard_notice.h"
 #include "store/hw_def.h"
 #include "store/paths.h"
 #include "store/profile_set.h"
@@ -65,8 +66,64 @@ void myQQuickView::invokeScene(const char *function, Qt::ConnectionType type, co
     }
 }
 
+void myQQuickView::notifyScene(const char *function, const QVariantList &args)
+{
+    // Before its initUI the scene reads everything anew anyway.
+    QObject *root = rootObject();
+    if (!root || !sceneInitialized)
+        return;
+    QByteArray signature(function);
+    signature += '(';
+    for (int i = 0; i < args.size(); ++i)
+        signature += i ? ",QVariant" : "QVariant";
+    signature += ')';
+    if (root->metaObject()->indexOfMethod(signature.constData()) < 0)
+        return;
+    invokeScene(function, Qt::QueuedConnection, args);
+}
+
+void myQQuickView::followProfile(int profile, bool announce)
+{
+    // A profile the installation has no file for is not one the window can show.
+    if (profile < 0 || profile >= profiles.size())
+        return;
+    const bool changed = profile != currentProfile;
+    currentProfile = uchar(profile);
+    profiles.at(profile)->sync(); // what the other program recorded there
+    if (announce)
+        ipc::publishProfile(profile);
+    if (changed)
+        notifyScene("followProfile", {profile});
+}
+
+void myQQuickView::profileChangedOutside(int profile)
+{
+    QSettings *settings = profileAt(profile);
+    if (!settings)
+        return;
+    settings->sync();
+    seen.forget(settings->fileName());
+    if (profile == currentProfile)
+        notifyScene("refreshProfile");
+}
+
+void myQQuickView::settingsChangedOutside()
+{
+    if (!apConfig)
+        return;
+    apConfig->sync();
+    seen.forget(apConfig->fileName());
+    notifyScene("refreshSettings");
+}
+
+void myQQuickView::macrosChangedOutside()
+{
+    notifyScene("refreshMacros");
+}
+
 void myQQuickView::initUI()
 {
+    sceneInitialized = true;
     invokeScene("initUI", Qt::QueuedConnection);
 }
 
@@ -129,6 +186,24 @@ void myQQuickView::editCurrentProfile(const std::function<void(QSettings &)> &ed
 void myQQuickView::writeCurrentProfile(const QString &key, const QVariant &value)
 {
     editCurrentProfile([&key, &value](QSettings &profile) { profile.setValue(key, value); });
+    rememberCurrent(key, value);
+}
+
+QVariant myQQuickView::mergeCurrentProfile(const QString &key, const QVariant &mine)
+{
+    QSettings *profile = currentProfileSettings();
+    if (!profile)
+        return mine;
+    const QString file = profile->fileName();
+    QVariant result = mine;
+    editCurrentProfile([&](QSettings &settings) { result = seen.merge(settings, file, key, mine); });
+    return result;
+}
+
+void myQQuickView::rememberCurrent(const QString &key, const QVariant &value)
+{
+    if (QSettings *profile = currentProfileSettings())
+        seen.remember(profile->fileName(), key, value);
 }
 
 void myQQuickView::reportWrite(bool ok, const QString &detail)
@@ -151,10 +226,15 @@ void myQQuickView::reportWrite(bool ok, const QString &detail)
     dialogs().warning(this, title, text + QStringLiteral("\n\n") + detail);
 }
 
-QVariant myQQuickView::readCurrentProfile(const QString &key) const
+QVariant myQQuickView::readCurrentProfile(const QString &key)
 {
     QSettings *profile = currentProfileSettings();
-    return profile ? profile->value(key) : QVariant();
+    if (!profile)
+        return {};
+    const QVariant value = profile->value(key);
+    // What the scene is given is what a later whole-list write of it is compared with.
+    seen.remember(profile->fileName(), key, value);
+    return value;
 }
 
 void myQQuickView::storeLedTypeFromDevice(const QVariantList &ledType)

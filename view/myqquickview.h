@@ -3,6 +3,7 @@
 // live in one file per concern: myqquickview.cpp (host, scene calls), _device.cpp
 // (device settings), _sound.cpp, _profiles.cpp, _store.cpp (settings, hardware
 // definition, languages), _macro.cpp (macro library and download).
+#include "store/seen_values.h"
 #include "view/dialogs.h"
 
 #include <QList>
@@ -46,6 +47,16 @@ public:
 
     // A lighting record the keyboard reported by itself; GUI thread only.
     void storeLedTypeFromDevice(const QVariantList &ledType);
+
+    // Another program, or the keyboard's answer after a device check, made `profile` (from
+    // 0) current: the view and the scene (profile bar and pages) follow. announce: tell the
+    // other programs too (the keyboard's own answer is news to them).
+    void followProfile(int profile, bool announce);
+    // Another program changed a data file: the view reads it again and the scene refreshes
+    // what shows it.
+    void profileChangedOutside(int profile);
+    void settingsChangedOutside();
+    void macrosChangedOutside();
     // syncFW with the keyboard's reads off the GUI thread: returns at once, and applies the
     // keyboard's current profile (then calls done) when the reads have ended, so a
     // keyboard that stopped answering cannot hold up the window.
@@ -132,11 +143,17 @@ public slots:
 
 private:
     void invokeScene(const char *function, Qt::ConnectionType type, const QVariantList &args = {});
+    // A queued call of a root function that may not exist yet (an older or partial scene).
+    void notifyScene(const char *function, const QVariantList &args = {});
+    // Writes key of the current profile, keeping another program's change of an entry the
+    // user here did not touch (store::SeenValues); the value the file holds afterwards.
+    QVariant mergeCurrentProfile(const QString &key, const QVariant &mine);
+    void rememberCurrent(const QString &key, const QVariant &value);
     QSettings *profileAt(int position) const; // null outside 0 .. maxProfile - 1
     // Replaces the current profile's file with the edit applied; a failure is reported.
     void editCurrentProfile(const std::function<void(QSettings &)> &edit);
     void writeCurrentProfile(const QString &key, const QVariant &value);
-    QVariant readCurrentProfile(const QString &key) const;
+    QVariant readCurrentProfile(const QString &key);
     bool replaceProfileFrom(int profile, const QString &source);
     // Tells the user once that changes are not being saved (detail names the file and the
     // reason); quiet again after the next successful write, so a full disk gives one box
@@ -154,6 +171,8 @@ private:
     quint64 soundGeneration = 0; // bumped by clearAllMedia; cancels a pending restart
     QSettings *apConfig = nullptr;
     QList<QSettings *> profiles;
+    store::SeenValues seen; // what the scene was given of each shared setting
+    bool sceneInitialized = false;
     uchar currentProfile = 0;
     QStringList messageTexts;
     QString saveFailedTitle;

@@ -4,8 +4,10 @@
 #include "view/myqquickview.h"
 
 #include "device/hid_thread.h"
+#include "ipc/keyboard_notice.h"
 #include "store/device_values.h"
 #include "store/ini_values.h"
+#include "store/profile_content.h"
 
 #include <QSettings>
 
@@ -65,6 +67,7 @@ void myQQuickView::syncFWInBackground(std::function<void()> done)
     struct Reading {
         std::mutex m;
         uchar profile = 0;
+        bool answered = false;
     };
     auto reading = std::make_shared<Reading>();
     const uchar before = currentProfile;
@@ -80,17 +83,25 @@ void myQQuickView::syncFWInBackground(std::function<void()> done)
                 std::lock_guard<std::mutex> lock(reading->m);
                 profile = reading->profile;
             }
-            link->hid_A1H_GetCurrentProfile(profile);
+            const bool answered = link->readCurrentProfile(profile);
             std::lock_guard<std::mutex> lock(reading->m);
             reading->profile = profile;
+            reading->answered = answered;
         },
         this,
         [this, reading, before, done] {
-            // A profile the scene chose meanwhile wins over the keyboard's older answer.
-            if (currentProfile == before) {
+            uchar profile = 0;
+            bool answered = false;
+            {
                 std::lock_guard<std::mutex> lock(reading->m);
-                currentProfile = reading->profile;
+                profile = reading->profile;
+                answered = reading->answered;
             }
+            // A profile the scene chose meanwhile wins over the keyboard's older answer; a
+            // read that failed tells nothing. Otherwise the bar, the pages and the other
+            // programs follow the keyboard.
+            if (answered && currentProfile == before)
+                followProfile(profile, profile != before);
             if (done)
                 done();
         });
@@ -107,12 +118,18 @@ void myQQuickView::syncLed()
     if (!ledRead && !colorsRead)
         return;
     // One replacement of the profile file for both blocks.
+    const QVariantList ledValues = intList(led.data(), 7);
+    const QVariantList palette = store::paletteFromBlock(colors);
     editCurrentProfile([&](QSettings &profile) {
         if (ledRead)
-            profile.setValue(QStringLiteral("color/ledType"), intList(led.data(), 7));
+            profile.setValue(store::profile_keys::ledType(), ledValues);
         if (colorsRead)
-            profile.setValue(QStringLiteral("color/color"), store::paletteFromBlock(colors));
+            profile.setValue(store::profile_keys::palette(), palette);
     });
+    if (ledRead)
+        rememberCurrent(store::profile_keys::ledType(), ledValues);
+    if (colorsRead)
+        rememberCurrent(store::profile_keys::palette(), palette);
 }
 
 QVariantList myQQuickView::getKeydefine(QVariant matrixId)
@@ -149,21 +166,38 @@ void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
 void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color,
                                      uchar bl0, uchar bl1)
 {
-    const std::array<uchar, 7> led{type, brightness, speed, direction, color, bl0, bl1};
-    writeCurrentProfile(QStringLiteral("color/ledType"), intList(led.data(), 7));
+    std::array<uchar, 7> led{type, brightness, speed, direction, color, bl0, bl1};
+    // Unchanged here but changed by another program since: the keyboard gets the file's.
+    const QVariantList stored = ini::toList(mergeCurrentProfile(store::profile_keys::ledType(), intList(led.data(), 7)));
+    if (stored.size() == 7)
+        for (int i = 0; i < 7; ++i)
+            led[size_t(i)] = lowByte(ini::toInt(stored.at(i)));
     if (hidLink)
-        hidLink->hid_08H_SetLEDType(type, brightness, speed, direction, color, bl0, bl1);
+        hidLink->hid_08H_SetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]);
 }
 
 void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
 {
-    const QString group = QStringLiteral("keydefine%1/").arg(kbLayoutType);
-    editCurrentProfile([&group, &src256](QSettings &profile) {
-        for (int m = 0; m < 128; ++m)
-            profile.setValue(group + QString::number(m),
-                             QVariantList{elementOrZero(src256, 2 * m), elementOrZero(src256, 2 * m + 1)});
-    });
-    store::KeyMatrix matrix = store::keyMatrixFromList(src256);
+    // Keys the user did not change here but another program did keep that program's
+    // assignment, in the file and on the keyboard.
+    QVariantList merged = src256;
+    while (merged.size() < 256)
+        merged.append(0);
+    if (QSettings *current = currentProfileSettings()) {
+        const QString file = current->fileName();
+        editCurrentProfile([&](QSettings &profile) {
+            for (int m = 0; m < 128; ++m) {
+                const QVariantList mine{elementOrZero(src256, 2 * m), elementOrZero(src256, 2 * m + 1)};
+                const QVariantList kept = ini::toList(
+                    seen.merge(profile, file, store::profile_keys::keyDefine(kbLayoutType, m), mine));
+                if (kept.size() == 2) {
+                    merged[2 * m] = kept.at(0);
+                    merged[2 * m + 1] = kept.at(1);
+                }
+            }
+        });
+    }
+    store::KeyMatrix matrix = store::keyMatrixFromList(merged);
     if (hidLink) {
         hidLink->hid_0CH_SetKeyMatrix_1(matrix.data());
         hidLink->hid_0DH_SetKeyMatrix_2(matrix.data() + 128);
@@ -172,11 +206,13 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
 
 void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList src384)
 {
-    writeCurrentProfile(QStringLiteral("userPicture/%1").arg(index), src384);
+    // The scene stores all five pictures on every apply: one another program changed
+    // meanwhile, and the user here did not, stays as that program left it.
+    const QVariantList stored = ini::toList(mergeCurrentProfile(store::profile_keys::userPicture(index), src384));
     // 255 only stores: the scene keeps all five pictures and sends the one in use.
     if (option == 255 || !hidLink)
         return;
-    store::PicturePlanes planes = store::picturePlanes(src384);
+    store::PicturePlanes planes = store::picturePlanes(stored.size() == 512 ? stored : src384);
     for (uchar plane = 0; plane < 4; ++plane)
         hidLink->hid_12H_SetUserPicture(index, plane, planes[plane].data());
 }
@@ -192,12 +228,14 @@ void myQQuickView::ui_21H_SetCurrentProfile(int profile)
     currentProfile = lowByte(profile);
     if (hidLink)
         hidLink->hid_21H_SetCurrentProfile(currentProfile);
+    // The other programs (r5ctl, the switcher) follow.
+    ipc::publishProfile(currentProfile);
 }
 
 void myQQuickView::ui_30H_SetColor(QVariantList src21)
 {
-    store::SevenColorBlock block = store::sevenColorBlock(src21);
-    writeCurrentProfile(QStringLiteral("color/color"), src21);
+    const QVariantList stored = ini::toList(mergeCurrentProfile(store::profile_keys::palette(), src21));
+    store::SevenColorBlock block = store::sevenColorBlock(stored.size() == 21 ? stored : src21);
     if (hidLink)
         hidLink->hid_30H_SetSevenColor(block.data());
 }

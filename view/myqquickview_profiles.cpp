@@ -26,8 +26,11 @@ bool myQQuickView::replaceProfileFrom(int profile, const QString &source)
         return false;
     bool ok = false;
     QString error;
+    const QString file = old->fileName();
     QSettings *fresh = store::replaceProfile(old, source, nullptr, &ok, &error);
     profiles[profile] = fresh;
+    if (ok)
+        seen.forget(file); // a new file as a whole: nothing of the old one to keep
     reportWrite(ok, error);
     return ok;
 }

@@ -15,18 +15,20 @@ void myQQuickView::saveApConfig(QVariantList apConfigs)
     if (!apConfig)
         return;
     QString error;
-    reportWrite(store::saveApConfig(*apConfig, apConfigs, &error), error);
+    reportWrite(store::saveApConfig(*apConfig, apConfigs, &error, &seen), error);
 }
 
 QVariantList myQQuickView::loadApConfig()
 {
-    return apConfig ? store::loadApConfig(*apConfig) : QVariantList();
+    return apConfig ? store::loadApConfig(*apConfig, &seen) : QVariantList();
 }
 
 void myQQuickView::resetApconfig()
 {
     bool ok = false;
     apConfig = store::resetApConfig(apConfig, paths::apConfig(), paths::apConfigDefault(), this, &ok);
+    if (apConfig)
+        seen.forget(apConfig->fileName());
     reportWrite(ok, QStringLiteral("%1: the default settings could not be restored").arg(paths::apConfig()));
 }
 

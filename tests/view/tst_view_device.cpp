@@ -211,6 +211,60 @@ private slots:
         QCOMPARE(view->getKeydefine(QStringLiteral("70")), ints({300, 64}));
     }
 
+    // The scene sends all 128 keys from what it read; one of them another program (r5ctl
+    // apply, a second session) changed since, and the user here did not.
+    void keyMatrixKeepsAnotherProgramsKey()
+    {
+        QVariantList src = filled(256, 0);
+        src[2 * 5] = 4; // position 5 = A
+        view->ui_0C0DH_SetKeyMatrix(src);
+        settle();
+        for (int m = 0; m < 128; ++m)
+            view->getKeydefine(m); // the page reads every key
+        // Meanwhile the other program sets position 5 to B and position 9 to C.
+        QVERIFY(Installation::write(inst->profilePath(1), QString::fromUtf8(Installation::read(inst->profilePath(1)))
+                                                              .replace("5=4, 0", "5=5, 0")
+                                                              .replace("9=0, 0", "9=6, 0")
+                                                              .toUtf8()));
+        // The user here changes position 7 only; the list still holds the old 5 and 9.
+        src[2 * 7] = 7;
+        view->ui_0C0DH_SetKeyMatrix(src);
+        settle();
+        const QString file = flushedProfile(1);
+        QCOMPARE(fileValue(file, "keydefine0", "5"), QStringLiteral("5, 0"));
+        QCOMPARE(fileValue(file, "keydefine0", "9"), QStringLiteral("6, 0"));
+        QCOMPARE(fileValue(file, "keydefine0", "7"), QStringLiteral("7, 0"));
+        // The keyboard gets what the file holds, not the stale keys.
+        const auto matrix = kb->profile(0).keyMatrix;
+        QCOMPARE(int(matrix[10]), 5);
+        QCOMPARE(int(matrix[18]), 6);
+        QCOMPARE(int(matrix[14]), 7);
+        // A key the user here does change wins, whoever changed it before.
+        src[2 * 5] = 8;
+        view->ui_0C0DH_SetKeyMatrix(src);
+        settle();
+        QCOMPARE(fileValue(flushedProfile(1), "keydefine0", "5"), QStringLiteral("8, 0"));
+    }
+
+    void paletteAndPictureKeepAnotherProgramsChange()
+    {
+        view->ui_30H_SetColor(filled(21, 100));
+        view->ui_12H_SetUserPicture(1, 255, filled(512, 3));
+        QCOMPARE(view->ui_B0H_GetColor().size(), 21);
+        QCOMPARE(view->ui_92H_GetUserPicture(1).size(), 512);
+        QSettings other(inst->profilePath(1), QSettings::IniFormat);
+        other.setValue("color/color", filled(21, 200));
+        other.setValue("userPicture/1", filled(512, 9));
+        other.sync();
+        // The colour page applies: all five pictures stored, the palette sent again.
+        view->ui_12H_SetUserPicture(1, 255, filled(512, 3));
+        view->ui_30H_SetColor(filled(21, 100));
+        settle();
+        QCOMPARE(fileValue(flushedProfile(1), "color", "color").split(", ").value(0), QStringLiteral("200"));
+        QCOMPARE(fileValue(flushedProfile(1), "userPicture", "1").split(", ").value(0), QStringLiteral("9"));
+        QCOMPARE(int(kb->profile(0).palette[0]), 50);
+    }
+
     void shortKeyMatrixReadsZeros()
     {
         kb->editProfile(0).keyMatrix.fill(0x77);

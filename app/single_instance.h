@@ -1,0 +1,38 @@
+#pragma once
+// One window per user: the window, the keyboard and the data files belong to one program
+// at a time. The first start holds a lock in the runtime folder and listens on a local
+// socket there; a second start finds the lock held, asks the first (over the socket) to
+// come to the front, and ends.
+#include "ipc/file_lock.h"
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    enum class Role {
+        First,       // this process is the window
+        Raised,      // another window runs and was asked to come to the front
+        NotAnswering // another window holds the lock but does not answer
+    };
+
+    explicit SingleInstance(QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // Decides this process's role. Without a runtime folder the process runs as the first
+    // (there is no way to find another), and *why says so.
+    Role claim(QString *why = nullptr);
+
+signals:
+    // A later start asked this window to come to the front.
+    void raiseRequested();
+
+private:
+    void answer();
+
+    ipc::FileLock lock_;
+    QLocalServer *server_ = nullptr;
+};

@@ -1,0 +1,152 @@
+// The pieces the programs sharing the keyboard meet through: the cross-process lock, the
+// runtime folder and the keyboard notices, each against another real process.
+#include "ipc/file_lock.h"
+#include "ipc/keyboard_notice.h"
+#include "ipc/runtime_dir.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+
+class TestIpc : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void lockIsExclusiveBetweenProcesses();
+    void lockWaitEndsAtTheDeadline();
+    void lockGoesWithItsHolder();
+    void lockOnAMissingFile();
+    void runtimeFolder_data();
+    void runtimeFolder();
+    void noticesOfOthersAreFollowed();
+
+private:
+    QProcess *holdLock(const QString &file, int ms);
+    QTemporaryDir dir;
+};
+
+void TestIpc::init()
+{
+    qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
+}
+
+QProcess *TestIpc::holdLock(const QString &file, int ms)
+{
+    auto *p = new QProcess(this);
+    p->start(QStringLiteral(NOTICE_WRITER), {QStringLiteral("lock"), file, QString::number(ms)});
+    if (!p->waitForReadyRead(10000) || !p->readLine().startsWith("held"))
+        return nullptr;
+    return p;
+}
+
+void TestIpc::lockIsExclusiveBetweenProcesses()
+{
+    const QString file = dir.filePath("a.lock");
+    QProcess *other = holdLock(file, 600);
+    QVERIFY(other);
+    ipc::FileLock mine;
+    QCOMPARE(mine.tryAcquire(file.toStdString()), ipc::FileLock::Result::Busy);
+    // Waiting long enough gets it once the other lets go.
+    QCOMPARE(mine.acquireFor(file.toStdString(), 10s), ipc::FileLock::Result::Held);
+    QVERIFY(other->state() == QProcess::NotRunning || other->waitForFinished(1000));
+    // And now the other way round: held here, another process cannot have it.
+    QProcess second;
+    second.start(QStringLiteral(NOTICE_WRITER), {QStringLiteral("lock"), file, QStringLiteral("0")});
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 3);
+}
+
+void TestIpc::lockWaitEndsAtTheDeadline()
+{
+    const QString file = dir.filePath("b.lock");
+    QProcess *other = holdLock(file, 5000);
+    QVERIFY(other);
+    ipc::FileLock mine;
+    const auto start = std::chrono::steady_clock::now();
+    QCOMPARE(mine.acquireFor(file.toStdString(), 200ms), ipc::FileLock::Result::Busy);
+    QVERIFY(std::chrono::steady_clock::now() - start >= 200ms);
+    QVERIFY(!mine.held());
+    other->kill();
+    other->waitForFinished();
+}
+
+void TestIpc::lockGoesWithItsHolder()
+{
+    // A holder that dies, however it dies, lets go at once.
+    const QString file = dir.filePath("c.lock");
+    QProcess *other = holdLock(file, 60000);
+    QVERIFY(other);
+    other->kill();
+    QVERIFY(other->waitForFinished(5000));
+    ipc::FileLock mine;
+    QCOMPARE(mine.tryAcquire(file.toStdString()), ipc::FileLock::Result::Held);
+}
+
+void TestIpc::lockOnAMissingFile()
+{
+    ipc::FileLock lock;
+    QCOMPARE(lock.tryAcquire(dir.filePath("missing/x.lock").toStdString()), ipc::FileLock::Result::NoFile);
+    QCOMPARE(lock.openError(), ENOENT);
+    QCOMPARE(lock.tryAcquire(dir.filePath("not-made").toStdString(), false), ipc::FileLock::Result::NoFile);
+    // A folder can be locked itself (the data folders are).
+    QCOMPARE(lock.tryAcquire(dir.path().toStdString()), ipc::FileLock::Result::Held);
+}
+
+void TestIpc::runtimeFolder_data()
+{
+    QTest::addColumn<QString>("runtime"); // "@" = the test's folder
+    QTest::addColumn<bool>("usesIt");
+    QTest::newRow("absolute, ours") << QStringLiteral("@") << true;
+    QTest::newRow("relative is ignored") << QStringLiteral("relative/run") << false;
+    QTest::newRow("missing is ignored") << QStringLiteral("/nonexistent/run") << false;
+    QTest::newRow("unset") << QString() << false;
+}
+
+void TestIpc::runtimeFolder()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, usesIt);
+    if (runtime == QLatin1String("@"))
+        runtime = dir.path();
+    if (runtime.isEmpty())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    QString error;
+    const QString folder = ipc::runtimeFolder(&error);
+    QVERIFY2(!folder.isEmpty(), qPrintable(error));
+    QCOMPARE(folder.startsWith(dir.path() + "/"), usesIt);
+    if (!usesIt)
+        QVERIFY(folder.startsWith(QStringLiteral("/tmp/r5config-runtime-")));
+    struct stat st = {};
+    QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(int(st.st_mode & 0777), 0700);
+}
+
+void TestIpc::noticesOfOthersAreFollowed()
+{
+    ipc::NoticeWatcher watcher;
+    QVERIFY(watcher.isActive());
+    QSignalSpy followed(&watcher, &ipc::NoticeWatcher::profileChanged);
+    // This process's own notice is no news to it.
+    QVERIFY(ipc::publishProfile(2));
+    QCOMPARE(ipc::readProfileNotice()->profile, 2);
+    QTest::qWait(200);
+    QCOMPARE(followed.count(), 0);
+    // Another program's is, each time, even of the same profile.
+    for (int profile : {6, 6, 0}) {
+        QCOMPARE(QProcess::execute(QStringLiteral(NOTICE_WRITER), {QString::number(profile)}), 0);
+        QTRY_COMPARE(followed.count(), 1);
+        QCOMPARE(followed.takeFirst().at(0).toInt(), profile);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestIpc)
+#include "tst_ipc.moc"
