@@ -98,6 +98,9 @@ Request parseArguments(const QStringList &arguments)
                 r.lighting[i] = rest.at(i).toInt();
             }
         }
+    } else if (command == QLatin1String("autoswitch")) {
+        r.command = Command::AutoSwitch;
+        count(rest, 0, command, r);
     } else if (command == QLatin1String("macro")) {
         r.command = Command::Macro;
         if (count(rest, 2, command, r)) {
@@ -134,6 +137,9 @@ QString helpText()
         "                        SLOT (from 0).\n"
         "  export FILE           Read the keyboard's current profile (key assignments, lighting\n"
         "                        record, palette, user pictures) into a profile file.\n"
+        "  autoswitch            Switch the keyboard's profile by the application in front, by the\n"
+        "                        rules in $XDG_CONFIG_HOME/r5config/autoswitch.conf, until stopped.\n"
+        "                        Logs one line per switch.\n"
         "  help                  Show this text.\n"
         "\n"
         "Options:\n"

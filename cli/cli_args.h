@@ -20,7 +20,7 @@ enum Exit {
     kCannotWrite = 7,  // the output file cannot be written
 };
 
-enum class Command { Help, Version, List, Info, ShowProfile, SetProfile, Apply, Lighting, Macro, Export };
+enum class Command { Help, Version, List, Info, ShowProfile, SetProfile, Apply, Lighting, Macro, Export, AutoSwitch };
 
 struct Request {
     Command command = Command::Help;

@@ -1,6 +1,7 @@
 // r5ctl: the keyboard's settings from the command line, over the same device link and
 // stored data as the program.
 #include "cli/cli_args.h"
+#include "cli/autoswitch.h"
 #include "cli/cli_run.h"
 #include "device/device_table.h"
 #include "device/hid_thread.h"
@@ -72,6 +73,11 @@ int main(int argc, char *argv[])
         backend = std::make_unique<SharedSimBackend>(folder);
     }
     Hid_Thread link(std::move(backend));
-    link.buildDeviceList(readDeviceTable(paths::deviceTable(), productNames));
+    auto discover = [&link, &productNames] {
+        link.buildDeviceList(readDeviceTable(paths::deviceTable(), productNames));
+    };
+    discover();
+    if (request.error == cli::kOk && request.command == cli::Command::AutoSwitch)
+        return cli::runAutoSwitch(link, limits.profiles, discover, out, err);
     return cli::run(request, link, limits, paths::keyCodeDef(), out, err);
 }

@@ -1,0 +1,115 @@
+#include "cli/autoswitch.h"
+
+#include "device/hid_thread.h"
+#include "focus/focus.h"
+#include "ipc/keyboard_notice.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+namespace cli {
+
+namespace {
+
+// The keyboard as the switcher sees it. The current profile is known from the notices of
+// the programs that change it (this one included), so a focus change that asks for the
+// profile already current sends nothing at all.
+class KeyboardTarget final : public focus::ProfileTarget {
+public:
+    KeyboardTarget(Hid_Thread &link, int profiles, std::function<void()> rediscover)
+        : link_(link), profiles_(profiles), rediscover_(std::move(rediscover))
+    {
+        if (const auto notice = ipc::readProfileNotice())
+            known_ = notice->profile + 1;
+        QObject::connect(&notices_, &ipc::NoticeWatcher::profileChanged, &notices_,
+                         [this](int profile) { known_ = profile + 1; });
+    }
+
+    std::optional<int> currentProfile() override
+    {
+        if (!known_) {
+            // Nobody has said yet: asked once (a read, which changes nothing).
+            uchar profile = 0;
+            if (present() && link_.readCurrentProfile(profile))
+                known_ = profile + 1;
+        }
+        return known_;
+    }
+
+    bool switchTo(int profile) override
+    {
+        if (profile < 1 || profile > profiles_)
+            return false;
+        if (!present())
+            rediscover_();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            link_.hid_21H_SetCurrentProfile(uchar(profile - 1));
+            if (link_.waitUntilIdle(Hid_Thread::kQueryTimeoutMs * 3) && link_.lastError() == TransferError::None) {
+                known_ = profile;
+                ipc::publishProfile(profile - 1);
+                return true;
+            }
+            // Unplugged and plugged in again since the last switch: found anew, tried once more.
+            if (link_.lastError() != TransferError::NoDevice)
+                break;
+            rediscover_();
+        }
+        known_.reset();
+        return false;
+    }
+
+private:
+    bool present() const
+    {
+        const QList<DeviceLink> links = link_.deviceList();
+        return !links.isEmpty() && !links.at(0).commandPath.isEmpty();
+    }
+
+    Hid_Thread &link_;
+    int profiles_;
+    std::function<void()> rediscover_;
+    ipc::NoticeWatcher notices_;
+    std::optional<int> known_;
+};
+
+} // namespace
+
+int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &rediscover, QTextStream &out,
+                  QTextStream &err)
+{
+    // SIGTERM and SIGINT arrive through a descriptor, so the loop ends and every source
+    // cleans up (the KWin script is unloaded) rather than the process dying in place.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+    const int sigfd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    QSocketNotifier stop(sigfd, QSocketNotifier::Read);
+    QObject::connect(&stop, &QSocketNotifier::activated, qApp, [] { QCoreApplication::exit(0); });
+
+    QString why;
+    const focus::SourceKind kind = focus::chooseSource(focus::readSession(), &why);
+    std::unique_ptr<focus::FocusSource> source = focus::makeFocusSource(kind);
+    KeyboardTarget target(link, profiles, rediscover);
+    focus::AutoSwitcher switcher(source.get(), &target, focus::rulesPath(), &out);
+    if (source)
+        QObject::connect(source.get(), &focus::FocusSource::notice, qApp,
+                         [&out](const QString &text) { out << text << Qt::endl; });
+    QObject::connect(&switcher, &focus::AutoSwitcher::sourceStopped, qApp, [&err](const QString &reason) {
+        err << "r5ctl: the window source went away: " << reason << Qt::endl;
+        QCoreApplication::exit(1);
+    });
+    out << "r5ctl autoswitch: " << focus::sourceName(kind) << (why.isEmpty() ? QString() : QStringLiteral(": ") + why)
+        << "; rules in " << focus::rulesPath() << Qt::endl;
+    switcher.start(why);
+    const int code = QCoreApplication::exec();
+    ::close(sigfd);
+    return code;
+}
+
+} // namespace cli
