@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A user starts the program on the simulated keyboard, clicks profile P04 in the profile
-# bar, drags the window and closes it with the close button. Checks: the keyboard was
-# switched to profile 4 (position 3); the lighting of the new profile was read from the
-# keyboard into its profile file; the pages read the keyboard again after the switch (key
-# page: keyboard mode; lighting pages: lighting record and palette); the window followed
-# the drag; the window closed and the process ended with status 0; no QML warning appeared
-# on the debug output.
+# A user starts the program on the simulated keyboard, opens the key page, clicks profile
+# P04 in the profile bar, drags the window and closes it with the close button. Checks: the
+# keyboard was switched to profile 4 (position 3); the lighting of the new profile was read
+# from the keyboard into its profile file; the pages read the keyboard again after the
+# switch (key page: keyboard mode; lighting: lighting record and palette); the window
+# followed the drag; the window closed and the process ended with status 0; no QML warning
+# appeared on the debug output.
 #
 #   profile_switch_and_close.sh path/to/r5config
 set -uo pipefail
@@ -25,6 +25,12 @@ e2e_start
 e2e_window
 [[ $WIDTH == 1000 && $HEIGHT == 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 1000x600"
 [[ $(keyboard currentProfile) == 0 ]] || fail "the simulated keyboard did not start on profile 1"
+
+# The key page is made when it is first opened: the user opens it, so that it re-reads
+# the keyboard after the switch (function button KEY at (8, 180), 150 x 37).
+KEY_X=$(( X + 8 + 75 )) KEY_Y=$(( Y + 180 + 18 ))
+xdotool mousemove "$KEY_X" "$KEY_Y" click 1
+sleep 0.5
 
 # The profile bar slides in at the end of the start-up animation; its buttons sit in a
 # column, so a click at the button's height lands on it once the bar is in place.
@@ -69,6 +75,10 @@ for want in 130 136 176; do
   done
   [[ $seen == yes ]] || fail "after 21H the keyboard received no command $(printf '%02XH' "$want") (pages did not re-read)"
 done
+
+# The key page closed again (its button once more), so the spot dragged below is empty.
+xdotool mousemove "$KEY_X" "$KEY_Y" click 1
+sleep 0.5
 
 # Dragging the window by an empty spot moves it with the pointer (X11: the window follows
 # the pointer's offsets).

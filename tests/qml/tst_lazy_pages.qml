@@ -78,6 +78,7 @@ Item {
             verify(scene() !== null)
             scene().initUI()
             scene().run()
+            tryCompare(scene(), "visible", true) // its backgrounds decoded
             for (let i = 0; i < 4; ++i)
                 compare(pageOf(i), null, "page " + i + " made before it was opened")
             compare(child("settingsPage"), null)
@@ -179,6 +180,8 @@ Item {
                              { settings: settings, ui_View: view, ui_Ctl: ctl })
             scene().initUI()
             scene().run()
+            // The first frame: the scene shows once its backgrounds are decoded.
+            tryCompare(scene(), "visible", true)
             verify(scene().introRunning)
             mouseClick(child("logo"))
             compare(ctl.calls.filter(c => c.startsWith("openUrl")).length, 1)

@@ -10,7 +10,17 @@ Item {
     id: mainIten
     width: 1000
     height: 600
-    visible: false // loaded hidden; run() shows it
+    // Loaded hidden; run() shows it, once its backgrounds have been decoded (off the GUI
+    // thread, while the rest was made).
+    property bool started: false
+    property bool shown: false // stays shown from then on, whatever loads later
+    visible: mainIten.started && (mainIten.shown || (environment.picturesReady && decoration.picturesReady))
+    onVisibleChanged: if (mainIten.visible && !mainIten.shown) shownTimer.start()
+    Timer {
+        id: shownTimer
+        interval: 0
+        onTriggered: mainIten.shown = true
+    }
     clip: true     // the closing animation shrinks the scene
 
     // The application settings, read before the scene is made (see GlobalSettings).
@@ -120,7 +130,7 @@ Item {
     }
     function prepareSettings() { settingsLoader.start() }
     function beginStartup() {
-        mainIten.visible = true
+        mainIten.started = true
         // The sound players are made at the first sound; made before the first frame,
         // they would hold it up, so the start sound waits for it.
         if (mainIten.firstFrameDone)
@@ -196,6 +206,7 @@ Item {
     Environment {
         id: environment
         objectName: "environment"
+        firstLoad: !mainIten.shown
         opacity: 0
     }
 
@@ -208,6 +219,7 @@ Item {
     Environment_Decoration {
         id: decoration
         objectName: "decoration"
+        firstLoad: !mainIten.shown
         opacity: 0
     }
 

@@ -22,13 +22,21 @@ Item {
         sourceSize.height: 600
         cache: false
     }
-    // The page background is not shown at start: it is decoded in the background once the
-    // first frame is on screen (preload), and stays loaded from then on, so opening a page
+    // The backgrounds decode on Qt Quick's picture reader thread while the rest of the
+    // scene is made; the scene shows itself once they are ready (picturesReady). Later
+    // changes (another skin) load at once, so the picture never goes blank. The page
+    // background is not shown at start: it is decoded in the background once the first
+    // frame is on screen (preload), and stays loaded from then on, so opening a page
     // switches the two without a gap. Asked for before that, it is loaded at once.
     property bool preload: false
+    property bool firstLoad: true
+    readonly property bool picturesReady: mainBackground.status !== Image.Loading
+                                          && frameBackground.status !== Image.Loading
     Image {
+        id: mainBackground
         anchors.fill: parent
         visible: !root.customUsable && Scene.isMainBackground
+        asynchronous: root.firstLoad
         source: Scene.source_background_main
     }
     Image {
@@ -38,7 +46,9 @@ Item {
         source: (root.preload || !Scene.isMainBackground) ? Scene.source_background : ""
     }
     Image {
+        id: frameBackground
         anchors.fill: parent
+        asynchronous: root.firstLoad
         source: Scene.source_frameBackground
     }
 }
