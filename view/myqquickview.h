@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class AutoSwitchHost;
 class Hid_Thread;
 class QSettings;
 
@@ -141,6 +142,13 @@ public slots:
     QVariant ui_A1H_GetCurrentProfile();
     QVariantList ui_B0H_GetColor();
 
+    // The AUTO page: automatic profile switching by the application in front.
+    QVariantMap autoSwitchState();
+    QString setAutoSwitchEnabled(bool on);
+    QString saveAutoSwitchRules(QVariantList rules, int defaultProfile);
+    QVariantList openApplications();
+    void notifyAutoSwitch(); // (native) the rules or the open windows changed
+
 private:
     void invokeScene(const char *function, Qt::ConnectionType type, const QVariantList &args = {});
     // A queued call of a root function that may not exist yet (an older or partial scene).
@@ -183,4 +191,5 @@ private:
     uchar maxProfile = 0;
     QMap<QString, uchar> keyNameMap;
     std::unique_ptr<Dialogs> dialogs_;
+    AutoSwitchHost *autoSwitch_ = nullptr; // made when the AUTO page first asks
 };

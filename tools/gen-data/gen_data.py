@@ -157,9 +157,11 @@ def default_profile():
 # ---- i18n/ ------------------------------------------------------------------------------
 
 def language(column):
-    table = [(str(i), row[column]) for i, row in enumerate(texts.STRINGS, start=1)]
+    strings = texts.all_strings()
+    total = max(strings)
+    table = [(str(i), strings[i][column] if i in strings else "") for i in range(1, total + 1)]
     messages = [(str(i), row[column]) for i, row in enumerate(texts.MESSAGES)]
-    return [("font", [("family", texts.FONTS[column]), ("total", len(texts.STRINGS))]),
+    return [("font", [("family", texts.FONTS[column]), ("total", total)]),
             ("strings", table),
             ("msg", messages)]
 

@@ -148,3 +148,28 @@ FONTS = ("DejaVu Sans", "WenQuanYi Micro Hei", "WenQuanYi Micro Hei")
 CODES = ("031000", "025044", "025208")
 
 assert len(STRINGS) == 114, len(STRINGS)
+
+# Strings the scene gained later, by index, each range in a module of its own so that the
+# features that add them never touch the same lines:
+#   115 .. 199  strings_status.py  the keyboard's state on screen, prompts, tool tips, refusals
+#   200 .. 239  strings_auto.py    automatic profile switching (the AUTO page)
+#   240 .. 399  strings_access.py  names and descriptions for screen readers, shortcuts
+# Each module holds a dict STRINGS = {index: (English, Simplified Chinese, Traditional
+# Chinese)}. Indexes with no string read as empty (the scene falls back to English).
+RANGES = {"strings_status": (115, 199), "strings_auto": (200, 239), "strings_access": (240, 399)}
+
+
+def all_strings():
+    """The whole table: {index: (en, zh_CN, zh_TW)} for 1 .. the highest index in use."""
+    import importlib
+    table = {i: row for i, row in enumerate(STRINGS, start=1)}
+    for name, (low, high) in RANGES.items():
+        try:
+            extra = importlib.import_module(name).STRINGS
+        except ModuleNotFoundError:
+            continue
+        for index, row in extra.items():
+            assert low <= index <= high, (name, index)
+            assert len(row) == 3 and all(row), (name, index)
+            table[index] = row
+    return table

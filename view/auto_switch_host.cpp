@@ -1,0 +1,118 @@
+#include "view/auto_switch_host.h"
+
+#include "focus/autostart.h"
+#include "focus/rules.h"
+#include "focus/session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+AutoSwitchHost::AutoSwitchHost(QObject *parent) : QObject(parent)
+{
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+        watch();
+        emit changed();
+    });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        watch();
+        emit changed();
+    });
+}
+
+AutoSwitchHost::~AutoSwitchHost() = default;
+
+void AutoSwitchHost::watch()
+{
+    // The file and its folder: an editor saves by renaming over the file, and the file
+    // may not exist yet.
+    const QString path = focus::rulesPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir() && !watcher_.directories().contains(folder))
+        watcher_.addPath(folder);
+    if (QFileInfo(path).isFile() && !watcher_.files().contains(path))
+        watcher_.addPath(path);
+}
+
+void AutoSwitchHost::startSource()
+{
+    if (sourceTried_)
+        return;
+    sourceTried_ = true;
+    QString why;
+    source_ = focus::makeFocusSource(focus::chooseSource(focus::readSession(), &why));
+    if (!source_)
+        return;
+    // Which windows exist is told as they become active or answer; the page asks again.
+    connect(source_.get(), &focus::FocusSource::activated, this, &AutoSwitchHost::changed);
+    QString error;
+    if (!source_->start(&error))
+        source_.reset();
+}
+
+QVariantMap AutoSwitchHost::state()
+{
+    watch();
+    startSource();
+    QFile file(focus::rulesPath());
+    const focus::RuleSet rules = focus::parseRules(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    QVariantList list;
+    for (const focus::Rule &r : rules.rules)
+        list.append(QVariantMap{{QStringLiteral("name"), r.name}, {QStringLiteral("profile"), r.profile}});
+    QString why;
+    const focus::SourceKind kind = focus::chooseSource(focus::readSession(), &why);
+    return {
+        {QStringLiteral("enabled"), focus::isAutostartOn()},
+        {QStringLiteral("rules"), list},
+        {QStringLiteral("defaultProfile"), rules.defaultProfile.value_or(0)},
+        {QStringLiteral("problems"), rules.problems},
+        {QStringLiteral("path"), focus::rulesPath()},
+        {QStringLiteral("source"), focus::sourceName(kind)},
+        {QStringLiteral("sourceNote"), kind == focus::SourceKind::None ? why : QString()},
+    };
+}
+
+QString AutoSwitchHost::setEnabled(bool on)
+{
+    QString error;
+    return focus::setAutostart(on, &error) ? QString() : error;
+}
+
+QString AutoSwitchHost::saveRules(const QVariantList &rules, int defaultProfile)
+{
+    focus::RuleSet set;
+    for (const QVariant &v : rules) {
+        const QVariantMap m = v.toMap();
+        focus::Rule r;
+        r.name = m.value(QStringLiteral("name")).toString().trimmed();
+        r.profile = m.value(QStringLiteral("profile")).toInt();
+        set.rules.append(r);
+    }
+    if (defaultProfile >= focus::kFirstProfile && defaultProfile <= focus::kLastProfile)
+        set.defaultProfile = defaultProfile;
+    const QString path = focus::rulesPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QString error;
+    if (!focus::writeRules(path, set, &error))
+        return error;
+    watch();
+    return {};
+}
+
+QVariantList AutoSwitchHost::openApplications()
+{
+    startSource();
+    QVariantList out;
+    if (!source_)
+        return out;
+    QSet<QString> seen;
+    for (const focus::WindowInfo &w : source_->openWindows()) {
+        const QString name = w.displayName();
+        if (name.isEmpty() || focus::isConfiguratorWindow(w) || seen.contains(name.toLower()))
+            continue;
+        seen.insert(name.toLower());
+        out.append(QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("title"), w.title}});
+    }
+    return out;
+}

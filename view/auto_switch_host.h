@@ -1,0 +1,41 @@
+#pragma once
+// What the AUTO page works on: the rules file, the switcher's start at login, and the
+// applications with windows open now. The switching itself is r5ctl autoswitch's.
+#include "focus/focus_source.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+class AutoSwitchHost : public QObject {
+    Q_OBJECT
+public:
+    explicit AutoSwitchHost(QObject *parent = nullptr);
+    ~AutoSwitchHost() override;
+
+    // {enabled, rules: [{name, profile}], defaultProfile (0 = keep), problems, path,
+    //  source (the session's source name), sourceNote (why none, when none)}.
+    QVariantMap state();
+    // "" on success, else what went wrong, for the user.
+    QString setEnabled(bool on);
+    QString saveRules(const QVariantList &rules, int defaultProfile);
+    // [{name, title}] of the applications with windows open now, the configurator's own
+    // left out; each name once.
+    QVariantList openApplications();
+
+signals:
+    // The rules file changed (another program, an editor), or the list of open windows did.
+    void changed();
+
+private:
+    void watch();
+    void startSource();
+
+    QFileSystemWatcher watcher_;
+    std::unique_ptr<focus::FocusSource> source_;
+    bool sourceTried_ = false;
+};
