@@ -59,6 +59,8 @@ public:
         return fail(kNotAnswering, QStringLiteral("the keyboard is not answering (%1)").arg(what));
     }
 
+    bool hold() { return link_.holdKeyboard(Hid_Thread::kQueryTimeoutMs); }
+
     // kOk when a keyboard was found and this user may use it.
     Exit checkKeyboard()
     {
@@ -323,6 +325,8 @@ Exit Runner::apply(const QString &file)
         return fail(kBadFile, message);
     if (const Exit e = checkKeyboard(); e != kOk)
         return e;
+    if (!hold())
+        return lost(QStringLiteral("waiting for the keyboard"));
     return sendAndRecord(content);
 }
 
@@ -392,6 +396,8 @@ Exit Runner::macro(const QString &file, int slot, const QString &keyCodeDefPath)
                                   .arg(file).arg(stream.size()).arg(macro::kSlotBytes));
     if (const Exit e = checkKeyboard(); e != kOk)
         return e;
+    if (!hold())
+        return lost(QStringLiteral("waiting for the keyboard"));
     macro::downloadStream(&link_, uchar(slot), stream);
     if (!settle())
         return lost(QStringLiteral("downloading the macro"));
@@ -463,6 +469,10 @@ Exit run(const Request &request, Hid_Thread &link, const Limits &limits, const Q
     }
     if (const Exit e = r.checkKeyboard(); e != kOk)
         return e;
+    // The whole command, setting and read-back, without another program's transfers in
+    // between (a profile switch of the window would otherwise land between them).
+    if (!r.hold())
+        return r.lost(QStringLiteral("waiting for the keyboard"));
     switch (request.command) {
     case Command::Info:
         return r.info();

@@ -57,6 +57,7 @@ Hid_Thread::~Hid_Thread()
     stopListener();
     detached.drain();
     sender.drain();
+    releaseKeyboard();
 }
 
 void Hid_Thread::setBackend(std::unique_ptr<HidBackend> newBackend)
@@ -228,11 +229,42 @@ bool Hid_Thread::finishTransfer(bool ok, TransferError error)
     return ok;
 }
 
+bool Hid_Thread::holdKeyboard(int timeoutMs)
+{
+    releaseKeyboard();
+    // Every transfer queued before the hold ends first: they take their own lock.
+    waitUntilIdle(kQueryTimeoutMs + kQueryGraceMs);
+    const QString path = linkPath(curDevice.load(), false);
+    if (path.isEmpty())
+        return true; // nothing to hold; the commands fail on their own
+    const std::string file = backend->lockFile(path.toLocal8Bit().toStdString());
+    if (file.empty())
+        return true;
+    const auto result = heldLock.acquireFor(file, std::chrono::milliseconds(timeoutMs));
+    if (result == ipc::FileLock::Result::Busy) {
+        lastError_.store(TransferError::Busy);
+        return false;
+    }
+    holding.store(result == ipc::FileLock::Result::Held);
+    return true;
+}
+
+void Hid_Thread::releaseKeyboard()
+{
+    if (!holding.exchange(false))
+        return;
+    // Not while a transfer of the hold still runs: it counts on the lock.
+    waitUntilIdle(kQueryTimeoutMs + kQueryGraceMs);
+    heldLock.release();
+}
+
 TransferError Hid_Thread::lockKeyboard(uint dev, Clock::time_point deadline)
 {
     const QString path = linkPath(dev, false);
     if (path.isEmpty())
         return TransferError::NoDevice;
+    if (holding.load())
+        return TransferError::None; // the hold of holdKeyboard() covers this transfer
     const std::string file = backend->lockFile(path.toLocal8Bit().toStdString());
     if (file.empty())
         return TransferError::None;

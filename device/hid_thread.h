@@ -68,6 +68,13 @@ public:
     // The 80H read with its outcome.
     bool readFirmware(ushort &version, uchar &mode_UsUk);
 
+    // Holds the keyboard's cross-process lock across several commands, so that another
+    // program's transfers cannot come between them (r5ctl: a setting and its read-back);
+    // the transfers in between take no lock of their own. False when another program kept
+    // it for timeoutMs. releaseKeyboard() ends the hold (also done by the destructor).
+    bool holdKeyboard(int timeoutMs);
+    void releaseKeyboard();
+
     // Why the most recent transfer or dropped command failed (None after a success).
     TransferError lastError() const { return lastError_.load(); }
     // As found by the last discovery: 0 when the keyboard's command interface may be
@@ -169,6 +176,8 @@ private:
     std::mutex bufferMutex;
     std::unique_ptr<HidDevice> commandHandle; // owned by whoever holds idle
     ipc::FileLock transferLock;               // held by the transfer under way
+    ipc::FileLock heldLock;                   // held by holdKeyboard() for several transfers
+    std::atomic<bool> holding{false};
     std::unique_ptr<HidDevice> eventHandle;   // owned by the listener task
     std::atomic<uchar> idle{1};
     std::atomic<TransferError> lastError_{TransferError::None};

@@ -21,12 +21,18 @@ e2e_init() {
   # The program and a copy of its data, so the build's own files stay untouched.
   cp "$bin" "$WORK/r5config"
   cp -r "$(dirname "$bin")/modules" "$WORK/modules"
+  # r5ctl and the shared simulated keyboard, where the build has them beside the program.
+  for tool in r5ctl r5sim; do
+    [[ -x "$(dirname "$bin")/$tool" ]] && cp "$(dirname "$bin")/$tool" "$WORK/$tool"
+  done
   LOG="$WORK/debug.log"
   DUMP="$WORK/keyboard.txt"
+  SIM_PID=""
 }
 
 e2e_cleanup() {
   [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null
+  [[ -n ${SIM_PID:-} ]] && kill "$SIM_PID" 2>/dev/null
   [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
 }
@@ -66,3 +72,34 @@ keyboard() {
   done
   sed -n "s/^$1=//p" "$DUMP"
 }
+
+# The shared simulated keyboard (r5sim) in the run's own runtime folder, and the window on
+# it: r5ctl --simulate-shared then talks to the same keyboard.
+#   e2e_start_shared            Xvfb, r5sim (SIM_PID) and the program (APP_PID)
+#   sim COMMAND...              tell the shared keyboard something (r5sim ctl)
+#   shared_keyboard ITEM        one item of its state, as keyboard does for the private one
+#   r5ctl ARGS...               r5ctl on it
+e2e_start_shared() {
+  start_xvfb
+  export XDG_RUNTIME_DIR=$WORK/run
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  "$WORK/r5sim" >"$WORK/sim.log" 2>&1 &
+  SIM_PID=$!
+  for _ in $(seq 100); do
+    sim stats >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  sim stats >/dev/null || fail "the shared simulated keyboard did not start"
+  QT_QUICK_BACKEND=software "$WORK/r5config" --simulate-shared >"$LOG" 2>&1 &
+  APP_PID=$!
+}
+
+sim() { "$WORK/r5sim" ctl "$@"; }
+
+shared_keyboard() {
+  rm -f "$DUMP"
+  sim dump "$DUMP" >/dev/null || return 1
+  sed -n "s/^$1=//p" "$DUMP"
+}
+
+r5ctl() { "$WORK/r5ctl" --simulate-shared "$@"; }

@@ -75,6 +75,13 @@ Item {
         mainR5.initUI()
     }
     function zzzBrindo() { mainR5.zzzBrindo() }
+    // Another program (r5ctl, the automatic switcher) made profile `index` current, or the
+    // keyboard named it after a device check: the bar and the pages follow.
+    function followProfile(index) { mainR5.followProfile(Number(index)) }
+    // Another program changed the current profile's file, the settings or the macros.
+    function refreshProfile() { mainR5.refreshProfile() }
+    function refreshSettings() { mainIten.settings.initUI() }
+    function refreshMacros() { mainR5.refreshMacros() }
     // With animations off the scene shows at once in its final state: the intro is not
     // stepped through frame by frame.
     function run() {

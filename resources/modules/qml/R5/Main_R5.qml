@@ -153,6 +153,26 @@ Item {
         mainItem_R5.refreshLighting()
     }
 
+    // Another program made `index` current: the bar shows it and the pages read it. The
+    // keyboard is not told again (it is already there).
+    function followProfile(index) {
+        if (index < 0 || index >= menuProf.count)
+            return
+        menuProf.setCurIndex(index)
+        console.info("profile bar: " + menuProf.label(index))
+        mainItem_R5.refreshProfile()
+    }
+    // The current profile's file changed outside: every page that shows it reads it again.
+    function refreshProfile() {
+        if (mainItem_R5.pageKeydefine)
+            mainItem_R5.pageKeydefine.initUI(false, mainItem_R5.hwDef)
+        mainItem_R5.refreshLighting()
+    }
+    function refreshMacros() {
+        if (mainItem_R5.pageMacro)
+            mainItem_R5.pageMacro.refreshMacroList()
+    }
+
     // The keyboard changed its lighting by itself.
     function zzzBrindo() {
         mainItem_R5.refreshLighting()
