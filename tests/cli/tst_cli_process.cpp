@@ -1,7 +1,10 @@
-// The installed-style r5ctl binary: exit codes as a script sees them, and no file written
-// but the one it was given.
+// The installed-style r5ctl binary, run from a copy of the installation: exit codes as a
+// script sees them, export writing no file but the one given, the settings it sends
+// recorded in the data folder as the window records them, and two scripts at once on one
+// keyboard and one data folder losing nothing.
 #include <QDirIterator>
 #include <QProcess>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -16,39 +19,98 @@ QStringList allFiles(const QString &dir)
     return out;
 }
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + '/' + QDir(from).relativeFilePath(path);
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+// A profile file holding one user picture, every value v.
+QByteArray picture(int n, int v)
+{
+    QByteArray text = "[userPicture]\n" + QByteArray::number(n) + "=";
+    for (int i = 0; i < 512; ++i)
+        text += QByteArray::number(v) + (i < 511 ? ", " : "\n");
+    return text;
+}
+
 } // namespace
 
 class TestCliProcess : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void exitCodes_data();
     void exitCodes();
-    void writesOnlyTheFileGiven();
+    void exportWritesOnlyTheFileGiven();
+    void settingsSentAreRecorded();
+    void twoScriptsAtOnceLoseNothing();
 
 private:
+    QProcess *start(const QStringList &args);
     int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr);
-    QTemporaryDir work, home;
+    QString profile(int n) const { return install.filePath(QStringLiteral("modules/setting/p%1.bin").arg(n)); }
+    QTemporaryDir work, home, install;
 };
 
-int TestCliProcess::run(const QStringList &args, QString *out, QString *err)
+void TestCliProcess::initTestCase()
 {
-    QProcess p;
-    p.setWorkingDirectory(work.path());
+    // A copy of the installation of its own: what r5ctl records stays here.
+    const QString built = QFileInfo(QStringLiteral(R5CTL_PATH)).absolutePath();
+    for (const char *program : {"r5ctl", "r5sim"})
+        QVERIFY(QFile::copy(built + '/' + program, install.filePath(program)));
+    QVERIFY(copyTree(built + "/modules", install.filePath("modules")));
+    QVERIFY(QDir().mkpath(home.filePath("run")));
+    QFile::setPermissions(home.filePath("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+void TestCliProcess::cleanupTestCase()
+{
+    // The shared keyboard a test started.
+    run({"--simulate-shared", "list"});
+    QProcess::execute(install.filePath("r5sim"), {"--folder", home.filePath("run/r5config/simulated-keyboard"), "ctl", "quit"});
+}
+
+QProcess *TestCliProcess::start(const QStringList &args)
+{
+    auto *p = new QProcess(this);
+    p->setWorkingDirectory(work.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
     env.insert("XDG_DATA_HOME", home.filePath("data"));
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(R5CTL_PATH), args);
-    if (!p.waitForFinished(60000))
+    env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    p->setProcessEnvironment(env);
+    p->start(install.filePath("r5ctl"), args);
+    return p;
+}
+
+int TestCliProcess::run(const QStringList &args, QString *out, QString *err)
+{
+    std::unique_ptr<QProcess> p(start(args));
+    if (!p->waitForFinished(60000))
         return -1;
     if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
+        *out = QString::fromUtf8(p->readAllStandardOutput());
     if (err)
-        *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+        *err = QString::fromUtf8(p->readAllStandardError());
+    return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -2;
 }
 
 void TestCliProcess::exitCodes_data()
@@ -63,6 +125,7 @@ void TestCliProcess::exitCodes_data()
     QTest::newRow("profile out of range") << QStringList{"--simulate", "profile", "11"} << 6;
     QTest::newRow("unreadable file") << QStringList{"--simulate", "apply", "missing.pf"} << 5;
     QTest::newRow("macro slot of the definition") << QStringList{"--simulate", "macro", "missing.mc", "16"} << 6;
+    QTest::newRow("autoswitch takes no argument") << QStringList{"autoswitch", "x"} << 2;
 }
 
 void TestCliProcess::exitCodes()
@@ -75,14 +138,53 @@ void TestCliProcess::exitCodes()
         QVERIFY2(err.startsWith("r5ctl: "), qPrintable(err));
 }
 
-void TestCliProcess::writesOnlyTheFileGiven()
+void TestCliProcess::exportWritesOnlyTheFileGiven()
 {
+    const QStringList before = allFiles(install.path());
+    const QByteArray p1 = readAll(profile(1));
     QCOMPARE(run({"--simulate", "export", "state.pf"}), 0);
-    QCOMPARE(run({"--simulate", "apply", "state.pf"}), 0);
-    QCOMPARE(run({"--simulate", "lighting", "1", "2", "3", "4", "5", "6", "7"}), 0);
     QCOMPARE(run({"--simulate", "export", "no/such/dir/x.pf"}), 7);
     QCOMPARE(allFiles(work.path()), QStringList{"state.pf"});
-    QCOMPARE(allFiles(home.path()), QStringList());
+    QCOMPARE(allFiles(install.path()), before);
+    QCOMPARE(readAll(profile(1)), p1);
+    QCOMPARE(allFiles(home.filePath("data")), QStringList());
+}
+
+void TestCliProcess::settingsSentAreRecorded()
+{
+    QCOMPARE(run({"--simulate", "lighting", "1", "2", "3", "0", "5", "6", "7"}), 0);
+    QCOMPARE(QSettings(profile(1), QSettings::IniFormat).value("color/ledType").toStringList(),
+             (QStringList{"1", "2", "3", "0", "5", "6", "7"}));
+    // Nowhere else: not in the user's home (this copy keeps its own data).
+    QCOMPARE(allFiles(home.filePath("data")), QStringList());
+}
+
+void TestCliProcess::twoScriptsAtOnceLoseNothing()
+{
+    // Two scripts apply a picture each to the same profile of one keyboard, 15 times over,
+    // at the same time; the shared simulated keyboard is started by the first of them.
+    for (int round = 1; round <= 15; ++round) {
+        for (int n : {0, 1}) {
+            QFile f(work.filePath(QStringLiteral("%1.pf").arg(n)));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(picture(n, round));
+        }
+        QProcess *first = start({"--simulate-shared", "apply", work.filePath("0.pf")});
+        QProcess *second = start({"--simulate-shared", "apply", work.filePath("1.pf")});
+        for (QProcess *p : {first, second}) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            delete p;
+        }
+    }
+    // Both pictures of the last round are recorded.
+    const QSettings recorded(profile(1), QSettings::IniFormat);
+    QCOMPARE(recorded.value("userPicture/0").toStringList().value(511), QStringLiteral("15"));
+    QCOMPARE(recorded.value("userPicture/1").toStringList().value(511), QStringLiteral("15"));
+    QProcess ctl;
+    ctl.start(install.filePath("r5sim"), {"--folder", home.filePath("run/r5config/simulated-keyboard"), "ctl", "stats"});
+    QVERIFY(ctl.waitForFinished(10000));
+    QVERIFY2(ctl.readAllStandardOutput().contains("interrupted=0\n"), "data phases were cut into");
 }
 
 QTEST_GUILESS_MAIN(TestCliProcess)
