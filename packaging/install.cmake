@@ -3,7 +3,7 @@
 # executable's folder at start), the user's own files in ~/.local/share/r5config/.
 include(GNUInstallDirs)
 
-install(TARGETS r5config r5ctl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS r5config r5ctl r5sim_server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/modules/ DESTINATION ${CMAKE_INSTALL_DATADIR}/r5config/modules)
 
 set(R5_PKG ${CMAKE_SOURCE_DIR}/packaging)
