@@ -1,6 +1,7 @@
 // Device-link figures against the simulated keyboard:
 //  - a key-matrix write (0CH then 0DH) as a ratio of the protocol's floor: four output
-//    reports with 8 ms after each = 32 ms;
+//    reports with 8 ms after each = 32 ms; without and with the keyboard's lock that
+//    several programs share;
 //  - how long one query blocks its caller when the keyboard never sends its data, and
 //    when its control transfers hang (5 s, then fail, like the kernel's time-out);
 //  - start-up with a healthy and with a hung keyboard: how long the GUI thread is held
@@ -38,10 +39,13 @@ double elapsedMs(const QElapsedTimer &t)
     return t.nsecsElapsed() / 1e6;
 }
 
-void keyMatrixWrite()
+// lockFile: the file every transfer locks, as the real keyboard's node is (empty: none).
+void keyMatrixWrite(const std::string &lockFile)
 {
     auto kb = std::make_shared<SimKeyboard>();
-    Hid_Thread hid(std::make_unique<SimHidBackend>(kb));
+    SimDeviceOptions options;
+    options.lockFile = lockFile;
+    Hid_Thread hid(std::make_unique<SimHidBackend>(kb, options));
     hid.buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
     std::vector<double> ms;
     std::array<uchar, 128> half{};
@@ -55,8 +59,9 @@ void keyMatrixWrite()
         ms.push_back(elapsedMs(t));
     }
     const double floorMs = 4 * Hid_Thread::kIdlePollMs;
-    std::printf("key-matrix write: median %.2f ms, worst %.2f ms, floor %.0f ms, ratio %.3f (goal <= 1.10)\n",
-                median(ms), *std::max_element(ms.begin(), ms.end()), floorMs, median(ms) / floorMs);
+    std::printf("key-matrix write%s: median %.2f ms, worst %.2f ms, floor %.0f ms, ratio %.3f (goal <= %s)\n",
+                lockFile.empty() ? "" : " under the keyboard lock", median(ms), *std::max_element(ms.begin(), ms.end()),
+                floorMs, median(ms) / floorMs, lockFile.empty() ? "1.10" : "1.03");
 }
 
 void blockedQueries()
@@ -167,7 +172,10 @@ int main(int argc, char **argv)
     // The scene's own messages (missing pictures in an empty folder) are not figures.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QApplication app(argc, argv);
-    keyMatrixWrite();
+    keyMatrixWrite({});
+    // Each of the two commands takes and drops the keyboard's cross-process lock.
+    QTemporaryDir locks;
+    keyMatrixWrite(locks.filePath(QStringLiteral("keyboard.lock")).toStdString());
     blockedQueries();
     startUp();
     return 0;

@@ -1,8 +1,10 @@
 // Prints what one checked write of a full profile costs (128 key definitions, five
 // pictures, lighting and palette: the largest file the program changes), against a plain
 // QSettings write of the same change, which does not notice a write cut short.
+#include "store/paths.h"
 #include "store/settings_file.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -35,9 +37,14 @@ double medianMs(std::vector<double> v)
 
 int main()
 {
-    QTemporaryDir dir;
-    const QString checked = dir.filePath(QStringLiteral("p1.bin"));
-    const QString plain = dir.filePath(QStringLiteral("p2.bin"));
+    // The file lies in a data folder, so each checked write holds the folder's lock as the
+    // programs do.
+    QTemporaryDir data;
+    QDir().mkpath(data.filePath(QStringLiteral("setting")));
+    paths::setWritableModules(data.path());
+    const QString dirPath = data.filePath(QStringLiteral("setting"));
+    const QString checked = dirPath + QStringLiteral("/p1.bin");
+    const QString plain = dirPath + QStringLiteral("/p2.bin");
     if (!store::writeSettings(checked, fillProfile))
         return 1;
     {
@@ -61,7 +68,7 @@ int main()
     }
     const double c = medianMs(checkedMs), p = medianMs(plainMs);
     std::printf("profile file: %lld bytes\n", static_cast<long long>(QFileInfo(checked).size()));
-    std::printf("checked write (copy, write, read back, rename): median %.2f ms\n", c);
+    std::printf("checked write (lock, copy, write, read back, flush, rename, flush folder): median %.2f ms\n", c);
     std::printf("plain QSettings write: median %.2f ms\n", p);
     std::printf("ratio: %.1f\n", p > 0 ? c / p : 0.0);
     return 0;
