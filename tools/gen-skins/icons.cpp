@@ -123,6 +123,11 @@ Shape shapeOf(Icon icon)
         p.moveTo(9.5, 15);
         p.arcTo(QRectF(9.5, 12.5, 5, 5), 180, 90);
         break;
+    case Icon::Auto: // the window in front, and a turn: the profile follows it
+        p.addRoundedRect(QRectF(2.5, 3.5, 19, 17), 2, 2);
+        polyline(p, {{2.5, 7.5}, {21.5, 7.5}});
+        arrowArc(p, {12, 14}, 3.8, 90, 270);
+        break;
     }
     return s;
 }

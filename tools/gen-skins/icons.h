@@ -9,7 +9,7 @@ namespace skins {
 
 enum class Icon {
     Reset, Apply, Add, Delete, Record, Stop, DeleteLine, Cut, Paste, Copy,
-    Settings, Close, Key, Macro, Colour
+    Settings, Close, Key, Macro, Colour, Auto
 };
 
 // Draws the icon with its 24 x 24 grid's top-left corner at `origin`; lit icons take

@@ -629,7 +629,7 @@ const QHash<QString, Draw> &drawings()
         }
         const std::pair<const char *, Icon> menuIcons[] = {
             {"list_fn/iconKey", Icon::Key}, {"list_fn/iconMacro", Icon::Macro},
-            {"list_fn/iconColor", Icon::Colour}};
+            {"list_fn/iconColor", Icon::Colour}, {"list_fn/iconAuto", Icon::Auto}};
         for (const auto &[name, icon] : menuIcons) {
             const Icon i = icon;
             t[QString(name) + "_0.png"] = [i](Canvas &c, const Palette &p) { drawIcon(c, p, i, {0, 0}, false); };
