@@ -9,6 +9,7 @@
 #include "sim/sim_signals.h"
 #include "store/paths.h"
 #include "store/user_data.h"
+#include "view/auto_switch_host.h"
 #include "view/data_follower.h"
 #include "view/myqquickview.h"
 #include "view/session_bus.h"
@@ -110,6 +111,7 @@ int runApplication(QApplication &app, const StartOptions &options)
             std::fprintf(stderr, "r5config: %s\n", qPrintable(why));
         backend = std::make_unique<SharedSimBackend>(folder);
         sharedMonitor = std::make_unique<SharedSimMonitor>(folder);
+        AutoSwitchHost::setSimulated(true);
     }
 
     int result = 0;

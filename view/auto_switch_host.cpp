@@ -9,6 +9,27 @@
 #include <QFileInfo>
 #include <QSet>
 
+namespace {
+
+bool g_simulated = false;
+
+focus::AutostartSetup switcherSetup()
+{
+    focus::AutostartSetup setup = focus::autostartSetup();
+    if (g_simulated) {
+        setup.systemdUser = false;
+        setup.arguments = QStringList{QStringLiteral("--simulate-shared")} + setup.arguments;
+    }
+    return setup;
+}
+
+} // namespace
+
+void AutoSwitchHost::setSimulated(bool simulated)
+{
+    g_simulated = simulated;
+}
+
 AutoSwitchHost::AutoSwitchHost(QObject *parent) : QObject(parent)
 {
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
@@ -63,7 +84,7 @@ QVariantMap AutoSwitchHost::state()
     QString why;
     const focus::SourceKind kind = focus::chooseSource(focus::readSession(), &why);
     return {
-        {QStringLiteral("enabled"), focus::isAutostartOn()},
+        {QStringLiteral("enabled"), focus::isAutostartOn(switcherSetup())},
         {QStringLiteral("rules"), list},
         {QStringLiteral("defaultProfile"), rules.defaultProfile.value_or(0)},
         {QStringLiteral("problems"), rules.problems},
@@ -76,7 +97,7 @@ QVariantMap AutoSwitchHost::state()
 QString AutoSwitchHost::setEnabled(bool on)
 {
     QString error;
-    return focus::setAutostart(on, &error) ? QString() : error;
+    return focus::setAutostart(switcherSetup(), on, &error) ? QString() : error;
 }
 
 QString AutoSwitchHost::saveRules(const QVariantList &rules, int defaultProfile)

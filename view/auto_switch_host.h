@@ -17,6 +17,10 @@ public:
     explicit AutoSwitchHost(QObject *parent = nullptr);
     ~AutoSwitchHost() override;
 
+    // The window runs on the shared simulated keyboard: the switcher it starts must too
+    // (and is started as a program of the session, not as the packaged login unit).
+    static void setSimulated(bool simulated);
+
     // {enabled, rules: [{name, profile}], defaultProfile (0 = keep), problems, path,
     //  source (the session's source name), sourceNote (why none, when none)}.
     QVariantMap state();
