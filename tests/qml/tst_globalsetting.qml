@@ -73,6 +73,10 @@ Item {
         }
         function cleanup() {
             Scene.ui_View = null
+            // The page goes before the settings it shows.
+            if (page)
+                page.destroy()
+            page = null
         }
 
         function child(name) { return findChild(page, name) }
@@ -337,6 +341,7 @@ Item {
             page = null
             settings.initUI()
             var later = createTemporaryObject(pageComponent, top, { settings: settings })
+            page = later // cleanup() takes it down before the settings
             var at = function(name) { return findChild(later, name) }
             compare(at("skinList").getCurIndex(), data.skin)
             compare(at("soundList").getCurIndex(), data.sound)
