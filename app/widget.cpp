@@ -12,6 +12,17 @@
 #include <QSettings>
 #include <QTimer>
 
+namespace {
+
+QStringList productNamesOf(myQQuickView *v)
+{
+    if (v && v->applicationSettings())
+        return readProductNames(*v->applicationSettings());
+    return {};
+}
+
+} // namespace
+
 Widget::Widget(std::unique_ptr<HidBackend> backend, QWidget *parent)
     : QWidget(parent), hid(std::move(backend))
 {
@@ -40,17 +51,30 @@ myQQuickView *Widget::view() const
 
 void Widget::watchDevices(HotplugMonitor *monitor)
 {
-    if (monitor)
-        connect(monitor, &HotplugMonitor::devicesChanged, &timer, qOverload<>(&QTimer::start));
+    if (!monitor)
+        return;
+    connect(monitor, &HotplugMonitor::devicesChanged, &timer, qOverload<>(&QTimer::start));
+    connect(monitor, &HotplugMonitor::devicesChanged, this, [this] { checkPresence("hot-plug notice"); });
+}
+
+void Widget::checkPresence(const char *source)
+{
+    myQQuickView *v = view();
+    if (!v)
+        return;
+    const QList<DevInfoEntry> entries = readDeviceTable(paths::deviceTable(), productNamesOf(v));
+    if (entries.isEmpty())
+        return;
+    v->setKeyboardPresence(hid.probePresence(entries.first()), entries.first().productName, source);
 }
 
 void Widget::checkDevice()
 {
-    QStringList productNames;
-    if (myQQuickView *v = view(); v && v->applicationSettings())
-        productNames = readProductNames(*v->applicationSettings());
-    hid.buildDeviceList(readDeviceTable(paths::deviceTable(), productNames));
+    const QList<DevInfoEntry> entries = readDeviceTable(paths::deviceTable(), productNamesOf(view()));
+    hid.buildDeviceList(entries);
     hid.swichCurDevice(hid.currentDevice());
+    if (myQQuickView *v = view(); v && !entries.isEmpty())
+        v->setKeyboardPresence(hid.commandAccessError(), entries.first().productName, "device check");
     // The keyboard's reads run in the background: one that stopped answering cannot
     // hold up the window or the event loop.
     if (myQQuickView *v = view()) {
@@ -109,4 +133,22 @@ void Widget::deviceLightingEvent(const QVariantList &ledType)
             }
         },
         Qt::QueuedConnection);
+}
+
+void Widget::deviceWriteDone(unsigned char code, bool ok)
+{
+    // From the link's sender thread (or the GUI thread for a dropped command).
+    QMetaObject::invokeMethod(
+        this,
+        [this, code, ok] {
+            if (myQQuickView *v = view())
+                v->keyboardWriteDone(code, ok);
+        },
+        Qt::QueuedConnection);
+}
+
+void Widget::deviceGone()
+{
+    // From the listener's thread, within half a second of the unplug.
+    QMetaObject::invokeMethod(this, [this] { checkPresence("listener"); }, Qt::QueuedConnection);
 }

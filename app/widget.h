@@ -32,6 +32,13 @@ public:
     static constexpr int kDeviceCheckMs = 2048;
 
     void deviceLightingEvent(const QVariantList &ledType) override;
+    void deviceWriteDone(unsigned char code, bool ok) override;
+    void deviceGone() override;
+
+    // Whether the keyboard is there right now, for the status display: a cheap check,
+    // run at once on every hot-plug notice and when the listener finds the keyboard gone,
+    // ahead of the full discovery (checkDevice) that follows the notices' debounce.
+    void checkPresence(const char *source);
 
 public slots:
     void checkDevice();

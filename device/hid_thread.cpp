@@ -105,6 +105,21 @@ void Hid_Thread::buildDeviceList(const QList<DevInfoEntry> &entries)
     accessError_.store(access);
 }
 
+int Hid_Thread::probePresence(const DevInfoEntry &e) const
+{
+    std::string command;
+    bool event = false;
+    for (const HidDeviceInfo &d : backend->enumerate(e.vid, e.pid)) {
+        if (d.usagePage == e.usagePage && d.usage == e.usage)
+            command = d.path;
+        if (d.usagePage == e.usagePage2 && d.usage == e.usage2)
+            event = true;
+    }
+    if (command.empty() || !event)
+        return ENODEV;
+    return backend->probeAccess(command);
+}
+
 QList<DeviceLink> Hid_Thread::deviceList() const
 {
     std::lock_guard<std::mutex> lock(devicesMutex);
@@ -416,6 +431,8 @@ void Hid_Thread::writeCommand(uchar code, const Request &req, const uchar *data,
     if (!waitIdle()) {
         lastError_.store(TransferError::Busy);
         debugWriteFailed(code);
+        if (owner)
+            owner->deviceWriteDone(code, false);
         return;
     }
     {
@@ -428,7 +445,11 @@ void Hid_Thread::writeCommand(uchar code, const Request &req, const uchar *data,
                 std::fill(bulk.begin(), bulk.begin() + length, 0);
         }
     }
-    sender.post([this, length] { sendCommand(length); });
+    sender.post([this, length, code] {
+        const bool ok = sendCommand(length);
+        if (owner)
+            owner->deviceWriteDone(code, ok);
+    });
 }
 
 bool Hid_Thread::readCommand(const Request &req, const Request &preload, uchar *data, int length, Request *replyOut,
@@ -634,6 +655,23 @@ void Hid_Thread::hid_8DH_GetKeyMatrix_2(uchar *src128)
     readCommand(req, req, src128, 128, nullptr, &ok);
 }
 
+bool Hid_Thread::readKeyMatrix(uchar *dst256)
+{
+    bool first = false, second = false;
+    const Request one = plainRequest(0x8C);
+    if (!readCommand(one, one, dst256, 128, nullptr, &first) || !first)
+        return false;
+    const Request two = plainRequest(0x8D);
+    return readCommand(two, two, dst256 + 128, 128, nullptr, &second) && second;
+}
+
+bool Hid_Thread::readUserPicturePlane(uchar index, uchar plane, uchar *dst128)
+{
+    const Request req = plainRequest(0x92, 0x00, index, plane);
+    bool ok = false;
+    return readCommand(req, req, dst128, 128, nullptr, &ok) && ok;
+}
+
 void Hid_Thread::hid_90H_GetMacroKey(uchar macroId, uchar *src128)
 {
     const Request req = plainRequest(0x90, 0x00, macroId);
@@ -707,6 +745,8 @@ void Hid_Thread::listenEvents(uint did)
         if (!h) {
             qDebug().noquote() << QStringLiteral("Device removed");
             listening.store(0);
+            if (owner)
+                owner->deviceGone();
             return;
         }
         // Room for more than an event, so a longer report is seen as such and dropped

@@ -67,6 +67,10 @@ public:
     bool readCurrentProfile(uchar &profileId);
     // The 80H read with its outcome.
     bool readFirmware(ushort &version, uchar &mode_UsUk);
+    // The 8CH and 8DH reads (256 bytes) and one 92H plane (128 bytes) with their outcome:
+    // what a write's read-back compares with.
+    bool readKeyMatrix(uchar *dst256);
+    bool readUserPicturePlane(uchar index, uchar plane, uchar *dst128);
 
     // Holds the keyboard's cross-process lock across several commands, so that another
     // program's transfers cannot come between them (r5ctl: a setting and its read-back);
@@ -81,6 +85,11 @@ public:
     // opened, else the errno of an open (EACCES: the node is there but this user may not
     // use it); ENODEV when no keyboard was found.
     int commandAccessError() const { return accessError_.load(); }
+    // Whether the keyboard of device-table entry `entry` is plugged in right now, without
+    // touching the link or its device list (a cheap check after a hot-plug notice): 0 when
+    // present and usable, EACCES (or another errno) when present but not to be opened,
+    // ENODEV when absent.
+    int probePresence(const DevInfoEntry &entry) const;
 
     // Event listener.
     void startListener(uint did);

@@ -92,8 +92,10 @@ void myQQuickView::followProfile(int profile, bool announce)
     profiles.at(profile)->sync(); // what the other program recorded there
     if (announce)
         ipc::publishProfile(profile);
-    if (changed)
+    if (changed) {
         notifyScene("followProfile", {profile});
+        publishStatus("profile");
+    }
 }
 
 void myQQuickView::profileChangedOutside(int profile)

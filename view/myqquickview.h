@@ -5,7 +5,9 @@
 // definition, languages), _macro.cpp (macro library and download).
 #include "store/seen_values.h"
 #include "view/dialogs.h"
+#include "view/keyboard_status.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QQuickWidget>
@@ -62,6 +64,20 @@ public:
     // keyboard's current profile (then calls done) when the reads have ended, so a
     // keyboard that stopped answering cannot hold up the window.
     void syncFWInBackground(std::function<void()> done);
+
+    // The keyboard's state on the scene's status display (myqquickview_status.cpp).
+    // Presence as a discovery or a cheap check after a hot-plug notice found it (source
+    // names which, for the debug output); the details as the reads after a discovery gave them.
+    void setKeyboardPresence(int accessError, const QString &model, const char *source);
+    void setKeyboardDetails(const QString &firmware, int layoutMode, int keyboardMode);
+    const KeyboardStatus &keyboardState() const { return status_; }
+    // A write command's outcome, on the GUI thread: the first failure of a run is told to
+    // the user once (in the scene), and the next write that works makes it tell again.
+    void keyboardWriteDone(uchar code, bool ok);
+    // Failures told so far (each a list of what was not written), for tests.
+    int writeFailuresTold() const { return writeFailuresTold_; }
+    // How long failures are gathered into one notice (one apply sends several commands).
+    static constexpr int kWriteFailureGatherMs = 300;
 
     // Test and tool access.
     void setDialogs(std::unique_ptr<Dialogs> dialogs);
@@ -149,6 +165,15 @@ public slots:
     QVariantList openApplications();
     void notifyAutoSwitch(); // (native) the rules or the open windows changed
 
+    // The status display: see KeyboardStatus::toMap.
+    QVariantMap keyboardStatus();
+    // The keyboard's mode as it reports it now (82H): the first option byte, or -1 when it
+    // does not answer. The gaming-mode box shows this after a set.
+    QVariant readKeyboardMode();
+    // renameMacroIniFile that says why a rename was refused: "" when renamed, else
+    // "badName", "tooLong", "taken" or "failed".
+    QString renameMacro(QVariant oldName, QVariant newName);
+
 private:
     void invokeScene(const char *function, Qt::ConnectionType type, const QVariantList &args = {});
     // A queued call of a root function that may not exist yet (an older or partial scene).
@@ -167,6 +192,12 @@ private:
     // reason); quiet again after the next successful write, so a full disk gives one box
     // rather than one per slider step.
     void reportWrite(bool ok, const QString &detail);
+    void publishStatus(const char *source);
+    // Reads back what a write sent, off the GUI thread; a keyboard that holds something
+    // else did not take it. key tells writes of the same thing apart: only the latest one's
+    // read-back counts.
+    void verifyWrite(int key, uchar code, const QByteArray &expected,
+                     std::function<QByteArray(Hid_Thread *link, bool *ok)> readBack);
     bool ensurePlayers();
     void startBackground();
     void backgroundEnded();
@@ -192,4 +223,10 @@ private:
     QMap<QString, uchar> keyNameMap;
     std::unique_ptr<Dialogs> dialogs_;
     AutoSwitchHost *autoSwitch_ = nullptr; // made when the AUTO page first asks
+    KeyboardStatus status_;
+    QStringList pendingWriteFailures; // gathered for the next notice
+    bool writeFailureShown = false;
+    bool writeFailureGathering = false;
+    int writeFailuresTold_ = 0;
+    QHash<int, quint64> verifyGenerations;
 };

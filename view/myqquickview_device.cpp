@@ -31,6 +31,15 @@ QVariantList intList(const uchar *bytes, int count)
     return out;
 }
 
+// "01.02" for version 0x0102; empty for 0 (no answer).
+QString firmwareText(ushort version)
+{
+    if (version == 0)
+        return {};
+    auto hex2 = [](int byte) { return QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')); };
+    return hex2(version >> 8) + QLatin1Char('.') + hex2(version & 0xFF);
+}
+
 // Element i as given, or 0 where the list is too short.
 QVariant elementOrZero(const QVariantList &list, int i)
 {
@@ -68,6 +77,9 @@ void myQQuickView::syncFWInBackground(std::function<void()> done)
         std::mutex m;
         uchar profile = 0;
         bool answered = false;
+        ushort version = 0;
+        int layoutMode = -1;
+        int keyboardMode = -1;
     };
     auto reading = std::make_shared<Reading>();
     const uchar before = currentProfile;
@@ -77,7 +89,15 @@ void myQQuickView::syncFWInBackground(std::function<void()> done)
         [link, reading] {
             ushort version = 0;
             uchar mode = 0;
-            link->hid_80H_GetFWVersion(version, mode);
+            const bool firmwareRead = link->readFirmware(version, mode);
+            uchar o1 = 0, o2 = 0, o3 = 0;
+            const bool optionRead = link->readKeyboardOption(o1, o2, o3);
+            {
+                std::lock_guard<std::mutex> lock(reading->m);
+                reading->version = firmwareRead ? version : 0;
+                reading->layoutMode = firmwareRead ? mode : -1;
+                reading->keyboardMode = optionRead ? o1 : -1;
+            }
             uchar profile = 0;
             {
                 std::lock_guard<std::mutex> lock(reading->m);
@@ -92,11 +112,17 @@ void myQQuickView::syncFWInBackground(std::function<void()> done)
         [this, reading, before, done] {
             uchar profile = 0;
             bool answered = false;
+            ushort version = 0;
+            int layoutMode = -1, keyboardMode = -1;
             {
                 std::lock_guard<std::mutex> lock(reading->m);
                 profile = reading->profile;
                 answered = reading->answered;
+                version = reading->version;
+                layoutMode = reading->layoutMode;
+                keyboardMode = reading->keyboardMode;
             }
+            setKeyboardDetails(firmwareText(version), layoutMode, keyboardMode);
             // A profile the scene chose meanwhile wins over the keyboard's older answer; a
             // read that failed tells nothing. Otherwise the bar, the pages and the other
             // programs follow the keyboard.
@@ -201,6 +227,12 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
     if (hidLink) {
         hidLink->hid_0CH_SetKeyMatrix_1(matrix.data());
         hidLink->hid_0DH_SetKeyMatrix_2(matrix.data() + 128);
+        verifyWrite(0x0C, 0x0C, QByteArray(reinterpret_cast<const char *>(matrix.data()), int(matrix.size())),
+                    [](Hid_Thread *link, bool *ok) {
+                        store::KeyMatrix back{};
+                        *ok = link->readKeyMatrix(back.data());
+                        return QByteArray(reinterpret_cast<const char *>(back.data()), int(back.size()));
+                    });
     }
 }
 
@@ -213,8 +245,21 @@ void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList
     if (option == 255 || !hidLink)
         return;
     store::PicturePlanes planes = store::picturePlanes(stored.size() == 512 ? stored : src384);
-    for (uchar plane = 0; plane < 4; ++plane)
+    QByteArray sent;
+    for (uchar plane = 0; plane < 4; ++plane) {
         hidLink->hid_12H_SetUserPicture(index, plane, planes[plane].data());
+        sent.append(reinterpret_cast<const char *>(planes[plane].data()), int(planes[plane].size()));
+    }
+    verifyWrite(0x1200 + index, 0x12, sent, [index](Hid_Thread *link, bool *ok) {
+        QByteArray back;
+        *ok = true;
+        for (uchar plane = 0; plane < 4 && *ok; ++plane) {
+            store::PicturePlane one{};
+            *ok = link->readUserPicturePlane(index, plane, one.data());
+            back.append(reinterpret_cast<const char *>(one.data()), int(one.size()));
+        }
+        return back;
+    });
 }
 
 void myQQuickView::ui_13H_SetRecoveryData()
@@ -230,14 +275,23 @@ void myQQuickView::ui_21H_SetCurrentProfile(int profile)
         hidLink->hid_21H_SetCurrentProfile(currentProfile);
     // The other programs (r5ctl, the switcher) follow.
     ipc::publishProfile(currentProfile);
+    publishStatus("profile");
 }
 
 void myQQuickView::ui_30H_SetColor(QVariantList src21)
 {
     const QVariantList stored = ini::toList(mergeCurrentProfile(store::profile_keys::palette(), src21));
     store::SevenColorBlock block = store::sevenColorBlock(stored.size() == 21 ? stored : src21);
-    if (hidLink)
+    if (hidLink) {
         hidLink->hid_30H_SetSevenColor(block.data());
+        // The keyboard keeps the 21 colour bytes; the rest of the block is padding.
+        verifyWrite(0x30, 0x30, QByteArray(reinterpret_cast<const char *>(block.data()), 21),
+                    [](Hid_Thread *link, bool *ok) {
+                        store::SevenColorBlock back{};
+                        *ok = link->hid_B0H_GetSevenColor(back.data());
+                        return QByteArray(reinterpret_cast<const char *>(back.data()), 21);
+                    });
+    }
 }
 
 QString myQQuickView::ui_80H_GetFWVersion()
@@ -246,10 +300,7 @@ QString myQQuickView::ui_80H_GetFWVersion()
     uchar mode = 0;
     if (hidLink)
         hidLink->hid_80H_GetFWVersion(version, mode);
-    if (version == 0)
-        return QStringLiteral("unknown");
-    auto hex2 = [](int byte) { return QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')); };
-    return hex2(version >> 8) + QLatin1Char('.') + hex2(version & 0xFF);
+    return version == 0 ? QStringLiteral("unknown") : firmwareText(version);
 }
 
 QVariant myQQuickView::ui_80H_GetHWMode()

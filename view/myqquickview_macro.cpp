@@ -57,7 +57,7 @@ void myQQuickView::saveMacroIniToFile(QVariant name)
 
 void myQQuickView::renameMacroIniFile(QVariant oldName, QVariant newName)
 {
-    library().rename(oldName.toString(), newName.toString());
+    renameMacro(oldName, newName); // the scene asks renameMacro when it tells why
 }
 
 QString myQQuickView::getCustomFilePath()

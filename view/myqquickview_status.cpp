@@ -1,0 +1,146 @@
+// The keyboard's state on screen: presence, what it reported of itself, and writes it did
+// not take (told once, in the scene's own notice, like "Cannot Save" for files).
+#include "view/myqquickview.h"
+
+#include "device/hid_thread.h"
+#include "macro/macro_library.h"
+#include "store/paths.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <memory>
+#include <mutex>
+
+void myQQuickView::setKeyboardPresence(int accessError, const QString &model, const char *source)
+{
+    const KeyboardStatus before = status_;
+    status_.setPresence(KeyboardStatus::fromAccess(accessError));
+    if (!model.isEmpty())
+        status_.model = model;
+    if (status_.presence != before.presence)
+        qInfo().noquote() << QStringLiteral("keyboard %1 (%2)")
+                                 .arg(KeyboardStatus::presenceName(status_.presence), QString::fromLatin1(source));
+    publishStatus(source);
+}
+
+void myQQuickView::setKeyboardDetails(const QString &firmware, int layoutMode, int keyboardMode)
+{
+    if (status_.presence != KeyboardStatus::Presence::Connected)
+        return;
+    status_.firmware = firmware;
+    status_.layoutMode = layoutMode;
+    status_.keyboardMode = keyboardMode;
+    publishStatus("device check");
+}
+
+void myQQuickView::publishStatus(const char *source)
+{
+    Q_UNUSED(source);
+    status_.profile = currentProfile;
+    notifyScene("keyboardStatusChanged", {status_.toMap()});
+}
+
+QVariantMap myQQuickView::keyboardStatus()
+{
+    status_.profile = currentProfile;
+    return status_.toMap();
+}
+
+QVariant myQQuickView::readKeyboardMode()
+{
+    uchar b1 = 0, b2 = 0, b3 = 0;
+    const bool answered = hidLink && hidLink->readKeyboardOption(b1, b2, b3);
+    const int mode = answered ? int(b1) : -1;
+    if (answered && status_.keyboardMode != mode) {
+        status_.keyboardMode = mode;
+        publishStatus("mode read");
+    }
+    return mode;
+}
+
+QString myQQuickView::renameMacro(QVariant oldName, QVariant newName)
+{
+    MacroLibrary::RenameError why = MacroLibrary::RenameError::None;
+    if (MacroLibrary(paths::macroDir()).rename(oldName.toString(), newName.toString(), &why))
+        return {};
+    switch (why) {
+    case MacroLibrary::RenameError::BadName:
+        return QStringLiteral("badName");
+    case MacroLibrary::RenameError::TooLong:
+        return QStringLiteral("tooLong");
+    case MacroLibrary::RenameError::Taken:
+        return QStringLiteral("taken");
+    case MacroLibrary::RenameError::None:
+    case MacroLibrary::RenameError::Failed:
+        break;
+    }
+    return QStringLiteral("failed");
+}
+
+void myQQuickView::keyboardWriteDone(uchar code, bool ok)
+{
+    if (ok) {
+        writeFailureShown = false;
+        return;
+    }
+    const QString subject = keyboardWriteSubject(code);
+    qWarning().noquote() << QStringLiteral("Not written to the keyboard: %1 (command %2)")
+                                .arg(subject, QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper());
+    if (writeFailureShown)
+        return;
+    if (!pendingWriteFailures.contains(subject))
+        pendingWriteFailures << subject;
+    if (writeFailureGathering)
+        return;
+    // One apply sends several commands: what failed of it is told in one notice.
+    writeFailureGathering = true;
+    QTimer::singleShot(kWriteFailureGatherMs, this, [this] {
+        writeFailureGathering = false;
+        writeFailureShown = true;
+        ++writeFailuresTold_;
+        const QVariantMap notice{
+            {QStringLiteral("subjects"), pendingWriteFailures},
+            {QStringLiteral("connected"), status_.presence == KeyboardStatus::Presence::Connected},
+        };
+        pendingWriteFailures.clear();
+        notifyScene("keyboardWriteFailed", {notice});
+    });
+}
+
+void myQQuickView::verifyWrite(int key, uchar code, const QByteArray &expected,
+                               std::function<QByteArray(Hid_Thread *, bool *)> readBack)
+{
+    if (!hidLink)
+        return;
+    const quint64 generation = ++verifyGenerations[key];
+    struct Result {
+        std::mutex m;
+        QByteArray got;
+        bool ok = false;
+    };
+    auto result = std::make_shared<Result>();
+    Hid_Thread *link = hidLink;
+    // The read waits for the write, which runs on the link's sender thread.
+    link->runDetached(
+        [link, result, readBack] {
+            bool ok = false;
+            const QByteArray got = readBack(link, &ok);
+            std::lock_guard<std::mutex> lock(result->m);
+            result->got = got;
+            result->ok = ok;
+        },
+        this,
+        [this, key, code, generation, expected, result] {
+            // A later write of the same thing has a read-back of its own.
+            if (verifyGenerations.value(key) != generation)
+                return;
+            std::lock_guard<std::mutex> lock(result->m);
+            // A read that failed tells nothing: the write's own failure was reported.
+            if (!result->ok || result->got == expected)
+                return;
+            qWarning().noquote() << QStringLiteral("The keyboard holds something else than was written: %1")
+                                        .arg(keyboardWriteSubject(code));
+            keyboardWriteDone(code, false);
+        });
+}
