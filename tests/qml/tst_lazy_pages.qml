@@ -156,6 +156,11 @@ Item {
             }
             view.clear()
             mouseClick(findChild(child("menuDown"), data.button))
+            // ALL RESET asks first.
+            if (data.button === "resetButton") {
+                tryCompare(child("promptDialog"), "open", true)
+                mouseClick(findChild(child("promptDialog"), "promptButton0"))
+            }
             const device = ["ui_0C0DH_SetKeyMatrix", "ui_30H_SetColor", "ui_12H_SetUserPicture",
                             "ui_08H_SetLEDType", "loadDefaultProfile"]
             for (let i = 0; i < device.length; ++i)

@@ -52,6 +52,9 @@ Item {
             tryVerify(function() { return findChild(scene(), "frame").visible })
         }
         function init() {
+            // A prompt a failed test left open is cancelled.
+            while (child("promptDialog").open)
+                child("promptDialog").choose(child("promptDialog").buttons.length - 1)
             Scene.animation_speed = 10
             tryCompare(scene(), "busy", false)
             child("menuUp").isGlobalSettingSelect = false
@@ -128,16 +131,25 @@ Item {
             tryCompare(child("settingsPanel"), "visible", false)
         }
 
+        // ALL RESET asks first (answer: the prompt's button clicked; none for apply).
         function test_bottomBar_data() {
             return [
-                { tag: "reset", button: "resetButton", spy: resetSpy, other: applySpy },
-                { tag: "apply", button: "applyButton", spy: applySpy, other: resetSpy },
+                { tag: "reset", button: "resetButton", answer: 0, spy: resetSpy, other: applySpy },
+                { tag: "apply", button: "applyButton", answer: -1, spy: applySpy, other: resetSpy },
             ]
         }
         function test_bottomBar(data) {
             resetSpy.clear()
             applySpy.clear()
             mouseClick(findChild(child("menuDown"), data.button))
+            const prompt = child("promptDialog")
+            compare(prompt.open, data.answer >= 0)
+            if (data.answer >= 0) {
+                compare(data.spy.count, 0)
+                verify(!scene().busy)
+                mouseClick(findChild(prompt, "promptButton" + data.answer))
+                verify(!prompt.open)
+            }
             compare(data.spy.count, 1)
             compare(data.other.count, 0)
             // Locked while the pages talk to the keyboard (pages may lock as well).

@@ -27,6 +27,7 @@ Item {
         function named(name) {
             return view.calls.filter(function (c) { return c.name === name })
         }
+        function playMedia_Index(i) { }
         function ui_B0H_GetColor() { return view.colours }
         // Like the program: 512 zeros for a picture the profile does not hold.
         function ui_92H_GetUserPicture(i) {
@@ -50,6 +51,8 @@ Item {
     }
 
     Page_Color { id: page }
+    // The scene's own dialog, as main.qml has it.
+    PromptDialog { id: prompt }
 
     SignalSpy { id: protectSpy; target: Scene; signalName: "protectUIRequested" }
 
@@ -82,6 +85,9 @@ Item {
             Scene.ui_View = null
         }
         function init() {
+            while (prompt.open)
+                prompt.choose(prompt.buttons.length - 1)
+            Scene.animation_speed = 10
             page.playEffect(false)
             view.calls = []
             view.colours = []
@@ -350,5 +356,63 @@ Item {
             compare(preview.tickInterval, 35, "raining at speed step 4")
             page.playEffect(false)
         }
-    }
+    
+        // After a lighting record of neither family the first menu shows nothing; choosing
+        // an entry of the second menu (by clicks) selects its family, so the page knows
+        // the effect and reset and apply work.
+        function test_second_menu_entry_selects_its_family_data() {
+            return [
+                { tag: "an effect after 0x0C", type: 0x0C, kind: 1, row: 3, effect: 3 },
+                { tag: "an effect after 0x38", type: 0x38, kind: 1, row: 11, effect: 11 },
+                { tag: "a picture after painting", type: 0x20, painting: true, kind: 0, row: 2, effect: 0x35 }
+            ]
+        }
+        function test_second_menu_entry_selects_its_family(data) {
+            if (data.painting) {
+                view.ledType = [0x33, 63, 4, 0, 0, 0, 0]
+                page.initUI(false, [])           // the second menu lists the pictures
+            }
+            view.ledType = [data.type, 63, 4, 0, 0, 0, 0]
+            page.initUI(false, [])
+            compare(child("menuKind").getCurIndex(), -1)
+            var menu = child("menuEffect")
+            mouseClick(menu, 20, menu.height / 2)
+            tryCompare(menu, "isSelect", true)
+            mouseClick(findChild(menu, "row" + data.row))
+            tryCompare(menu, "isSelect", false)
+            compare(child("menuKind").getCurIndex(), data.kind)
+            compare(page.currentEffect, data.effect)
+            verify(child("applyButton").enabled)
+            verify(child("resetButton").enabled)
+            view.calls = []
+            mouseClick(child("applyButton"))
+            compare(view.named("ui_08H_SetLEDType")[0].args[0], data.effect)
+        }
+
+        // The page's reset clears all five pictures: it asks first, in the scene's dialog.
+        function test_reset_asks_first_data() {
+            return [
+                { tag: "reset", answer: 0, reset: true },
+                { tag: "cancel", answer: 1, reset: false }
+            ]
+        }
+        function test_reset_asks_first(data) {
+            var pic = zeros(512)
+            pic[5] = 99
+            view.pictures = { 0: pic }
+            view.ledType = [0x33, 63, 4, 0, 0, 0, 0]
+            page.initUI(false, [])
+            view.defaults = { "color/ledType": ["2", "63", "4", "0", "0", "0", "0"] }
+            verify(!page.hasUnappliedEdits())
+            mouseClick(child("resetButton"))
+            verify(prompt.open)
+            compare(page.pictures[0][5], 99, "nothing reset before the answer")
+            mouseClick(findChild(prompt, "promptButton" + data.answer))
+            verify(!prompt.open)
+            compare(page.pictures[0][5], data.reset ? 0 : 99)
+            compare(page.currentEffect, data.reset ? 2 : 0x33)
+            compare(page.hasUnappliedEdits(), data.reset)
+            compare(sentNames(), [])
+        }
+}
 }

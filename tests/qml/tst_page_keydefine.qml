@@ -24,6 +24,10 @@ Item {
         id: view
         property var calls: []
         property int keyboardMode: 1
+        // How the keyboard meets a mode set: it takes it, keeps its mode (refuses), or
+        // answers no read at all (fails).
+        property bool takesSet: true
+        property bool answers: true
         // Stored key definitions by matrix id, as [low, high] pairs.
         property var stored: ({})
         property var macroFiles: ["Macro. 001.bin", "Macro. 002.bin", "Macro. 003.bin", "Loose.bin", "Broken.bin"]
@@ -35,7 +39,12 @@ Item {
 
         function getKeydefine(m) { return view.stored[m] !== undefined ? view.stored[m] : [] }
         function ui_82H_GetKeyboardMode() { return view.keyboardMode }
-        function ui_02H_SetKeyboardMode(mode) { view.record("ui_02H_SetKeyboardMode", [mode]) }
+        function ui_02H_SetKeyboardMode(mode) {
+            view.record("ui_02H_SetKeyboardMode", [mode])
+            if (view.takesSet && view.answers)
+                view.keyboardMode = mode
+        }
+        function readKeyboardMode() { return view.answers ? view.keyboardMode : -1 }
         function ui_0C0DH_SetKeyMatrix(list) { view.record("ui_0C0DH_SetKeyMatrix", [list]) }
         function getMacroIniNames() { return view.macroFiles }
         function loadMacroIniConfig(name) { return view.configs[name] !== undefined ? view.configs[name] : [] }
@@ -75,6 +84,9 @@ Item {
             Scene.keyCodeString = names
             view.calls = []
             view.keyboardMode = 1
+            view.takesSet = true
+            view.answers = true
+            Scene.animation_speed = 10
             view.stored = ({ 5: [4, 0], 7: ["233", "48"], 6: [5, 0], 3: [6, 0], 50: [2, 1], 89: [0, 0] })
             page.initUI(!page.keyModel.isBuilt, root.hwDef)
             page.keyModel.selectKey(5)
@@ -333,6 +345,90 @@ Item {
                 { tag: "dropped beside the box", key: 3, onBox: false, code: 0x30b5 }
             ]
         }
+        // The gaming-mode box shows what the keyboard reports after the set, and says so
+        // when that is not what was asked.
+        function test_gaming_box_shows_the_keyboard_data() {
+            return [
+                { tag: "off, taken", start: 1, takes: true, answers: true, on: false, note: "" },
+                { tag: "on, taken", start: 0, takes: true, answers: true, on: true, note: "" },
+                { tag: "off, refused", start: 1, takes: false, answers: true, on: true,
+                  note: "The keyboard stayed in gaming mode." },
+                { tag: "on, refused", start: 0, takes: false, answers: true, on: false,
+                  note: "The keyboard stayed in standard mode." },
+                { tag: "off, no answer", start: 1, takes: false, answers: false, on: true,
+                  note: "The keyboard did not answer: its mode is unchanged." },
+                { tag: "on, no answer", start: 0, takes: false, answers: false, on: false,
+                  note: "The keyboard did not answer: its mode is unchanged." }
+            ]
+        }
+        function test_gaming_box_shows_the_keyboard(data) {
+            view.keyboardMode = data.start
+            page.initUI(false, root.hwDef)
+            view.takesSet = data.takes
+            view.answers = data.answers
+            var box = findChild(page, "gameModeBox")
+            mouseClick(box, 5, box.height / 2)
+            compare(view.callsOf("ui_02H_SetKeyboardMode").length, 1)
+            compare(view.callsOf("ui_02H_SetKeyboardMode")[0].args, [data.start ? 0 : 1])
+            compare(box.isSelect, data.on)
+            compare(page.gameModeOn, data.on)
+            // The menus follow what the keyboard holds, not the click.
+            compare(findChild(page, "menuArea").enabled, data.on)
+            var note = findChild(page, "gameModeNote")
+            compare(note.text, data.note)
+            compare(note.visible, data.note !== "")
+            // A profile read again shows the keyboard's mode and clears the note.
+            page.initUI(false, root.hwDef)
+            compare(note.text, "")
+        }
+
+        // Opens a list button and clicks its row `row`.
+        function clickRow(listButton, row) {
+            mouseClick(listButton, 20, listButton.height / 2)
+            tryCompare(listButton, "isSelect", true)
+            var rowItem = findChild(listButton, "fileList").lvItems.itemAtIndex(row)
+            verify(rowItem !== null)
+            mouseClick(rowItem, 20, 10)
+            tryCompare(listButton, "isSelect", false)
+        }
+        function barText(listButton) { return findChild(listButton, "barText").text }
+
+        // A second click on the chosen entry deselects it in the list: the key keeps the
+        // code it has, the list shows that entry again, and apply sends that code (and,
+        // for a macro, downloads that macro: the one the key holds).
+        function test_deselected_entry_keeps_the_key_data() {
+            return [
+                { tag: "media", menu: 1, list: "mediaList", row: 5, code: 0x30e9, text: "VOLUME UP", downloads: 0 },
+                { tag: "macro", menu: 2, list: "macroList", row: 2, code: 0x4109, text: "Macro. 003", downloads: 1 }
+            ]
+        }
+        function test_deselected_entry_keeps_the_key(data) {
+            var first = findChild(page, "firstMenu")
+            mouseClick(first, 20, first.height / 2)
+            tryCompare(first, "isSelect", true)
+            mouseClick(findChild(first, "row" + data.menu))
+            tryCompare(first, "isSelect", false)
+            compare(page.menuIndex, data.menu)
+            var list = findChild(page, data.list)
+            tc.clickRow(list, data.row)
+            compare(tc.key(5).keyCode, data.code)
+            view.calls = []
+            tc.clickRow(list, data.row)          // the same entry again: deselected
+            compare(tc.key(5).keyCode, data.code)
+            compare(page.menuIndex, data.menu)
+            compare(list.getCurIndex(), data.row)
+            compare(tc.barText(list), data.text)
+            compare(view.callsOf("ui_10H_SetMacroKey").length, 0)
+            mouseClick(findChild(page, "applyButton"))
+            var sent = view.callsOf("ui_0C0DH_SetKeyMatrix")
+            compare(sent.length, 1)
+            compare([sent[0].args[0][10], sent[0].args[0][11]], [data.code & 0xFF, data.code >> 8])
+            var dl = view.callsOf("ui_10H_SetMacroKey")
+            compare(dl.length, data.downloads)
+            if (data.downloads > 0)
+                compare(dl[0].args, [9, "Macro. 003"])
+        }
+
         function test_drop_on_keyboard_box(data) {
             page.chooseMedia(0)
             page.chooseFirstMenu(0)

@@ -63,6 +63,22 @@ Item {
             view.files[newName] = view.files[oldName]
             delete view.files[oldName]
         }
+        // Like the program's library: why a rename is refused.
+        property bool failRenames: false
+        function renameMacro(oldName, newName) {
+            if (view.files[newName] !== undefined) {
+                view.record("renameMacroIniFile", [oldName, newName])
+                return "taken"
+            }
+            if (newName.indexOf("/") >= 0)
+                return "badName"
+            if (newName.length > 12)
+                return "tooLong"
+            if (view.failRenames)
+                return "failed"
+            view.renameMacroIniFile(oldName, newName)
+            return ""
+        }
         function playMedia_Index(i) { }
     }
 
@@ -74,6 +90,10 @@ Item {
 
     Page_Macro {
         id: page
+    }
+    // The scene's own dialog, as main.qml has it.
+    PromptDialog {
+        id: prompt
     }
 
     TestCase {
@@ -88,8 +108,11 @@ Item {
         function init() {
             Scene.ui_View = view
             Scene.keyCodeString = keyNames
+            while (prompt.open)
+                prompt.choose(0)
             view.calls = []
             view.refuseSaves = false
+            view.failRenames = false
             view.files = ({ "Macro. 001": [tc.l0, tc.l1, tc.l2], "Macro. 002": [], "Other": ["B    [Down]"] })
             page.stopRecord()
             page.scrapbook = ""
@@ -421,5 +444,93 @@ Item {
             compare(r[0].args, ["Macro. 002", "q"])
             verify(view.files["q"] !== undefined)
         }
-    }
+    
+        // Lines shorter than the 10-character command field (an imported file's missing
+        // entries read as "0") stay exactly as they are through an edit made by a click.
+        function test_short_lines_round_trip_data() {
+            return [
+                { tag: "a zero", lines: ["0"] },
+                { tag: "zeros between lines", lines: ["0", tc.l0, "0", "0", tc.l1] },
+                { tag: "nine characters", lines: ["123456789", tc.l2] },
+                { tag: "an empty line", lines: ["", tc.l0] }
+            ]
+        }
+        function test_short_lines_round_trip(data) {
+            view.files["Macro. 002"] = data.lines.slice()
+            var list = findChild(page, "macroList")
+            mouseClick(list.lvItems.itemAtIndex(1), 20, 10)
+            compare(page.macroIndex, 1)
+            compare(tc.shown(), data.lines)
+            var add = findChild(page, "addDelayButton")
+            mouseClick(add)
+            mouseClick(add)
+            var expected = data.lines.concat(["1000   [Delay]", "1000   [Delay]"])
+            compare(view.files["Macro. 002"], expected)
+            // Read back from the file, the lines show as before.
+            mouseClick(list.lvItems.itemAtIndex(1), 20, 10)   // deselect
+            mouseClick(list.lvItems.itemAtIndex(1), 20, 10)
+            compare(tc.shown(), expected)
+        }
+
+        // Recording with no key typed changes nothing: the macro keeps its lines, on
+        // screen and in its file, however the recording ends.
+        function test_empty_recording_keeps_the_macro_data() {
+            return [
+                { tag: "stop clicked", end: function() { mouseClick(findChild(page, "stopButton")) } },
+                { tag: "page left", end: function() { page.visible = false; page.visible = true } },
+                { tag: "page locked", end: function() { page.enabled = false; page.enabled = true } }
+            ]
+        }
+        function test_empty_recording_keeps_the_macro(data) {
+            mouseClick(findChild(page, "recordButton"))
+            verify(page.isRecordStart)
+            compare(page.actionModel.count, 0)
+            data.end()
+            verify(!page.isRecordStart)
+            compare(view.callsOf("saveMacroIni").length, 0)
+            compare(tc.shown(), [tc.l0, tc.l1, tc.l2])
+            compare(view.files["Macro. 001"], [tc.l0, tc.l1, tc.l2])
+        }
+
+        // A locked page (the settings panel open over it) stops the recording: what was
+        // typed so far is kept, and keys typed afterwards are not recorded.
+        function test_locking_the_page_stops_recording() {
+            mouseClick(findChild(page, "recordButton"))
+            page.detectKeyboard(true, 4)
+            page.enabled = false
+            verify(!page.isRecordStart)
+            page.detectKeyboard(true, 5)
+            page.enabled = true
+            compare(view.files["Macro. 001"], ["A    [Down]", "A      [Up]"])
+        }
+
+        // A refused rename says why in the scene's dialog, and the old name stays.
+        function test_refused_rename_says_why_data() {
+            return [
+                { tag: "taken", typed: "Other", text: "A macro named \"Other\" exists already." },
+                { tag: "bad character", typed: "a/b", text: "\"a/b\" cannot be a macro name: it may not hold / or \\, nor be . or .." },
+                { tag: "too long", typed: "abcdefghijklm", text: "\"abcdefghijklm\" is too long for a macro name." },
+                { tag: "failed", typed: "ok", fail: true, text: "The macro file could not be renamed; it keeps its name." }
+            ]
+        }
+        function test_refused_rename_says_why(data) {
+            view.failRenames = !!data.fail
+            var list = findChild(page, "macroList")
+            mouseClick(list.lvItems.itemAtIndex(1), 20, 10, Qt.RightButton)
+            var menu = findChild(page, "contextMenu")
+            tryCompare(menu, "opacity", 1)
+            mouseClick(menu.children[2])                      // RENAME
+            wait(50)
+            for (var i = 0; i < data.typed.length; ++i)
+                keyClick(data.typed[i])
+            keyClick(Qt.Key_Return)
+            verify(prompt.open)
+            compare(findChild(prompt, "promptTitle").text, "Cannot rename")
+            compare(findChild(prompt, "promptText").text, data.text)
+            mouseClick(findChild(prompt, "promptButton0"))
+            verify(!prompt.open)
+            compare(page.macroModel.get(1).textX, "Macro. 002")
+            verify(view.files["Macro. 002"] !== undefined)
+        }
+}
 }

@@ -72,7 +72,42 @@ Item {
     function initUI() {
         if (!mainIten.settings.loaded)
             mainIten.settings.initUI()
+        if (mainIten.ui_View && typeof mainIten.ui_View.keyboardStatus === "function")
+            mainIten.keyboardStatusChanged(mainIten.ui_View.keyboardStatus())
         mainR5.initUI()
+    }
+    // The program learnt something of the keyboard (plugged in or out, a discovery's reads,
+    // a profile or mode change): the start screen and the status line show it.
+    function keyboardStatusChanged(status) {
+        const before = Scene.keyboardStatus.state
+        Scene.keyboardStatus = status
+        if (status.state !== before)
+            console.info("keyboard status: " + status.state)
+    }
+    // The keyboard did not take a write (or holds something else than was written): told
+    // once, until a write works again (the program counts). info: { subjects, connected }.
+    readonly property var writeSubjects: ({
+        keys: [151, "key assignments"], lighting: [152, "lighting"], palette: [153, "palette"],
+        picture: [154, "user picture"], macro: [155, "macro"], keyboardMode: [156, "keyboard mode"],
+        profile: [157, "profile switch"]
+    })
+    function keyboardWriteFailed(info) {
+        const names = []
+        const subjects = info.subjects || []
+        for (let i = 0; i < subjects.length; ++i) {
+            const entry = mainIten.writeSubjects[subjects[i]] || [158, "other settings"]
+            const name = Scene.text(entry[0], entry[1])
+            if (names.indexOf(name) < 0)
+                names.push(name)
+        }
+        let text = Scene.format(Scene.text(148, "The keyboard did not take: %1."), [names.join(", ")])
+        if (!info.connected)
+            text += " " + Scene.text(150, "The keyboard is not connected.")
+        text += " " + Scene.text(149, "The settings are kept in the profile. The keyboard may need to be plugged "
+                                      + "in again; then apply once more.")
+        console.info("keyboard write failed: " + subjects.join(", "))
+        Scene.ask({ title: Scene.text(147, "Not written to the keyboard"), text: text,
+                    buttons: [Scene.text(131, "OK")], defaultButton: 0, cancelButton: 0 }, null)
     }
     function zzzBrindo() { mainR5.zzzBrindo() }
     // Another program (r5ctl, the automatic switcher) made profile `index` current, or the
@@ -247,7 +282,8 @@ Item {
             if (index === 0)
                 menuUp.isGlobalSettingSelect = !menuUp.isGlobalSettingSelect
             else if (index === 1)
-                closing.start()
+                mainR5.askBeforeLeaving(Scene.text(136, "Apply them before closing, or discard them?"),
+                                        function() { closing.start() })
         }
         onSettingsHovered: mainIten.prepareSettings()
         onIsGlobalSettingSelectChanged: {
@@ -272,6 +308,12 @@ Item {
             anchors.fill: parent
             hoverEnabled: true
             cursorShape: Qt.PointingHandCursor
+            onContainsMouseChanged: {
+                if (logoMouse.containsMouse)
+                    Scene.showTip(logo, Scene.text(169, "HELP"))
+                else
+                    Scene.hideTip(logo)
+            }
             onClicked: {
                 mainIten.playSound(3)
                 if (mainIten.ui_Ctl)
@@ -360,6 +402,16 @@ Item {
             duration: 0.8 * Scene.animation_speed
             onFinished: settingsPanel.visible = false
         }
+    }
+
+    // Tool tips, and the scene's own prompts over everything but the busy indicator.
+    TipLayer {
+        id: tipLayer
+        objectName: "tipLayer"
+    }
+    PromptDialog {
+        id: promptDialog
+        objectName: "promptDialog"
     }
 
     SequentialAnimation {

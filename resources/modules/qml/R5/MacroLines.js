@@ -10,11 +10,13 @@ var DELAY_MIN = 10
 var DELAY_MAX = 65535
 var DELAY_DEFAULT = 1000
 
-// Splits a stored line into { value, command }; a line shorter than the field is all command.
+// Splits a stored line into { value, command }. A line shorter than the field (an imported
+// file's missing entry reads as "0") is all value with no command, so that value + command
+// gives the line back as it was and a save never changes it.
 function split(line) {
     var s = String(line)
     if (s.length < FIELD)
-        return { value: s, command: s }
+        return { value: s, command: "" }
     return { value: s.substring(0, s.length - FIELD), command: s.substring(s.length - FIELD) }
 }
 

@@ -156,35 +156,207 @@ Item {
     // Another program made `index` current: the bar shows it and the pages read it. The
     // keyboard is not told again (it is already there).
     function followProfile(index) {
+        mainItem_R5.whenAnswered(function() { mainItem_R5.followProfileNow(index) })
+    }
+    function followProfileNow(index) {
         if (index < 0 || index >= menuProf.count)
             return
         menuProf.setCurIndex(index)
         console.info("profile bar: " + menuProf.label(index))
-        mainItem_R5.refreshProfile()
+        mainItem_R5.rereadKeepingEdits(Scene.format(Scene.text(140, "Another program made %1 the keyboard's "
+                                                                    + "current profile."), [menuProf.label(index)]),
+                                       menuProf.label(index))
     }
     // The current profile's file changed outside: every page that shows it reads it again.
     function refreshProfile() {
-        if (mainItem_R5.pageKeydefine)
-            mainItem_R5.pageKeydefine.initUI(false, mainItem_R5.hwDef)
-        mainItem_R5.refreshLighting()
+        mainItem_R5.whenAnswered(function() {
+            const current = mainItem_R5.currentLabel()
+            mainItem_R5.rereadKeepingEdits(Scene.format(Scene.text(141, "Another program changed %1, the current "
+                                                                        + "profile."), [current]), current)
+        })
     }
     function refreshMacros() {
-        if (mainItem_R5.pageMacro)
-            mainItem_R5.pageMacro.refreshMacroList()
+        mainItem_R5.whenAnswered(function() {
+            if (mainItem_R5.pageMacro)
+                mainItem_R5.pageMacro.refreshFromOutside()
+        })
     }
 
-    // The keyboard changed its lighting by itself.
+    // The keyboard changed its lighting by itself: the lighting pages show it, and edits
+    // not applied there are applied over it or discarded, as the user answers.
     function zzzBrindo() {
-        mainItem_R5.refreshLighting()
+        mainItem_R5.whenAnswered(function() { mainItem_R5.lightingReported() })
     }
-    function refreshLighting() {
-        const colour = mainItem_R5.pageColor
+    function lightingReported() {
+        const edited = mainItem_R5.editedPages().filter(e => e.index === 2 || e.index === 3)
+        mainItem_R5.refreshLighting(edited.map(e => e.index))
+        if (edited.length === 0)
+            return
+        mainItem_R5.askUnapplied(edited, Scene.text(137, "The keyboard changed its lighting"),
+                                 Scene.text(138, "The keyboard changed its lighting by itself. Apply your changes "
+                                                 + "over it, or discard them and show the keyboard's lighting?"),
+                                 false, function(answer) { })
+    }
+    // Re-reads the lighting pages, except those listed (by page index).
+    function refreshLighting(keep) {
+        const skip = keep || []
+        const colour = skip.indexOf(2) < 0 ? mainItem_R5.pageColor : null
         if (colour)
             colour.initUI(false, mainItem_R5.hwDef)
-        if (mainItem_R5.pageBackLighting)
+        if (mainItem_R5.pageBackLighting && skip.indexOf(3) < 0)
             mainItem_R5.pageBackLighting.initUI()
         if (colour && colour.visible)
             colour.playEffect(true)
+    }
+
+    // --- edits not applied, and the calls that wait for an answer -----------------------
+
+    function currentLabel() {
+        return menuProf.label(Number(Scene.ui_View ? Scene.ui_View.ui_A1H_GetCurrentProfile() : 0))
+    }
+
+    // The pages made so far whose edits are not applied, as { index, page }.
+    function editedPages() {
+        const out = []
+        for (let i = 0; i < mainItem_R5.loaders.length; ++i) {
+            const page = mainItem_R5.loaders[i].item
+            if (page && typeof page.hasUnappliedEdits === "function" && page.hasUnappliedEdits())
+                out.push({ index: i, page: page })
+        }
+        return out
+    }
+    function pageName(index) {
+        return Scene.text(menuFunc.labelIndex[index], menuFunc.labelDefault[index] || "")
+    }
+    function pageNames(edited) { return edited.map(e => mainItem_R5.pageName(e.index)).join(", ") }
+
+    // Asks whether to apply or discard the edits of `edited`, and does it; then(answer)
+    // follows: 0 applied, 1 discarded, 2 cancelled (only offered withCancel).
+    function askUnapplied(edited, title, question, withCancel, then) {
+        const buttons = withCancel ? [Scene.text(107, "APPLY"), Scene.text(129, "DISCARD"), Scene.text(78, "CANCEL")]
+                                   : [Scene.text(107, "APPLY"), Scene.text(129, "DISCARD")]
+        const spec = { title: title, buttons: buttons, defaultButton: 0,
+                       text: Scene.format(Scene.text(133, "The changes on %1 are not applied yet."),
+                                          [mainItem_R5.pageNames(edited)]) + " " + question }
+        if (withCancel)
+            spec.cancelButton = 2
+        Scene.ask(spec, function(answer) {
+            for (let i = 0; i < edited.length; ++i) {
+                if (answer === 0)
+                    edited[i].page.applyEdits()
+                else if (answer === 1)
+                    edited[i].page.discardEdits()
+            }
+            then(answer)
+        })
+    }
+    // Runs then() at once when no page has edits not applied; otherwise asks (apply,
+    // discard or cancel) and runs it unless cancelled.
+    function askBeforeLeaving(question, then) {
+        const edited = mainItem_R5.editedPages()
+        if (edited.length === 0) {
+            then()
+            return
+        }
+        mainItem_R5.askUnapplied(edited, Scene.text(132, "Changes not applied"), question, true, function(answer) {
+            if (answer !== 2)
+                then()
+        })
+    }
+    // The user picked profile `index` on the bar.
+    function requestProfile(index) {
+        const before = Number(Scene.ui_View ? Scene.ui_View.ui_A1H_GetCurrentProfile() : -1)
+        const edited = mainItem_R5.editedPages()
+        if (edited.length === 0 || before === index) {
+            mainItem_R5.changeProfile(index)
+            return
+        }
+        // The bar shows the profile the edits belong to until the user answers.
+        menuProf.setCurIndex(before)
+        mainItem_R5.askUnapplied(edited, Scene.text(132, "Changes not applied"),
+                                 Scene.format(Scene.text(134, "Apply them to %1 before switching to %2, or discard "
+                                                              + "them?"), [menuProf.label(before), menuProf.label(index)]),
+                                 true, function(answer) {
+                                     if (answer === 2)
+                                         return
+                                     menuProf.setCurIndex(index)
+                                     mainItem_R5.changeProfile(index)
+                                 })
+    }
+    // The user picked function `index` on the menu (-1: the open page's button again).
+    function requestPage(index) {
+        const open = mainItem_R5.curID
+        const page = (open >= 0 && open < mainItem_R5.loaders.length) ? mainItem_R5.loaders[open].item : null
+        const edited = (index !== open && page && typeof page.hasUnappliedEdits === "function"
+                        && page.hasUnappliedEdits()) ? [{ index: open, page: page }] : []
+        if (edited.length === 0) {
+            mainItem_R5.show(index)
+            return
+        }
+        menuFunc.setCurIndex(open)
+        mainItem_R5.askUnapplied(edited, Scene.text(132, "Changes not applied"),
+                                 Scene.text(135, "Apply them before leaving the page, or discard them?"), true,
+                                 function(answer) {
+                                     if (answer === 2)
+                                         return
+                                     menuFunc.setCurIndex(index)
+                                     mainItem_R5.show(index)
+                                 })
+    }
+    // Pages re-read the current profile, except those with edits not applied: they keep
+    // them, and the user is told once (until those edits are applied or discarded).
+    property var toldStates: ({})
+    function rereadKeepingEdits(what, target) {
+        const edited = mainItem_R5.editedPages()
+        const kept = edited.map(e => e.index)
+        if (mainItem_R5.pageKeydefine && kept.indexOf(0) < 0)
+            mainItem_R5.pageKeydefine.initUI(false, mainItem_R5.hwDef)
+        mainItem_R5.refreshLighting(kept)
+        const told = mainItem_R5.toldStates
+        const untold = edited.filter(e => told[e.index] !== e.page.appliedState)
+        if (untold.length === 0)
+            return
+        for (let i = 0; i < edited.length; ++i)
+            told[edited[i].index] = edited[i].page.appliedState
+        mainItem_R5.toldStates = told
+        Scene.ask({ title: Scene.text(139, "The keyboard changed underneath"),
+                    text: what + " " + Scene.format(Scene.text(142, "Your changes on %1 are not applied and are kept "
+                                                                    + "here; APPLY writes them to %2."),
+                                                    [mainItem_R5.pageNames(edited), target]),
+                    buttons: [Scene.text(130, "KEEP"), Scene.text(129, "DISCARD")],
+                    defaultButton: 0, cancelButton: 0 },
+                  function(answer) {
+                      if (answer !== 1)
+                          return
+                      for (let i = 0; i < edited.length; ++i)
+                          edited[i].page.discardEdits()
+                  })
+    }
+
+    // Calls from the program (other programs' changes, the keyboard's lighting reports)
+    // run at once, or once the prompt on screen was answered, in the order they came.
+    property var waitingCalls: []
+    function whenAnswered(call) {
+        if (!Scene.promptOpen && mainItem_R5.waitingCalls.length === 0) {
+            call()
+            return
+        }
+        const list = mainItem_R5.waitingCalls
+        list.push(call)
+        mainItem_R5.waitingCalls = list
+        mainItem_R5.runWaitingCalls()
+    }
+    function runWaitingCalls() {
+        while (mainItem_R5.waitingCalls.length > 0 && !Scene.promptOpen) {
+            const list = mainItem_R5.waitingCalls
+            const call = list.shift()
+            mainItem_R5.waitingCalls = list
+            call()
+        }
+    }
+    Connections {
+        target: Scene
+        function onPromptsIdle() { mainItem_R5.runWaitingCalls() }
     }
 
     function finishPowerOn() {
@@ -353,6 +525,17 @@ Item {
         }
     }
 
+    // The start screen: the keyboard's state, while no page is open.
+    KeyboardCard {
+        id: keyboardCard
+        objectName: "keyboardCard"
+        x: frame.x + (frame.width - width) / 2
+        y: frame.y + 60
+        visible: mainItem_R5.curID < 0 && menuFunc.visible && !mainItem_R5.sliding
+        enabled: !mainItem_R5.settingsOpen
+        opacity: 0.2 + 0.8 * enabled
+    }
+
     Menu_Func {
         id: menuFunc
         objectName: "menuFunc"
@@ -361,7 +544,7 @@ Item {
         visible: false
         enabled: !mainItem_R5.settingsOpen
         Component.onCompleted: setCurIndex(-1)
-        onIndexChanged_btn: (index) => mainItem_R5.show(index)
+        onIndexChanged_btn: (index) => mainItem_R5.requestPage(index)
         onButtonHovered: (index) => mainItem_R5.preparePage(index)
     }
     Menu_Prof {
@@ -371,7 +554,8 @@ Item {
         y: 95
         visible: false
         enabled: !mainItem_R5.settingsOpen
-        onIndexChanged_btn: (index) => mainItem_R5.changeProfile(index)
+        onIndexChanged_btn: (index) => mainItem_R5.requestProfile(index)
+        onProfileReloaded: (index) => mainItem_R5.changeProfile(index)
     }
 
     ParallelAnimation {

@@ -4,8 +4,8 @@ import "../common"
 
 // Profile bar: one button per keyboard profile (P01, P02, ...). A left click on another
 // profile selects it and emits indexChanged_btn; a right click opens LOAD, SAVE, RESET,
-// CANCEL for that profile. Loading or resetting the current profile emits
-// indexChanged_btn again, so the frame re-reads it.
+// CANCEL for that profile. RESET, and LOAD over the current profile, ask first. Loading or
+// resetting the current profile emits profileReloaded, so the frame re-reads it.
 Item {
     id: root
     // Narrow enough that the on-screen keyboards of the pages (up to x 910 in the window)
@@ -18,6 +18,8 @@ Item {
     property int currentIndex: -1
     property int menuIndex: -1 // the profile the context menu is open for
     signal indexChanged_btn(int index)
+    // The current profile's file was replaced (LOAD, RESET): the profile change runs again.
+    signal profileReloaded(int index)
 
     function initProfile(n) {
         const wanted = Math.floor(Number(n))
@@ -61,17 +63,46 @@ Item {
         const ui = Scene.ui_View
         if (!ui || index < 0 || index >= root.count)
             return
-        if (entry === 0) {
-            ui.loadProfile(index)
-            if (index === root.currentIndex)
-                root.indexChanged_btn(index)
+        const name = root.label(index)
+        if (entry === 0 && index === root.currentIndex) {
+            root.confirm(Scene.text(84, "LOAD"),
+                         Scene.format(Scene.text(145, "Load a profile file over %1, the current profile? What %1 holds now "
+                                                      + "is replaced, and changes not applied on the pages are lost."), [name]),
+                         function() { root.load(index) })
+        } else if (entry === 0) {
+            root.load(index)
         } else if (entry === 1) {
             ui.saveProfile(index)
         } else if (entry === 2) {
-            ui.resetProfile(index)
-            if (index === root.currentIndex)
-                root.indexChanged_btn(index)
+            root.confirm(Scene.text(77, "RESET"),
+                         Scene.format(Scene.text(144, "Reset %1 to the defaults? Its keys, lighting and pictures are "
+                                                      + "replaced in the profile file."), [name]),
+                         function() { root.reset(index) })
         }
+    }
+    function confirm(title, text, then) {
+        Scene.ask({ title: title, text: text, buttons: [title, Scene.text(78, "CANCEL")],
+                    defaultButton: 0, cancelButton: 1 },
+                  function(answer) {
+                      if (answer === 0)
+                          then()
+                  })
+    }
+    function load(index) {
+        const ui = Scene.ui_View
+        if (!ui)
+            return
+        ui.loadProfile(index)
+        if (index === root.currentIndex)
+            root.profileReloaded(index)
+    }
+    function reset(index) {
+        const ui = Scene.ui_View
+        if (!ui)
+            return
+        ui.resetProfile(index)
+        if (index === root.currentIndex)
+            root.profileReloaded(index)
     }
 
     Image {

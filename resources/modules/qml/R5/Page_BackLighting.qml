@@ -14,6 +14,8 @@ Item {
         [0, 0, 255], [255, 0, 255], [255, 255, 255]]
     // Selected entry of the effect list (0..3).
     property int effect: 0
+    // What the controls showed when last read from the profile or applied.
+    property string appliedState: ""
     // The entries' labels, as the language gives them.
     readonly property var entryLabels: [effectItems.get(0).label, effectItems.get(1).label,
                                         effectItems.get(2).label, effectItems.get(3).label]
@@ -25,7 +27,20 @@ Item {
         var view = page.api()
         if (view)
             page.showLedType(view.ui_88H_GetLEDType())
+        page.appliedState = page.editState()
     }
+
+    // --- edits not applied --------------------------------------------------------------
+
+    function editState() {
+        return JSON.stringify([page.effect, brightnessSlider.currentIndex, speedSlider.currentIndex,
+                               swatchStrip.currentIndex, wheel.currentIndex])
+    }
+    function hasUnappliedEdits() {
+        return page.appliedState !== "" && page.editState() !== page.appliedState
+    }
+    function applyEdits() { page.pageApply() }
+    function discardEdits() { page.initUI() }
 
     function syncColor() {
         var view = page.api()
@@ -73,6 +88,7 @@ Item {
         view.ui_08H_SetLEDType(LightMath.toInt(led[0]), LightMath.toInt(led[1]),
                                LightMath.toInt(led[2]), LightMath.toInt(led[3]),
                                LightMath.toInt(led[4]), bl0, bl1)
+        page.appliedState = page.editState()
     }
 
     function translateStrings() {
@@ -182,17 +198,21 @@ Item {
         y: 240
         source: Scene.source_twoButtonFrame
         Button_2state {
+            objectName: "resetButton"
             x: 12
             y: 5
             source0: Scene.source_reset_0
             source1: Scene.source_reset_1
+            tip: Scene.text(77, "RESET")
             onClicked: page.pageReset()
         }
         Button_2state {
+            objectName: "applyButton"
             x: 58
             y: 5
             source0: Scene.source_apply_0
             source1: Scene.source_apply_1
+            tip: Scene.text(107, "APPLY")
             onClicked: page.pageApply()
         }
     }

@@ -20,6 +20,9 @@ Item {
     property int paintKind: 0
     // True while the frame shows this page: only then does the preview run.
     property bool isPreviewOn: false
+    // What the controls showed when last read from the profile or applied: anything else
+    // on screen is an edit not applied yet.
+    property string appliedState: ""
 
     // 0x33 + picture under PAINTING, the effect under EFFECTS, -1 with nothing chosen.
     readonly property int currentEffect: {
@@ -89,7 +92,33 @@ Item {
         var led = view.ui_88H_GetLEDType()
         if (led && led.length > 0)
             page.showLedType(led, false)
+        page.appliedState = page.editState()
         page.restartPreview()
+    }
+
+    // --- edits not applied --------------------------------------------------------------
+
+    function editState() {
+        return JSON.stringify([page.swatches, page.pictures, page.currentEffect, speedSlider.currentIndex,
+                               brightnessSlider.currentIndex, swatchStrip.currentIndex, wheel.currentIndex])
+    }
+    function hasUnappliedEdits() {
+        palette.endEditing()
+        return page.appliedState !== "" && page.editState() !== page.appliedState
+    }
+    function applyEdits() { page.pageApply() }
+    function discardEdits() { page.initUI(false, null) }
+    // The reset button clears all five pictures as well: it asks first.
+    function resetClicked() {
+        Scene.ask({ title: Scene.text(77, "RESET"),
+                    text: Scene.text(146, "Reset the lighting on this page to the defaults? All five USER DEFINE "
+                                          + "pictures are cleared. Nothing reaches the keyboard until you apply."),
+                    buttons: [Scene.text(77, "RESET"), Scene.text(78, "CANCEL")],
+                    defaultButton: 0, cancelButton: 1 },
+                  function(answer) {
+                      if (answer === 0)
+                          page.pageReset()
+                  })
     }
 
     // Shows an LED record on the controls. fromDefaults: the reset's mappings.
@@ -185,6 +214,7 @@ Item {
             var bl1 = (led && led.length > 6) ? LightMath.toInt(led[6]) : 0
             view.ui_08H_SetLEDType(effect, light, speed, direction, colour, bl0, bl1)
         }
+        page.appliedState = page.editState()
         page.restartPreview()
     }
 
@@ -447,8 +477,9 @@ Item {
             y: 5
             source0: Scene.source_reset_0
             source1: Scene.source_reset_1
+            tip: Scene.text(77, "RESET")
             enabled: page.isKnownEffect
-            onClicked: page.pageReset()
+            onClicked: page.resetClicked()
         }
         Button_2state {
             objectName: "applyButton"
@@ -456,6 +487,7 @@ Item {
             y: 5
             source0: Scene.source_apply_0
             source1: Scene.source_apply_1
+            tip: Scene.text(107, "APPLY")
             enabled: page.isKnownEffect
             onClicked: page.pageApply()
         }
@@ -481,6 +513,10 @@ Item {
         y: 15
         mdItems: effectItems
         onListElementClicked: (index) => {
+            // An entry chosen while the first menu shows nothing (the keyboard reported an
+            // effect of neither family) selects the family it belongs to.
+            if (menuKind.defaultIndex < 0 && index >= 0)
+                menuKind.setCurIndex(menuEffect.mdItems === paintItems ? 0 : 1)
             keyModel.clearSelection()
             page.restartPreview()
         }

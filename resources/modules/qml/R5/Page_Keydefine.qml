@@ -21,6 +21,11 @@ Item {
     property int macroChoice: -1
     // Macro names as listed (file names without ".bin").
     property var macroNames: []
+    // Why the gaming-mode box shows other than the user asked ("" when it took).
+    property string gameModeNote: ""
+    // The key codes as last read from the profile or applied: anything else on screen is
+    // an edit not applied yet.
+    property string appliedState: ""
 
     Image {
         objectName: "background"
@@ -36,7 +41,23 @@ Item {
         page_Keydefine.refreshMacroList()
         page_Keydefine.loadCodes()
         gameModeBox.isSelect = !!Number(page_Keydefine.view().ui_82H_GetKeyboardMode())
+        page_Keydefine.gameModeNote = ""
     }
+
+    // --- edits not applied --------------------------------------------------------------
+
+    function editState() {
+        var slots = keyModel.getKey
+        var codes = []
+        for (var i = 0; i < slots.length; ++i)
+            codes.push(slots[i].keyCode)
+        return codes.join(",")
+    }
+    function hasUnappliedEdits() {
+        return page_Keydefine.appliedState !== "" && page_Keydefine.editState() !== page_Keydefine.appliedState
+    }
+    function applyEdits() { page_Keydefine.pageApply() }
+    function discardEdits() { page_Keydefine.loadCodes() }
 
     function keyCodeToUI(code) {
         code = Number(code) & 0xFFFF
@@ -94,6 +115,7 @@ Item {
         for (var i = 0; i < slots.length; ++i)
             codes.push(slots[i].keyCode)
         page_Keydefine.view().ui_0C0DH_SetKeyMatrix(KeyCodes.toBytes(codes))
+        page_Keydefine.appliedState = page_Keydefine.editState()
     }
 
     Connections {
@@ -135,6 +157,7 @@ Item {
         var slots = keyModel.getKey
         for (var i = 0; i < slots.length; ++i)
             slots[i].keyCode = KeyCodes.fromPair(page_Keydefine.view().getKeydefine(i))
+        page_Keydefine.appliedState = page_Keydefine.editState()
         page_Keydefine.showSelected()
     }
 
@@ -200,16 +223,26 @@ Item {
         page_Keydefine.setSelectedCode(0)
     }
 
+    // A second click on the chosen entry deselects it in the list: that is no assignment,
+    // so the key keeps its code and the menus show that code again.
     function chooseMedia(index) {
-        if (!page_Keydefine.gameModeOn || index < 0 || index >= KeyCodes.media.length)
+        if (!page_Keydefine.gameModeOn)
             return
+        if (index < 0 || index >= KeyCodes.media.length) {
+            page_Keydefine.showSelected()
+            return
+        }
         page_Keydefine.showMedia(index)
         page_Keydefine.setSelectedCode(KeyCodes.media[index].code)
     }
 
     function chooseMacro(index) {
-        if (!page_Keydefine.gameModeOn || index < 0 || index >= page_Keydefine.macroNames.length)
+        if (!page_Keydefine.gameModeOn)
             return
+        if (index < 0 || index >= page_Keydefine.macroNames.length) {
+            page_Keydefine.showSelected()
+            return
+        }
         var name = page_Keydefine.macroNames[index]
         var cfg = page_Keydefine.view().loadMacroIniConfig(name)
         if (!cfg || cfg.length < 2)
@@ -233,6 +266,26 @@ Item {
             return
         key.keyCode = key.keyCode_Default
         page_Keydefine.keyCodeToUI(key.keyCode)
+    }
+
+    // The box switches the keyboard at once, then shows what the keyboard reports: a set
+    // that did not take (or a keyboard that did not answer) is said beside it.
+    function switchGameMode(wanted) {
+        var ui = page_Keydefine.view()
+        ui.ui_02H_SetKeyboardMode(wanted ? 1 : 0)
+        var now = typeof ui.readKeyboardMode === "function" ? Number(ui.readKeyboardMode()) : (wanted ? 1 : 0)
+        if (!(now >= 0)) {
+            gameModeBox.isSelect = !wanted
+            page_Keydefine.gameModeNote = Scene.text(161, "The keyboard did not answer: its mode is unchanged.")
+            return
+        }
+        gameModeBox.isSelect = now > 0
+        if ((now > 0) === wanted)
+            page_Keydefine.gameModeNote = ""
+        else if (now > 0)
+            page_Keydefine.gameModeNote = Scene.text(160, "The keyboard stayed in gaming mode.")
+        else
+            page_Keydefine.gameModeNote = Scene.text(159, "The keyboard stayed in standard mode.")
     }
 
     function applyClicked() {
@@ -289,7 +342,19 @@ Item {
         y: 305
         isSelect: page_Keydefine.isGameMode
         chkStr: page_Keydefine.label(79, "GAMING MODE")
-        onClicked: (select) => { page_Keydefine.view().ui_02H_SetKeyboardMode(select ? 1 : 0) }
+        onClicked: (select) => { page_Keydefine.switchGameMode(select) }
+    }
+    Text {
+        id: gameModeNoteText
+        objectName: "gameModeNote"
+        x: gameModeBox.x + gameModeBox.width + 14
+        anchors.verticalCenter: gameModeBox.verticalCenter
+        visible: text !== ""
+        text: page_Keydefine.gameModeNote
+        color: Scene.globalSetting_color
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
     }
 
     ListModel {
@@ -378,6 +443,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 source0: Scene.source_reset_0
                 source1: Scene.source_reset_1
+                tip: Scene.text(177, "RESET THIS KEY")
                 onClicked: page_Keydefine.resetSelected()
             }
             Button_2state {
@@ -387,6 +453,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 source0: Scene.source_apply_0
                 source1: Scene.source_apply_1
+                tip: Scene.text(107, "APPLY")
                 onClicked: page_Keydefine.applyClicked()
             }
         }

@@ -178,19 +178,47 @@ Item {
         actionModel.clear()
         page_Macro.isRecordStart = true
     }
-    // Recording takes keys typed anywhere on the desktop: it must never go on out of sight.
+    // Recording takes keys typed anywhere on the desktop: it must never go on out of sight,
+    // nor while the page is locked (the settings panel is open over it, and keys typed
+    // into the panel's fields are not the macro's).
     onVisibleChanged: {
         if (!page_Macro.visible)
+            page_Macro.stopRecord()
+    }
+    onEnabledChanged: {
+        if (!page_Macro.enabled)
             page_Macro.stopRecord()
     }
     function stopRecord() {
         if (!page_Macro.isRecordStart)
             return
         page_Macro.isRecordStart = false
-        var held = MacroLines.unreleased(page_Macro.allActions())
-        for (var i = 0; i < held.length; ++i)
-            page_Macro.appendAction(held[i] + MacroLines.UP)
-        page_Macro.save()
+        // Nothing typed: the macro keeps the lines it had.
+        if (actionModel.count === 0) {
+            page_Macro.refreshActions()
+        } else {
+            var held = MacroLines.unreleased(page_Macro.allActions())
+            for (var i = 0; i < held.length; ++i)
+                page_Macro.appendAction(held[i] + MacroLines.UP)
+            page_Macro.save()
+        }
+        if (page_Macro.refreshWaiting) {
+            page_Macro.refreshWaiting = false
+            page_Macro.refreshFromOutside()
+        }
+    }
+    // Another program changed the macro files: the list shows them again, keeping the
+    // selection on its macro. A recording under way finishes first.
+    property bool refreshWaiting: false
+    function refreshFromOutside() {
+        if (page_Macro.isRecordStart) {
+            page_Macro.refreshWaiting = true
+            return
+        }
+        var current = page_Macro.currentName()
+        page_Macro.refreshMacroList()
+        if (current !== "")
+            page_Macro.selectMacro(page_Macro.findMacro(current))
     }
 
     // --- line edits ------------------------------------------------------------------------
@@ -304,8 +332,14 @@ Item {
     }
     function renameMacro(oldName, newName) {
         var current = page_Macro.currentName()
-        if (newName !== oldName && newName !== "")
-            page_Macro.view().renameMacroIniFile(oldName, newName)
+        if (newName !== oldName && newName !== "") {
+            var ui = page_Macro.view()
+            // The program says why it refused; an older one only renames.
+            var refusal = typeof ui.renameMacro === "function" ? ui.renameMacro(oldName, newName)
+                                                               : ui.renameMacroIniFile(oldName, newName)
+            if (typeof refusal === "string" && refusal !== "")
+                page_Macro.tellRefusal(refusal, newName)
+        }
         // Show what the folder holds now: a refused name must not stay on screen, and the
         // list keeps the library's order. The selection stays on the macro it was on.
         page_Macro.refreshMacroList()
@@ -313,6 +347,19 @@ Item {
         if (current === oldName && renamed)
             current = newName
         page_Macro.selectMacro(page_Macro.findMacro(current))
+    }
+
+    readonly property var refusalTexts: ({
+        taken: [163, "A macro named \"%1\" exists already."],
+        badName: [164, "\"%1\" cannot be a macro name: it may not hold / or \\, nor be . or .."],
+        tooLong: [165, "\"%1\" is too long for a macro name."],
+        failed: [166, "The macro file could not be renamed; it keeps its name."]
+    })
+    function tellRefusal(why, newName) {
+        var entry = page_Macro.refusalTexts[why] || page_Macro.refusalTexts.failed
+        Scene.ask({ title: Scene.text(162, "Cannot rename"),
+                    text: Scene.format(Scene.text(entry[0], entry[1]), [newName]),
+                    buttons: [Scene.text(131, "OK")], defaultButton: 0, cancelButton: 0 }, null)
     }
 
     // --- the scene ---------------------------------------------------------------------
@@ -345,6 +392,7 @@ Item {
         visible: false
         source0: Scene.source_add_0
         source1: Scene.source_add_1
+        tip: Scene.text(175, "NEW MACRO")
         onClicked: page_Macro.addMacro()
     }
     Button_2state {
@@ -352,6 +400,7 @@ Item {
         visible: false
         source0: Scene.source_delete_0
         source1: Scene.source_delete_1
+        tip: Scene.text(176, "DELETE MACRO")
         onClicked: page_Macro.deleteMacro()
     }
     FileList {
@@ -391,6 +440,7 @@ Item {
             height: 22
             source0: Scene.source_record_0
             source1: Scene.source_record_1
+            tip: Scene.text(170, "RECORD")
             enabled: page_Macro.hasMacro && !page_Macro.isRecordStart
             onClicked: page_Macro.startRecord()
         }
@@ -401,6 +451,7 @@ Item {
             height: 22
             source0: Scene.source_stop_0
             source1: Scene.source_stop_1
+            tip: Scene.text(171, "STOP RECORDING")
             enabled: page_Macro.isRecordStart
             onClicked: page_Macro.stopRecord()
         }
@@ -530,6 +581,7 @@ Item {
             height: 23
             source0: Scene.source_add_0
             source1: Scene.source_add_1
+            tip: Scene.text(172, "ADD KEY")
             enabled: page_Macro.hasMacro && keyCapture.tmpKeycodeUSB > 0
             onClicked: page_Macro.addCapturedKey()
         }
@@ -585,6 +637,7 @@ Item {
             height: 23
             source0: Scene.source_add_0
             source1: Scene.source_add_1
+            tip: Scene.text(173, "ADD DELAY")
             enabled: page_Macro.hasMacro
             onClicked: page_Macro.addDelay()
         }
@@ -608,6 +661,7 @@ Item {
             height: 23
             source0: Scene.source_add_0
             source1: Scene.source_add_1
+            tip: Scene.text(174, "ADD MOUSE BUTTON")
             enabled: page_Macro.hasMacro
             onClicked: page_Macro.addMouseButton()
         }

@@ -13,9 +13,19 @@ Item {
     signal btnTotalApplyClicked()
 
     function setSkin() { }
+    // ALL RESET asks first: it returns every page to the defaults.
     function resetAll() {
-        Scene.setProtectUI(800)
-        root.btnTotalResetClicked()
+        Scene.ask({ title: Scene.text(113, "ALL RESET"),
+                    text: Scene.text(143, "Return the keys and the lighting on every page to the defaults? Nothing "
+                                          + "reaches the keyboard until you apply."),
+                    buttons: [Scene.text(77, "RESET"), Scene.text(78, "CANCEL")],
+                    defaultButton: 0, cancelButton: 1 },
+                  function(answer) {
+                      if (answer !== 0)
+                          return
+                      Scene.setProtectUI(800)
+                      root.btnTotalResetClicked()
+                  })
     }
     function applyAll() {
         Scene.setProtectUI(2000)
@@ -24,6 +34,13 @@ Item {
 
     Image {
         source: Scene.source_listDnContainer
+    }
+    // The keyboard's state, in small type on every page.
+    StatusLine {
+        objectName: "statusLine"
+        x: 24
+        width: resetButton.x - x - 16
+        anchors.verticalCenter: resetButton.verticalCenter
     }
     Button_2state {
         id: resetButton

@@ -31,7 +31,14 @@ Item {
             id: settingMouse
             anchors.fill: parent
             hoverEnabled: true
-            onContainsMouseChanged: if (settingMouse.containsMouse) root.settingsHovered()
+            onContainsMouseChanged: {
+                if (settingMouse.containsMouse) {
+                    root.settingsHovered()
+                    Scene.showTip(settingButton, Scene.text(167, "SETTINGS"))
+                } else {
+                    Scene.hideTip(settingButton)
+                }
+            }
             onClicked: {
                 if (Scene.ui_View)
                     Scene.ui_View.playMedia_Index(2)
@@ -48,6 +55,7 @@ Item {
         height: 26
         source0: Scene.source_appMinimize_0
         source1: Scene.source_appMinimize_1
+        tip: Scene.text(168, "CLOSE")
         onClicked: root.btnClicked(1)
     }
 }

@@ -111,6 +111,7 @@ Item {
                     id: row
                     required property int index
                     required property string textX
+                    objectName: "row" + row.index
                     y: row.index * root.rowStep
                     width: rows.width
                     height: root.height

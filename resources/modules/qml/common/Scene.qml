@@ -41,6 +41,74 @@ QtObject {
         var list = globalSetting_stringList
         return (list && i < list.length) ? String(list[i]) : ""
     }
+    // Entry i, or the English fallback while the language has no such entry.
+    function text(i, fallback) {
+        var s = str(i)
+        return s !== "" ? s : fallback
+    }
+    // "%1", "%2", ... of a text replaced by the arguments, in order.
+    function format(pattern, args) {
+        var out = String(pattern)
+        for (var i = 0; i < args.length; ++i)
+            out = out.split("%" + (i + 1)).join(String(args[i]))
+        return out
+    }
+
+    // The keyboard as the program last told it (myQQuickView::keyboardStatus): state
+    // ("connected", "absent", "denied"), model, firmware, layoutMode, keyboardMode,
+    // profile. Unknown values are "" or -1.
+    property var keyboardStatus: ({ state: "absent", model: "", firmware: "", layoutMode: -1,
+                                    keyboardMode: -1, profile: -1 })
+    readonly property bool keyboardConnected: keyboardStatus.state === "connected"
+    // The status in words, as the start screen and the status line show it.
+    function keyboardStateText() {
+        if (keyboardStatus.state === "connected")
+            return text(115, "CONNECTED")
+        if (keyboardStatus.state === "denied")
+            return text(117, "NO ACCESS")
+        return text(116, "NOT CONNECTED")
+    }
+    function keyboardModeText() {
+        var mode = Number(keyboardStatus.keyboardMode)
+        if (!(mode >= 0))
+            return text(127, "UNKNOWN")
+        return mode > 0 ? text(126, "GAMING") : text(125, "STANDARD")
+    }
+    function profileText() {
+        var p = Number(keyboardStatus.profile)
+        if (!(p >= 0))
+            return text(127, "UNKNOWN")
+        return "P" + (p < 9 ? "0" : "") + (p + 1)
+    }
+
+    // Prompts: the scene's own modal dialog (PromptDialog, made by main.qml) shows them
+    // one at a time, in the order asked. spec: { title, text, buttons: [labels],
+    // defaultButton (Enter), cancelButton (Escape; none when absent) }; answered(index)
+    // runs once the user chose. A component shown without the dialog (a page tested on
+    // its own) gets the default answer at once.
+    property var promptHost: null
+    readonly property bool promptOpen: promptHost !== null && promptHost.open
+    // The last prompt was answered: calls that waited for it may run.
+    signal promptsIdle()
+    function ask(spec, answered) {
+        if (promptHost !== null) {
+            promptHost.enqueue(spec, answered)
+            return
+        }
+        if (answered)
+            answered(spec.defaultButton !== undefined ? spec.defaultButton : 0)
+    }
+
+    // Tool tips of icon-only buttons, shown by the scene's tip layer (main.qml).
+    property var tipHost: null
+    function showTip(item, tip) {
+        if (tipHost !== null)
+            tipHost.showFor(item, tip)
+    }
+    function hideTip(item) {
+        if (tipHost !== null)
+            tipHost.hideFor(item)
+    }
 
     // Every skin picture, so that changing skin_No re-skins the scene at once.
     readonly property string skinRoot: "file:modules/img/skin" + skin_No
@@ -111,6 +179,8 @@ QtObject {
     readonly property string source_iconMacro_1: skinRoot + "/list_fn/iconMacro_1.png"
     readonly property string source_iconColor_0: skinRoot + "/list_fn/iconColor_0.png"
     readonly property string source_iconColor_1: skinRoot + "/list_fn/iconColor_1.png"
+    readonly property string source_iconAuto_0: skinRoot + "/list_fn/iconAuto_0.png"
+    readonly property string source_iconAuto_1: skinRoot + "/list_fn/iconAuto_1.png"
     readonly property string source_bgGlobalSetting: skinRoot + "/list_center/bgGlobalSetting.png"
     readonly property string source_bgColor: skinRoot + "/list_center/bgColor.png"
     readonly property string source_bgKeydefine: skinRoot + "/list_center/bgKeydefine.png"

@@ -1,0 +1,174 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+
+// The scene's own modal dialog: a panel in the scene's colours over a dimmed scene, with a
+// title, a text and up to three buttons. Prompts asked while one is shown wait their turn
+// (Scene.ask). Enter takes the default button, Escape the cancel button.
+Item {
+    id: root
+    anchors.fill: parent
+    visible: root.open
+    z: 98
+
+    // { spec, answered } shown now, or null; the ones waiting.
+    property var current: null
+    property var waiting: []
+    property bool answering: false
+    readonly property bool open: root.current !== null
+    readonly property var spec: root.current !== null ? root.current.spec : ({})
+    readonly property var buttons: root.spec.buttons || []
+
+    Component.onCompleted: Scene.promptHost = root
+    Component.onDestruction: if (Scene.promptHost === root) Scene.promptHost = null
+
+    function enqueue(spec, answered) {
+        const list = root.waiting
+        list.push({ spec: spec, answered: answered })
+        root.waiting = list
+        if (root.current === null && !root.answering)
+            root.showNext()
+    }
+    function showNext() {
+        const list = root.waiting
+        if (list.length === 0) {
+            root.current = null
+            Scene.promptsIdle()
+            return
+        }
+        root.current = list.shift()
+        root.waiting = list
+        root.forceActiveFocus()
+    }
+    // The user chose button `index`: the prompt closes, its answer runs, the next shows.
+    function choose(index) {
+        const shown = root.current
+        if (shown === null || index < 0 || index >= root.buttons.length)
+            return
+        root.current = null
+        root.answering = true
+        if (shown.answered)
+            shown.answered(index)
+        root.answering = false
+        if (root.current === null)
+            root.showNext()
+    }
+
+    Keys.onReturnPressed: root.choose(root.spec.defaultButton !== undefined ? root.spec.defaultButton : 0)
+    Keys.onEnterPressed: root.choose(root.spec.defaultButton !== undefined ? root.spec.defaultButton : 0)
+    Keys.onEscapePressed: {
+        if (root.spec.cancelButton !== undefined)
+            root.choose(root.spec.cancelButton)
+    }
+
+    // The scene below takes no pointer while a prompt is open.
+    Rectangle {
+        anchors.fill: parent
+        color: "#90000000"
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+            onWheel: (wheel) => { wheel.accepted = true }
+        }
+    }
+
+    Rectangle {
+        id: panel
+        objectName: "promptPanel"
+        width: 440
+        height: content.height + 32
+        anchors.centerIn: parent
+        color: "#E8080C10"
+        border.width: 1
+        border.color: Scene.globalSetting_color
+        radius: 3
+
+        Column {
+            id: content
+            x: 20
+            y: 16
+            width: panel.width - 40
+            spacing: 12
+            Text {
+                objectName: "promptTitle"
+                width: parent.width
+                text: root.spec.title || ""
+                wrapMode: Text.Wrap
+                color: Scene.globalSetting_color
+                font.family: Scene.globalSetting_fontFamily
+                font.pixelSize: Scene.globalSetting_size + 3
+                font.bold: true
+            }
+            Rectangle {
+                width: parent.width
+                height: 1
+                color: Scene.globalSetting_color
+                opacity: 0.4
+            }
+            Text {
+                objectName: "promptText"
+                width: parent.width
+                text: root.spec.text || ""
+                wrapMode: Text.Wrap
+                lineHeight: 1.2
+                color: Scene.globalSetting_color_enable
+                font.family: Scene.globalSetting_fontFamily
+                font.pixelSize: Scene.globalSetting_size + 1
+                font.bold: true
+            }
+            // Buttons at the right, in the order given; placed at once (no layout pass), so
+            // a prompt takes a click as soon as it shows.
+            Item {
+                id: buttonRow
+                width: parent.width
+                height: 28
+                readonly property int buttonWidth: 96
+                readonly property int gap: 10
+                Repeater {
+                    model: root.buttons
+                    delegate: Rectangle {
+                        id: button
+                        required property int index
+                        required property string modelData
+                        readonly property bool isDefault: root.spec.defaultButton === button.index
+                        objectName: "promptButton" + button.index
+                        x: buttonRow.width - (root.buttons.length - button.index) * (buttonRow.buttonWidth + buttonRow.gap)
+                           + buttonRow.gap
+                        width: buttonRow.buttonWidth
+                        height: 26
+                        radius: 2
+                        color: mouse.containsMouse ? "#40FFFFFF" : "#20FFFFFF"
+                        border.width: 1
+                        border.color: (button.isDefault || mouse.containsMouse) ? Scene.globalSetting_color
+                                                                                 : Scene.globalSetting_color_disable
+                        Text {
+                            id: label
+                            anchors.fill: parent
+                            anchors.margins: 4
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 8
+                            text: button.modelData
+                            color: (button.isDefault || mouse.containsMouse) ? Scene.globalSetting_color
+                                                                              : Scene.globalSetting_color_enable
+                            font.family: Scene.globalSetting_fontFamily
+                            font.pixelSize: Scene.globalSetting_size
+                            font.bold: true
+                        }
+                        MouseArea {
+                            id: mouse
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            onClicked: {
+                                if (Scene.ui_View)
+                                    Scene.ui_View.playMedia_Index(4)
+                                root.choose(button.index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,24 @@
+import QtQuick
+
+// The keyboard's state in small type, on every page: model, firmware, keyboard mode and
+// current profile while connected; what is wrong otherwise.
+Text {
+    id: root
+    readonly property var status: Scene.keyboardStatus
+    text: {
+        if (Scene.keyboardConnected) {
+            var parts = ["● " + (root.status.model || "R5")]
+            if (root.status.firmware)
+                parts.push(Scene.text(121, "FIRMWARE") + " " + root.status.firmware)
+            parts.push(Scene.keyboardModeText())
+            parts.push(Scene.profileText())
+            return parts.join("   ")
+        }
+        return "○ " + (root.status.model || "R5") + "   " + Scene.keyboardStateText()
+    }
+    elide: Text.ElideRight
+    color: Scene.keyboardConnected ? Scene.globalSetting_color : "#FFFF7070"
+    font.family: Scene.globalSetting_fontFamily
+    font.pixelSize: Math.max(9, Scene.globalSetting_size - 1)
+    font.bold: true
+}

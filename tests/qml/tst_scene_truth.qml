@@ -1,0 +1,427 @@
+import QtQuick
+import QtTest
+import "../../resources/modules/qml/common"
+import "../../resources/modules/qml/basic"
+import "fixtures"
+
+// The whole scene telling the truth: the keyboard's state on the start screen and the
+// status line, the notice of a write the keyboard did not take, the prompts for edits
+// not applied (a profile switch, leaving a page, a lighting change the keyboard reported,
+// another program's change) and for resets, answered by clicks each way; calls of the
+// program that arrive while a prompt is open, run after it in order; recording and the
+// settings panel; tool tips of icon-only buttons in the language shown.
+Item {
+    id: top
+    width: 1000
+    height: 600
+
+    RecordingView {
+        id: view
+        hwDef: [2, 128, 10, 20, 1, "Esc", 0, 41, 58, 20, 1, "A", 89, 4]
+        usbStr: ["A", "Esc"]
+        usbCode: ["4", "41"]
+        maxProfile: 4
+        currentProfile: 0
+        property var macroFiles: ({ "Macro1": ["A    [Down]", "A      [Up]"] })
+        property var status: ({ state: "connected", model: "R5-UDOROVIV", firmware: "01.02", layoutMode: 1,
+                                keyboardMode: 1, profile: 0 })
+        // Stored key 0 is 0 while its default is Esc (41): a reset of the key is an edit.
+        function getKeydefine(i) { view.note("getKeydefine", arguments); return [0, 0] }
+        function ui_82H_GetKeyboardMode() { view.note("ui_82H_GetKeyboardMode", arguments); return 1 }
+        function ui_88H_GetLEDType() { view.note("ui_88H_GetLEDType", arguments); return [0x02, 63, 4, 0, 7, 1, 4] }
+        function getMacroIniNames() { view.note("getMacroIniNames", arguments); return Object.keys(view.macroFiles).map(n => n + ".bin") }
+        function loadMacroIni(name) { view.note("loadMacroIni", arguments); return (view.macroFiles[name] || []).slice() }
+        function saveMacroIni(name, lines) {
+            view.note("saveMacroIni", [name, lines.length])
+            const files = view.macroFiles
+            files[name] = lines.slice()
+            view.macroFiles = files
+            return true
+        }
+        function keyboardStatus() { return view.status }
+    }
+    RecordingControler {
+        id: ctl
+    }
+    Component {
+        id: settingsComponent
+        GlobalSettings { }
+    }
+    Loader {
+        id: loader
+    }
+
+    TestCase {
+        id: tc
+        name: "SceneTruth"
+        when: windowShown
+
+        property var settings: null
+
+        function scene() { return loader.item }
+        function child(name) { return findChild(scene(), name) }
+        function frame() { return child("mainR5") }
+        function prompt() { return child("promptDialog") }
+        function promptText() { return findChild(prompt(), "promptText").text }
+        function answer(index) {
+            verify(prompt().open, "a prompt is open")
+            mouseClick(findChild(prompt(), "promptButton" + index))
+        }
+        function callsTo(name) { return view.calls.filter(c => c.startsWith(name + "(")) }
+        function callIndex(name) { return view.names().indexOf(name) }
+        function openPage(index) {
+            mouseClick(child("funcButton" + index))
+            tryVerify(function() { return frame().curID === index && !frame().sliding }, 5000)
+        }
+        function pageOf(index) { return frame().loaders[index].item }
+        // An edit on the key page made by clicks: key 0 (stored 0) reset to its default.
+        function editKeyPage() {
+            openPage(0)
+            const page = pageOf(0)
+            mouseClick(page.keyModel.keys[0])
+            mouseClick(findChild(page, "resetButton"))
+            verify(page.hasUnappliedEdits())
+        }
+
+        function init() {
+            view.currentProfile = 0
+            view.status = { state: "connected", model: "R5-UDOROVIV", firmware: "01.02", layoutMode: 1,
+                            keyboardMode: 1, profile: 0 }
+            view.clear()
+            ctl.clear()
+            Scene.globalSetting_stringList = []
+            settings = createTemporaryObject(settingsComponent, top)
+            settings.load(view)
+            settings.setAnimation(false)
+            loader.setSource("../../resources/modules/qml/main.qml",
+                             { settings: settings, ui_View: view, ui_Ctl: ctl })
+            verify(scene() !== null)
+            scene().initUI()
+            scene().run()
+            tryCompare(scene(), "visible", true)
+            tryCompare(child("menuFunc"), "x", 8)
+            view.clear()
+        }
+        function cleanup() {
+            loader.source = ""
+        }
+
+        // ---- the keyboard's state -------------------------------------------------------
+
+        function test_keyboard_state_shown_data() {
+            return [
+                { tag: "connected", status: { state: "connected", model: "R5-UDOROVIV", firmware: "01.02",
+                                              layoutMode: 1, keyboardMode: 1, profile: 2 },
+                  state: "● CONNECTED", rows: ["MODEL", "R5-UDOROVIV", "FIRMWARE", "01.02", "LAYOUT", "1",
+                                               "KEYBOARD MODE", "GAMING", "PROFILE", "P03"],
+                  line: "● R5-UDOROVIV   FIRMWARE 01.02   GAMING   P03" },
+                { tag: "connected, reads pending", status: { state: "connected", model: "R5-UDOROVIV", firmware: "",
+                                                             layoutMode: -1, keyboardMode: -1, profile: 0 },
+                  state: "● CONNECTED", rows: ["MODEL", "R5-UDOROVIV", "FIRMWARE", "UNKNOWN", "LAYOUT", "UNKNOWN",
+                                               "KEYBOARD MODE", "UNKNOWN", "PROFILE", "P01"],
+                  line: "● R5-UDOROVIV   UNKNOWN   P01" },
+                { tag: "unplugged", status: { state: "absent", model: "R5-UDOROVIV", firmware: "", layoutMode: -1,
+                                              keyboardMode: -1, profile: 0 },
+                  state: "○ NOT CONNECTED", hint: "Plug in the R5.", line: "○ R5-UDOROVIV   NOT CONNECTED" },
+                { tag: "no access", status: { state: "denied", model: "R5-UDOROVIV", firmware: "", layoutMode: -1,
+                                              keyboardMode: -1, profile: 0 },
+                  state: "○ NO ACCESS", hint: "The R5 is plugged in, but this user may not open it.",
+                  line: "○ R5-UDOROVIV   NO ACCESS" }
+            ]
+        }
+        function test_keyboard_state_shown(data) {
+            scene().keyboardStatusChanged(data.status)
+            const card = child("keyboardCard")
+            verify(card.visible, "the start screen shows the keyboard")
+            compare(findChild(card, "cardState").text, data.state)
+            const hint = findChild(card, "cardHint")
+            compare(hint.visible, data.hint !== undefined)
+            if (data.hint !== undefined)
+                verify(hint.text.startsWith(data.hint), hint.text)
+            if (data.rows !== undefined)
+                for (let i = 0; i < data.rows.length; ++i)
+                    compare(findChild(card, "cardCell" + i).text, data.rows[i])
+            compare(child("statusLine").text, data.line)
+            // A page open: the card goes, the status line stays.
+            openPage(1)
+            verify(!card.visible)
+            verify(child("statusLine").visible)
+            compare(child("statusLine").text, data.line)
+        }
+
+        // The scene asks the program at its initUI, then follows its news; Chinese too.
+        function test_keyboard_state_read_at_start_and_translated() {
+            compare(Scene.keyboardStatus.model, "R5-UDOROVIV")
+            const strings = []
+            for (let i = 0; i < 178; ++i)
+                strings.push("")
+            strings[115] = "已连接"
+            strings[116] = "未连接"
+            Scene.globalSetting_stringList = strings
+            compare(findChild(child("keyboardCard"), "cardState").text, "● 已连接")
+            scene().keyboardStatusChanged({ state: "absent", model: "R5-UDOROVIV", firmware: "", layoutMode: -1,
+                                            keyboardMode: -1, profile: 0 })
+            compare(findChild(child("keyboardCard"), "cardState").text, "○ 未连接")
+        }
+
+        // ---- a write the keyboard did not take --------------------------------------------
+
+        function test_write_failure_told_data() {
+            return [
+                { tag: "connected", info: { subjects: ["keys", "palette", "keys"], connected: true },
+                  text: "The keyboard did not take: key assignments, palette. The settings are kept in the profile. "
+                        + "The keyboard may need to be plugged in again; then apply once more." },
+                { tag: "unplugged", info: { subjects: ["lighting", "whatever"], connected: false },
+                  text: "The keyboard did not take: lighting, other settings. The keyboard is not connected. The "
+                        + "settings are kept in the profile. The keyboard may need to be plugged in again; then "
+                        + "apply once more." }
+            ]
+        }
+        function test_write_failure_told(data) {
+            scene().keyboardWriteFailed(data.info)
+            verify(prompt().open)
+            compare(findChild(prompt(), "promptTitle").text, "Not written to the keyboard")
+            compare(promptText(), data.text)
+            answer(0)
+            verify(!prompt().open)
+        }
+
+        // ---- edits not applied ----------------------------------------------------------
+
+        // A profile switch with an edit on the key page, answered each way. The calls after
+        // the answer are the profile change's own: the new profile, then the lighting read.
+        function test_profile_switch_asks_data() {
+            return [
+                { tag: "apply", answer: 0, applied: true, switched: true },
+                { tag: "discard", answer: 1, applied: false, switched: true },
+                { tag: "cancel", answer: 2, applied: false, switched: false }
+            ]
+        }
+        function test_profile_switch_asks(data) {
+            editKeyPage()
+            view.clear()
+            mouseClick(findChild(child("menuProf"), "profileButton1"))
+            verify(prompt().open)
+            compare(promptText(), "The changes on KEY are not applied yet. Apply them to P01 before switching to "
+                                  + "P02, or discard them?")
+            compare(child("menuProf").currentIndex, 0, "the bar waits for the answer")
+            compare(callsTo("ui_21H_SetCurrentProfile").length, 0)
+            answer(data.answer)
+            verify(!prompt().open)
+            compare(callsTo("ui_0C0DH_SetKeyMatrix").length, data.applied ? 1 : 0)
+            compare(callsTo("ui_21H_SetCurrentProfile"), data.switched ? ["ui_21H_SetCurrentProfile(1)"] : [])
+            compare(child("menuProf").currentIndex, data.switched ? 1 : 0)
+            if (data.applied)
+                verify(callIndex("ui_0C0DH_SetKeyMatrix") < callIndex("ui_21H_SetCurrentProfile"))
+            if (data.switched)
+                verify(callIndex("syncLed") > callIndex("ui_21H_SetCurrentProfile"))
+            compare(pageOf(0).hasUnappliedEdits(), !data.switched)
+        }
+
+        // Leaving the page (another function, or the open page's button) asks the same.
+        function test_leaving_the_page_asks_data() {
+            return [
+                { tag: "apply, to another page", button: 2, answer: 0, page: 2, sent: 1 },
+                { tag: "discard, to another page", button: 2, answer: 1, page: 2, sent: 0 },
+                { tag: "cancel, to another page", button: 2, answer: 2, page: 0, sent: 0 },
+                { tag: "discard, page closed", button: 0, answer: 1, page: -1, sent: 0 },
+                { tag: "cancel, page closed", button: 0, answer: 2, page: 0, sent: 0 }
+            ]
+        }
+        function test_leaving_the_page_asks(data) {
+            editKeyPage()
+            view.clear()
+            mouseClick(child("funcButton" + data.button))
+            verify(prompt().open)
+            compare(promptText(), "The changes on KEY are not applied yet. Apply them before leaving the page, or "
+                                  + "discard them?")
+            compare(frame().curID, 0)
+            answer(data.answer)
+            tryVerify(function() { return frame().curID === data.page && !frame().sliding }, 5000)
+            compare(child("menuFunc").currentIndex, data.page)
+            compare(callsTo("ui_0C0DH_SetKeyMatrix").length, data.sent)
+            compare(pageOf(0).hasUnappliedEdits(), data.answer === 2)
+            // No edit left (or kept on purpose): no second question.
+            if (data.answer !== 2) {
+                mouseClick(child("funcButton0"))
+                verify(!prompt().open)
+            }
+        }
+
+        // The keyboard reported a lighting change while the colour page has an edit.
+        function test_lighting_change_asks_data() {
+            return [
+                { tag: "apply over it", answer: 0, sent: 1, speed: 2 },
+                { tag: "discard", answer: 1, sent: 0, speed: 4 }
+            ]
+        }
+        function test_lighting_change_asks(data) {
+            openPage(2)
+            const page = pageOf(2)
+            const speed = findChild(page, "speedSlider")
+            compare(speed.currentIndex, 4)
+            mouseClick(speed, 30, speed.height / 2)           // step 2
+            compare(speed.currentIndex, 2)
+            verify(page.hasUnappliedEdits())
+            view.clear()
+            scene().zzzBrindo()
+            verify(prompt().open)
+            compare(findChild(prompt(), "promptTitle").text, "The keyboard changed its lighting")
+            compare(findChild(prompt(), "promptButton2"), null, "apply or discard, nothing else")
+            answer(data.answer)
+            compare(callsTo("ui_08H_SetLEDType").length, data.sent)
+            compare(speed.currentIndex, data.speed)
+            verify(!page.hasUnappliedEdits())
+            // Another report without edits: no question.
+            scene().zzzBrindo()
+            verify(!prompt().open)
+        }
+
+        // A call of the program that comes while a prompt is open waits for the answer,
+        // and runs after what the answer does, in the order the calls came.
+        function test_program_calls_wait_for_the_answer() {
+            editKeyPage()
+            view.clear()
+            mouseClick(findChild(child("menuProf"), "profileButton1"))
+            verify(prompt().open)
+            scene().followProfile(3)
+            scene().followProfile(2)
+            compare(child("menuProf").currentIndex, 0, "nothing followed under the prompt")
+            answer(1)                                            // discard, switch to P02
+            verify(!prompt().open)
+            compare(callsTo("ui_21H_SetCurrentProfile"), ["ui_21H_SetCurrentProfile(1)"])
+            compare(child("menuProf").currentIndex, 2, "P04, then P03, followed after the answer")
+            const reads = callsTo("getKeydefine").length
+            verify(reads >= 3 * 128, "the page read the profile after each change: " + reads)
+        }
+
+        // Another program changed the profile: pages with edits keep them and say so once.
+        function test_other_program_keeps_edits_data() {
+            return [
+                { tag: "keep", answer: 0, kept: true },
+                { tag: "discard", answer: 1, kept: false }
+            ]
+        }
+        function test_other_program_keeps_edits(data) {
+            openPage(2)                                           // made, with no edit
+            editKeyPage()
+            view.clear()
+            scene().followProfile(3)
+            compare(child("menuProf").currentIndex, 3)
+            verify(prompt().open)
+            compare(findChild(prompt(), "promptTitle").text, "The keyboard changed underneath")
+            compare(promptText(), "Another program made P04 the keyboard's current profile. Your changes on KEY "
+                                  + "are not applied and are kept here; APPLY writes them to P04.")
+            compare(callsTo("getKeydefine").length, 0, "the key page kept its edit")
+            verify(callsTo("ui_88H_GetLEDType").length > 0, "the colour page read the new profile")
+            answer(data.answer)
+            compare(pageOf(0).hasUnappliedEdits(), data.kept)
+            // Told once: a further change while the edit stays says nothing more.
+            scene().refreshProfile()
+            verify(!prompt().open)
+            compare(callsTo("ui_21H_SetCurrentProfile").length, 0, "the keyboard is not told again")
+        }
+
+        // RESET of a profile, and LOAD over the current one, ask first.
+        function test_profile_menu_asks_data() {
+            return [
+                { tag: "reset, confirmed", profile: 2, entry: 2, answer: 0, call: "resetProfile(2)" },
+                { tag: "reset, cancelled", profile: 2, entry: 2, answer: 1, call: "" },
+                { tag: "reset current, confirmed", profile: 0, entry: 2, answer: 0, call: "resetProfile(0)", rerun: true },
+                { tag: "load current, confirmed", profile: 0, entry: 0, answer: 0, call: "loadProfile(0)", rerun: true },
+                { tag: "load current, cancelled", profile: 0, entry: 0, answer: 1, call: "" },
+                { tag: "load other, not asked", profile: 1, entry: 0, answer: -1, call: "loadProfile(1)" }
+            ]
+        }
+        function test_profile_menu_asks(data) {
+            const menuProf = child("menuProf")
+            mouseClick(findChild(menuProf, "profileButton" + data.profile), 10, 10, Qt.RightButton)
+            const menu = findChild(menuProf, "contextMenu")
+            tryCompare(menu, "opacity", 1)
+            view.clear()
+            mouseClick(findChild(menuProf, "profileMenu" + data.entry))
+            compare(prompt().open, data.answer >= 0)
+            if (data.answer >= 0) {
+                compare(view.calls.filter(c => !c.startsWith("playMedia")), [])
+                answer(data.answer)
+            }
+            const calls = view.calls.filter(c => c.startsWith("loadProfile") || c.startsWith("resetProfile"))
+            compare(calls, data.call === "" ? [] : [data.call])
+            compare(callsTo("ui_21H_SetCurrentProfile").length, data.rerun ? 1 : 0)
+        }
+
+        // Closing the window with an edit not applied asks too.
+        function test_closing_asks_data() {
+            return [
+                { tag: "apply", answer: 0, closed: true, sent: 1 },
+                { tag: "cancel", answer: 2, closed: false, sent: 0 }
+            ]
+        }
+        function test_closing_asks(data) {
+            editKeyPage()
+            view.clear()
+            mouseClick(child("closeButton"))
+            verify(prompt().open)
+            answer(data.answer)
+            compare(callsTo("ui_0C0DH_SetKeyMatrix").length, data.sent)
+            if (data.closed)
+                tryCompare(ctl, "calls", ["onMinimize()"])
+            else
+                compare(ctl.calls, [])
+        }
+
+        // ---- recording and the settings panel -------------------------------------------
+
+        function test_opening_the_settings_panel_stops_recording() {
+            openPage(1)
+            const page = pageOf(1)
+            mouseClick(findChild(page, "macroList").lvItems.itemAtIndex(0), 20, 10)
+            mouseClick(findChild(page, "recordButton"))
+            verify(page.isRecordStart)
+            scene().detectKeyboard(true, 4)
+            mouseClick(child("settingButton"))
+            verify(!page.isRecordStart)
+            // Keys typed into the panel are not recorded; what came before is saved.
+            scene().detectKeyboard(false, 4)
+            scene().detectKeyboard(true, 41)
+            wait(0)
+            compare(view.macroFiles["Macro1"], ["A    [Down]", "A      [Up]"])
+            mouseClick(child("settingButton"))
+            tryCompare(child("settingsPanel"), "visible", false)
+            verify(findChild(page, "recordButton").enabled)
+        }
+
+        // ---- tool tips ------------------------------------------------------------------
+
+        function test_tool_tips_data() {
+            return [
+                { tag: "close", item: "closeButton", index: 168, text: "CLOSE" },
+                { tag: "settings", item: "settingButton", index: 167, text: "SETTINGS" },
+                { tag: "help", item: "logo", index: 169, text: "HELP" },
+                { tag: "record", page: 1, item: "recordButton", index: 170, text: "RECORD" },
+                { tag: "page apply", page: 2, item: "applyButton", index: 107, text: "APPLY" },
+                { tag: "key reset", page: 0, item: "resetButton", index: 177, text: "RESET THIS KEY" }
+            ]
+        }
+        function test_tool_tips(data) {
+            const strings = []
+            for (let i = 0; i < 178; ++i)
+                strings.push("")
+            if (data.page !== undefined)
+                openPage(data.page)
+            const item = data.page !== undefined ? findChild(pageOf(data.page), data.item) : child(data.item)
+            const tips = child("tipLayer")
+            mouseMove(item, item.width / 2, item.height / 2)
+            tryCompare(tips, "shown", true)
+            compare(tips.shownText, data.text)
+            mouseMove(scene(), 500, 590)
+            tryCompare(tips, "shown", false)
+            // In the language shown.
+            strings[data.index] = "zh" + data.index
+            Scene.globalSetting_stringList = strings
+            mouseMove(item, item.width / 2, item.height / 2)
+            tryCompare(tips, "shown", true)
+            compare(tips.shownText, "zh" + data.index)
+        }
+    }
+}
