@@ -148,11 +148,84 @@ shot 17-color-painting-drag
 xdotool mouseup 1 mousemove $(( X + 500 )) $(( Y + 590 )); sleep 0.5
 shot 18-color-painted
 click $(page 3)
+# Leaving the colour page with the painting not applied asks first; Enter applies.
+shot 20-prompt-leave-page
+xdotool key Return; sleep 1.5
 shot 19-page-backlighting
+
+# The keyboard's state and the scene's prompts, in a skin and a language (SUFFIX names
+# them): the start screen connected and unplugged, the notice of a write the unplugged
+# keyboard did not take, the confirmations (ALL RESET, a profile's RESET, LOAD over the
+# current profile, the colour page's reset), the questions for edits not applied (a
+# profile switch, a lighting change the keyboard reported), a refused rename and a tool
+# tip. Escape cancels a prompt, Enter takes its default button.
+PROFILE_X=955
+profile_y() { echo $(( 205 + 33 * $1 )); }
+esc() { xdotool key Escape; sleep 1; }
+truth_shots() {
+  local sfx=$1 full=${2:-yes}
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  shot "21-start-connected$sfx"
+  kill -USR1 "$APP_PID"; sleep 1.5                  # unplugged
+  shot "22-start-unplugged$sfx"
+  click $PROFILE_X "$(profile_y 3)"                   # a write the keyboard cannot take
+  sleep 0.5
+  shot "23-notice-not-written$sfx"
+  xdotool key Return; sleep 0.5
+  kill -USR1 "$APP_PID"; sleep 3                    # plugged in again, rediscovered
+  click 365 578                                       # ALL RESET
+  shot "24-confirm-all-reset$sfx"
+  esc
+  xdotool mousemove $(( X + PROFILE_X )) $(( Y + $(profile_y 1) )) click 3; sleep 1.5
+  click 969 $(( $(profile_y 1) + 50 ))                # RESET of P02
+  shot "25-confirm-profile-reset$sfx"
+  esc
+  [[ $full == yes ]] || return 0
+  xdotool mousemove $(( X + PROFILE_X )) $(( Y + $(profile_y 3) )) click 3; sleep 1.5
+  click 969 $(( $(profile_y 3) + 10 ))                # LOAD over the current profile (P04)
+  shot "26-confirm-load-current$sfx"
+  esc
+  click $(page 2)
+  click 820 472                                       # the colour page's reset
+  shot "27-confirm-color-reset$sfx"
+  esc
+  click 596 454                                       # speed: an edit not applied
+  kill -USR2 "$APP_PID"; sleep 1.5                  # the keyboard changes its lighting
+  shot "28-prompt-lighting-changed$sfx"
+  xdotool key Return; sleep 1
+  click 626 454                                       # another speed: an edit again
+  click $PROFILE_X "$(profile_y 1)"                   # switching profile with the edit
+  shot "29-prompt-profile-switch$sfx"
+  esc
+  click $(page 1)                                     # leaving asks: Enter applies
+  xdotool key Return; sleep 1.5
+  xdotool mousemove $(( X + 330 )) $(( Y + 250 )) click 3; sleep 1.5
+  click 455 290                                       # RENAME the second macro...
+  xdotool type --delay 50 "Macro. 001"; xdotool key Return; sleep 1   # ...to the first's name
+  shot "30-prompt-rename-refused$sfx"
+  esc
+  xdotool mousemove $(( X + 977 )) $(( Y + 15 )); sleep 1.2
+  shot "31-tooltip-close$sfx"
+  xdotool mousemove $(( X + 500 )) $(( Y + 590 ))
+}
+start_app 1 2
+truth_shots ""
+start_app 2 2
+truth_shots "-skin2"
+start_app 1 0
+truth_shots "-chinese"
+start_app 2 0
+truth_shots "-skin2-chinese" no
 
 start_display 2200x1400
 start_app 1 2 QT_SCALE_FACTOR=2
 shot 13-scale200-start
+xdotool mousemove $(( X + 365 * 2 )) $(( Y + 578 * 2 )) click 1; sleep 1.5
+shot 32-scale200-confirm-all-reset
+xdotool key Escape; sleep 1
+kill -USR1 "$APP_PID"; sleep 1.5
+shot 33-scale200-start-unplugged
+kill -USR1 "$APP_PID"; sleep 1.5
 click $(page 2) 2
 shot 14-scale200-page-color
 stop_app
