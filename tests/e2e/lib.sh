@@ -33,6 +33,7 @@ e2e_init() {
 e2e_cleanup() {
   [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null
   [[ -n ${SIM_PID:-} ]] && kill "$SIM_PID" 2>/dev/null
+  [[ -n ${WM_PID:-} ]] && kill "$WM_PID" 2>/dev/null
   [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
   rm -rf "$WORK"
 }
@@ -81,6 +82,22 @@ keyboard() {
 #   r5ctl ARGS...               r5ctl on it
 e2e_start_shared() {
   start_xvfb
+  e2e_launch_shared
+}
+
+# A window manager on the display (openbox), running once this returns: WM_PID.
+e2e_start_wm() {
+  "$1" >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "$1 did not start"
+}
+
+# r5sim and the program on the display already there.
+e2e_launch_shared() {
   export XDG_RUNTIME_DIR=$WORK/run
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   "$WORK/r5sim" >"$WORK/sim.log" 2>&1 &

@@ -117,6 +117,7 @@ Item {
     function refreshProfile() { mainR5.refreshProfile() }
     function refreshSettings() { mainIten.settings.initUI() }
     function refreshMacros() { mainR5.refreshMacros() }
+    function refreshAutoSwitch() { mainR5.refreshAutoSwitch() }
     // With animations off the scene shows at once in its final state: the intro is not
     // stepped through frame by frame.
     function run() {

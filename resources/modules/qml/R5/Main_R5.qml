@@ -11,7 +11,7 @@ Item {
 
     // True while the settings panel is open: menus and frame are dimmed and locked.
     property bool settingsOpen: false
-    property int curID: -1      // page shown: 0 keys, 1 macro, 2 colour, 3 backlighting
+    property int curID: -1      // page shown: 0 keys, 1 macro, 2 colour, 3 backlighting, 4 auto
     property int pendingID: -1  // page to open once the closing slide ends
     property bool completed: false
     property var hwDef: []
@@ -23,6 +23,7 @@ Item {
     readonly property Page_Macro pageMacro: macroLoader.item as Page_Macro
     readonly property Page_Color pageColor: colorLoader.item as Page_Color
     readonly property Page_BackLighting pageBackLighting: backLightingLoader.item as Page_BackLighting
+    readonly property Page_Auto pageAuto: autoLoader.item as Page_Auto
     readonly property bool isMainBackground: curID < 0
     readonly property bool sliding: opening.running || closing.running
     readonly property bool poweringOn: powerOn.running
@@ -103,6 +104,8 @@ Item {
             if (mainItem_R5.initialised)
                 back.initUI()
             back.translateStrings()
+        } else if (index === 4 && mainItem_R5.pageAuto) {
+            mainItem_R5.pageAuto.initUI()
         }
     }
 
@@ -112,7 +115,7 @@ Item {
         mainItem_R5.warmNext()
     }
     property bool warming: false
-    readonly property var loaders: [keydefineLoader, macroLoader, colorLoader, backLightingLoader]
+    readonly property var loaders: [keydefineLoader, macroLoader, colorLoader, backLightingLoader, autoLoader]
     function warmNext() {
         if (!mainItem_R5.warming)
             return
@@ -174,6 +177,11 @@ Item {
             mainItem_R5.rereadKeepingEdits(Scene.format(Scene.text(141, "Another program changed %1, the current "
                                                                         + "profile."), [current]), current)
         })
+    }
+    // The rules file changed outside, or windows came and went.
+    function refreshAutoSwitch() {
+        if (mainItem_R5.pageAuto)
+            mainItem_R5.pageAuto.initUI()
     }
     function refreshMacros() {
         mainItem_R5.whenAnswered(function() {
@@ -497,6 +505,24 @@ Item {
             onVisibleChanged: {
                 if (mainItem_R5.completed && backLightingLoader.visible && mainItem_R5.pageBackLighting)
                     mainItem_R5.pageBackLighting.syncColor()
+            }
+        }
+        Loader {
+            id: autoLoader
+            objectName: "autoLoader"
+            y: 46
+            active: false
+            asynchronous: true
+            visible: mainItem_R5.curID === 4 && frame.visible
+            sourceComponent: Component {
+                Page_Auto { objectName: "pageAuto" }
+            }
+            onLoaded: mainItem_R5.pageMade(4)
+            onStatusChanged: if (status !== Loader.Loading) mainItem_R5.warmNext()
+            onVisibleChanged: {
+                // What the page shows may have changed while it was hidden (windows opened).
+                if (mainItem_R5.completed && autoLoader.visible && mainItem_R5.pageAuto)
+                    mainItem_R5.pageAuto.initUI()
             }
         }
     }

@@ -2,27 +2,29 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import "../common"
 
-// Function menu: KEY, MACRO, COLOR, BACKLIGHTING. Clicking the selected button deselects
-// it (index -1), clicking another selects it; every click emits indexChanged_btn.
+// Function menu: KEY, MACRO, COLOR, BACKLIGHTING and AUTO (automatic profile switching).
+// Clicking the selected button deselects it (index -1), clicking another selects it;
+// every click emits indexChanged_btn.
 Item {
     id: root
     width: 150
-    height: 4 * 37 + 3 * 10
+    height: root.count * 37 + (root.count - 1) * 10
     opacity: 0.2 + 0.8 * enabled
 
+    readonly property int count: 5
     property int currentIndex: -1
     signal indexChanged_btn(int index)
     // The pointer came onto button `index`: its page can be prepared.
     signal buttonHovered(int index)
 
-    readonly property var labelIndex: [74, 75, 76, 86]
-    readonly property var labelDefault: ["KEY", "MACRO", "COLOR", "BACKLIGHTING"]
+    readonly property var labelIndex: [74, 75, 76, 86, 200]
+    readonly property var labelDefault: ["KEY", "MACRO", "COLOR", "BACKLIGHTING", "AUTO"]
     readonly property var icon0: [Scene.source_iconKey_0, Scene.source_iconMacro_0, Scene.source_iconColor_0,
-                                  Scene.source_iconColor_0]
+                                  Scene.source_iconColor_0, Scene.source_iconAuto_0]
     readonly property var icon1: [Scene.source_iconKey_1, Scene.source_iconMacro_1, Scene.source_iconColor_1,
-                                  Scene.source_iconColor_1]
+                                  Scene.source_iconColor_1, Scene.source_iconAuto_1]
 
-    function setCurIndex(index) { root.currentIndex = (index >= 0 && index < 4) ? index : -1 }
+    function setCurIndex(index) { root.currentIndex = (index >= 0 && index < root.count) ? index : -1 }
     function getCurIndex() { return root.currentIndex }
     function select(index) {
         root.currentIndex = (root.currentIndex === index) ? -1 : index
@@ -35,7 +37,7 @@ Item {
     Column {
         spacing: 10
         Repeater {
-            model: 4
+            model: root.count
             delegate: Item {
                 id: button
                 required property int index
