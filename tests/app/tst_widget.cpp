@@ -124,17 +124,23 @@ void TestWidget::deviceChangeBurstGivesOneDiscovery()
         QTest::qWait(300);
     }
     const qint64 lastNotice = clock.elapsed() - 300;
-    // Nothing before 2048 ms after the last notice (timers never fire early) ...
+    // Each notice only looks whether the keyboard is there (one enumeration, for the
+    // status display); the device list stays as it was.
+    const int presenceChecks = sim->enumerateCount();
+    QCOMPARE(presenceChecks, 3);
+    QVERIFY(w.link().deviceList().isEmpty());
+    // No discovery before 2048 ms after the last notice (timers never fire early) ...
     QCOMPARE(w.deviceTimer().interval(), 2048);
     QVERIFY(w.deviceTimer().isSingleShot());
     while (clock.elapsed() < lastNotice + 2048 - 100) {
-        QCOMPARE(sim->enumerateCount(), 0);
+        QCOMPARE(sim->enumerateCount(), presenceChecks);
         QTest::qWait(50);
     }
     // ... then exactly one discovery.
-    QTRY_COMPARE_WITH_TIMEOUT(sim->enumerateCount(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim->enumerateCount(), presenceChecks + 1, 5000);
     QTest::qWait(500);
-    QCOMPARE(sim->enumerateCount(), 1);
+    QCOMPARE(sim->enumerateCount(), presenceChecks + 1);
+    QVERIFY(!w.link().deviceList().isEmpty());
 }
 
 void TestWidget::keyboardPluggedInAfterStart()
