@@ -1,0 +1,220 @@
+// The keyboard's state as the view keeps it for the scene, writes the keyboard did not
+// take told once per run of failures (also when the read-back differs from what was
+// sent), the mode read after a set, and why a rename was refused.
+#include "device/device_table.h"
+#include "device/hid_thread.h"
+#include "sim/sim_backend.h"
+#include "sim/sim_keyboard.h"
+#include "store/paths.h"
+#include "view/myqquickview.h"
+#include "view_test_support.h"
+
+#include <QtTest>
+
+#include <atomic>
+#include <cerrno>
+
+namespace {
+
+// A keyboard that acknowledges the data phase of one command but keeps none of it (the
+// output reports are answered as written and never reach it): what a read-back finds.
+class ForgetfulBackend final : public HidBackend {
+public:
+    ForgetfulBackend(std::unique_ptr<HidBackend> inner_, uint8_t forgotten_)
+        : inner(std::move(inner_)), forgotten(forgotten_) {}
+    std::vector<HidDeviceInfo> enumerate(uint16_t v, uint16_t p) override { return inner->enumerate(v, p); }
+    std::unique_ptr<HidDevice> openPath(const std::string &path) override
+    {
+        auto dev = inner->openPath(path);
+        if (!dev)
+            return nullptr;
+        return std::make_unique<Device>(std::move(dev), this);
+    }
+
+private:
+    class Device final : public HidDevice {
+    public:
+        Device(std::unique_ptr<HidDevice> d, ForgetfulBackend *b) : dev(std::move(d)), backend(b) {}
+        int setNonblocking(int n) override { return dev->setNonblocking(n); }
+        int sendFeatureReport(const unsigned char *data, size_t length) override
+        {
+            if (length > 1)
+                backend->lastCode = data[1];
+            if (length > 1 && data[1] == backend->forgotten)
+                return int(length); // taken, and dropped with its data
+            return dev->sendFeatureReport(data, length);
+        }
+        int getFeatureReport(unsigned char *data, size_t length) override { return dev->getFeatureReport(data, length); }
+        int write(const unsigned char *data, size_t length) override
+        {
+            if (backend->lastCode == backend->forgotten)
+                return int(length);
+            return dev->write(data, length);
+        }
+        int readTimeout(unsigned char *data, size_t length, int ms) override
+        {
+            return dev->readTimeout(data, length, ms);
+        }
+
+    private:
+        std::unique_ptr<HidDevice> dev;
+        ForgetfulBackend *backend;
+    };
+
+    std::unique_ptr<HidBackend> inner;
+    uint8_t forgotten;
+    std::atomic<uint8_t> lastCode{0};
+};
+
+QVariantList filled(int count, int value)
+{
+    QVariantList out;
+    for (int i = 0; i < count; ++i)
+        out.append(value);
+    return out;
+}
+
+} // namespace
+
+class TestViewStatus : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Installation> inst;
+    std::shared_ptr<SimKeyboard> kb;
+    std::unique_ptr<Hid_Thread> hid;
+    std::unique_ptr<myQQuickView> view;
+
+    void makeView(uint8_t forgotten = 0)
+    {
+        view.reset();
+        hid.reset();
+        inst.reset();
+        inst = std::make_unique<Installation>(3, 0);
+        kb = std::make_shared<SimKeyboard>();
+        std::unique_ptr<HidBackend> backend = std::make_unique<SimHidBackend>(kb);
+        if (forgotten)
+            backend = std::make_unique<ForgetfulBackend>(std::move(backend), forgotten);
+        hid = std::make_unique<Hid_Thread>(std::move(backend));
+        hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
+        view = std::make_unique<myQQuickView>();
+        view->hidLink = hid.get();
+    }
+    // Every read-back posted so far has ended, and its outcome reached the view.
+    void settle()
+    {
+        hid->drainDetached();
+        QCoreApplication::processEvents();
+        QTest::qWait(myQQuickView::kWriteFailureGatherMs + 100);
+    }
+
+private slots:
+    void cleanup()
+    {
+        view.reset();
+        hid.reset();
+        inst.reset();
+    }
+
+    void presence_data()
+    {
+        QTest::addColumn<int>("access");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("usable") << 0 << "connected";
+        QTest::newRow("no rights") << int(EACCES) << "denied";
+        QTest::newRow("gone") << int(ENODEV) << "absent";
+    }
+    void presence()
+    {
+        QFETCH(int, access);
+        QFETCH(QString, state);
+        makeView();
+        view->setKeyboardPresence(0, QStringLiteral("R5-UDOROVIV"), "test");
+        view->setKeyboardDetails(QStringLiteral("01.02"), 1, 1);
+        view->setKeyboardPresence(access, QStringLiteral("R5-UDOROVIV"), "test");
+        const QVariantMap status = view->keyboardStatus();
+        QCOMPARE(status.value("state").toString(), state);
+        QCOMPARE(status.value("model").toString(), QStringLiteral("R5-UDOROVIV"));
+        // What the keyboard reported holds only while it stays there.
+        const bool kept = state == QLatin1String("connected");
+        QCOMPARE(status.value("firmware").toString(), kept ? QStringLiteral("01.02") : QString());
+        QCOMPARE(status.value("keyboardMode").toInt(), kept ? 1 : -1);
+        QCOMPARE(status.value("profile").toInt(), 0);
+    }
+
+    // Told once for a run of failures; a write that works makes the next failure told.
+    void writeFailureToldOncePerRun()
+    {
+        makeView();
+        view->keyboardWriteDone(0x30, false);
+        view->keyboardWriteDone(0x08, false);
+        settle();
+        QCOMPARE(view->writeFailuresTold(), 1);
+        view->keyboardWriteDone(0x0C, false);
+        view->keyboardWriteDone(0x21, false);
+        settle();
+        QCOMPARE(view->writeFailuresTold(), 1);
+        view->keyboardWriteDone(0x21, true);
+        view->keyboardWriteDone(0x21, false);
+        settle();
+        QCOMPARE(view->writeFailuresTold(), 2);
+    }
+
+    // A write whose read-back differs is a failure; one the keyboard keeps is not.
+    void readBack_data()
+    {
+        QTest::addColumn<int>("forgotten");
+        QTest::addColumn<int>("which");
+        QTest::addColumn<int>("told");
+        QTest::newRow("key matrix kept") << 0 << 0 << 0;
+        QTest::newRow("key matrix forgotten") << 0x0C << 0 << 1;
+        QTest::newRow("palette kept") << 0 << 1 << 0;
+        QTest::newRow("palette forgotten") << 0x30 << 1 << 1;
+        QTest::newRow("picture kept") << 0 << 2 << 0;
+        QTest::newRow("picture forgotten") << 0x12 << 2 << 1;
+        QTest::newRow("palette forgotten, key matrix written") << 0x30 << 0 << 0;
+    }
+    void readBack()
+    {
+        QFETCH(int, forgotten);
+        QFETCH(int, which);
+        QFETCH(int, told);
+        makeView(uint8_t(forgotten));
+        if (which == 0)
+            view->ui_0C0DH_SetKeyMatrix(filled(256, 7));
+        else if (which == 1)
+            view->ui_30H_SetColor(filled(21, 200));
+        else
+            view->ui_12H_SetUserPicture(2, 0, filled(512, 100));
+        settle();
+        QCOMPARE(view->writeFailuresTold(), told);
+    }
+
+    void modeReadAfterASet()
+    {
+        makeView();
+        kb->setKeyboardOptions({0, 5, 7});
+        view->ui_02H_SetKeyboardMode(1);
+        QCOMPARE(view->readKeyboardMode().toInt(), 1);
+        QCOMPARE(view->keyboardStatus().value("keyboardMode").toInt(), 1);
+        kb->unplug();
+        QCOMPARE(view->readKeyboardMode().toInt(), -1);
+    }
+
+    void renameRefusals()
+    {
+        makeView();
+        view->initMacroIni(2);
+        const QStringList files = view->getMacroIniNames();
+        QCOMPARE(files.size(), 2);
+        const QString first = files.at(0).chopped(4), second = files.at(1).chopped(4);
+        QCOMPARE(view->renameMacro(first, second), QStringLiteral("taken"));
+        QCOMPARE(view->renameMacro(first, QStringLiteral("a/b")), QStringLiteral("badName"));
+        QCOMPARE(view->renameMacro(first, QString(300, QLatin1Char('x'))), QStringLiteral("tooLong"));
+        QCOMPARE(view->renameMacro(first, QStringLiteral("Mine")), QString());
+        QVERIFY(view->getMacroIniNames().contains(QStringLiteral("Mine.bin")));
+    }
+};
+
+QTEST_MAIN(TestViewStatus)
+#include "tst_view_status.moc"
