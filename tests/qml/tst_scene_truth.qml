@@ -400,7 +400,8 @@ Item {
                 { tag: "help", item: "logo", index: 169, text: "HELP" },
                 { tag: "record", page: 1, item: "recordButton", index: 170, text: "RECORD" },
                 { tag: "page apply", page: 2, item: "applyButton", index: 107, text: "APPLY" },
-                { tag: "key reset", page: 0, item: "resetButton", index: 177, text: "RESET THIS KEY" }
+                { tag: "key reset", page: 0, item: "resetButton", index: 177, text: "RESET THIS KEY" },
+                { tag: "direction arrow", page: 2, wheel: "cell2", item: "wheel", index: 51, text: "LEFT" }
             ]
         }
         function test_tool_tips(data) {
@@ -409,7 +410,9 @@ Item {
                 strings.push("")
             if (data.page !== undefined)
                 openPage(data.page)
-            const item = data.page !== undefined ? findChild(pageOf(data.page), data.item) : child(data.item)
+            let item = data.page !== undefined ? findChild(pageOf(data.page), data.item) : child(data.item)
+            if (data.wheel !== undefined)
+                item = findChild(item, data.wheel)
             const tips = child("tipLayer")
             mouseMove(item, item.width / 2, item.height / 2)
             tryCompare(tips, "shown", true)

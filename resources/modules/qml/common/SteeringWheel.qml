@@ -20,8 +20,8 @@ Item {
         // cell number, its column and row in the cross, label, whether it can be chosen
         model: [
             { cell: 0, col: 1, row: 1, label: "", active: false },
-            { cell: 1, col: 2, row: 1, label: "►", active: true },
-            { cell: 2, col: 0, row: 1, label: "◄", active: true },
+            { cell: 1, col: 2, row: 1, label: "►", active: true, tip: 52, tipDefault: "RIGHT" },
+            { cell: 2, col: 0, row: 1, label: "◄", active: true, tip: 51, tipDefault: "LEFT" },
             { cell: 3, col: 1, row: 0, label: "", active: false },
             { cell: 4, col: 1, row: 2, label: "", active: false }
         ]
@@ -54,6 +54,13 @@ Item {
                 anchors.fill: parent
                 hoverEnabled: cell.modelData.active
                 enabled: cell.modelData.active
+                // The arrows name their direction in a tool tip.
+                onContainsMouseChanged: {
+                    if (cellMouse.containsMouse)
+                        Scene.showTip(cell, Scene.text(cell.modelData.tip, cell.modelData.tipDefault))
+                    else
+                        Scene.hideTip(cell)
+                }
                 onClicked: {
                     root.currentIndex = cell.modelData.cell
                     root.wheelClicked(cell.modelData.cell)
