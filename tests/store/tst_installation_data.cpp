@@ -264,10 +264,14 @@ void TestInstallationData::languageFiles()
     QFETCH(QString, font);
     QFETCH(bool, chinese);
     const store::LanguageStrings strings = store::loadLanguage(kModules + "/i18n", code);
-    QCOMPARE(strings.table.size(), 115);
+    // The font, the 114 strings of the scene's pages, and those added later by feature
+    // (indexes 115 and up, with gaps between the features' ranges).
+    QVERIFY2(strings.table.size() > 200, qPrintable(QString::number(strings.table.size())));
     QCOMPARE(strings.table.at(0), font);
     for (int i = 1; i < strings.table.size(); ++i) {
         const QString &s = strings.table.at(i);
+        if (i > 114 && s.isEmpty())
+            continue; // a gap between ranges
         QVERIFY2(!s.isEmpty() && s.trimmed() == s, qPrintable(QStringLiteral("string %1").arg(i)));
         if (chinese) {
             const bool hasCjk = std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; });

@@ -254,7 +254,19 @@ private slots:
             "QVariantList ui_B0H_GetColor() []",
         };
         QCOMPARE(expected.size(), 57);
-        QCOMPARE(ownSlots(myQQuickView::staticMetaObject), expected);
+        // Beyond those: the AUTO page, the keyboard's state on screen, the gaming-mode box's
+        // read-back and a rename that says why it was refused.
+        const QStringList added{
+            "QVariantMap autoSwitchState() []",
+            "QString setAutoSwitchEnabled(bool) [on]",
+            "QString saveAutoSwitchRules(QVariantList,int) [rules,defaultProfile]",
+            "QVariantList openApplications() []",
+            "void notifyAutoSwitch() []",
+            "QVariantMap keyboardStatus() []",
+            "QVariant readKeyboardMode() []",
+            "QString renameMacro(QVariant,QVariant) [oldName,newName]",
+        };
+        QCOMPARE(ownSlots(myQQuickView::staticMetaObject), expected + added);
         QCOMPARE(ownSlots(Ui_Controler::staticMetaObject),
                  (QStringList{"void onMinimize() []", "void onXChanged(int) [x]", "void onYChanged(int) [y]",
                               "void setBusy(int) [busyTime]", "void setBusy() []", "bool startSystemMove() []",
