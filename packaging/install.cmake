@@ -4,6 +4,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS r5config r5ctl r5sim_server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS r5sound LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/r5config)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/modules/ DESTINATION ${CMAKE_INSTALL_DATADIR}/r5config/modules)
 
 set(R5_PKG ${CMAKE_SOURCE_DIR}/packaging)

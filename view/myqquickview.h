@@ -3,6 +3,7 @@
 // live in one file per concern: myqquickview.cpp (host, scene calls), _device.cpp
 // (device settings), _sound.cpp, _profiles.cpp, _store.cpp (settings, hardware
 // definition, languages), _macro.cpp (macro library and download).
+#include "sound/sound_channel.h"
 #include "store/seen_values.h"
 #include "view/dialogs.h"
 #include "view/keyboard_status.h"
@@ -22,16 +23,6 @@ class AutoSwitchHost;
 class Hid_Thread;
 class QSettings;
 
-// One of the view's five sound players. The view plays through Qt Multimedia; tests put
-// a recording channel in its place.
-class SoundChannel {
-public:
-    virtual ~SoundChannel() = default;
-    virtual void clear() = 0;                        // stop and drop the source
-    virtual void setSource(const QString &file) = 0; // stops a sound under way
-    virtual void play() = 0;                         // from the beginning of the source
-    std::function<void()> finished;                  // a sound reached its natural end
-};
 // Makes player `index` (0 to 4); null when the machine cannot play sound.
 using SoundChannelFactory = std::function<std::unique_ptr<SoundChannel>(int index)>;
 
@@ -93,7 +84,8 @@ public:
     // Where the sound players come from (Qt Multimedia by default). The players are made
     // at the first sound, so a start-up without sound pays nothing for them.
     void setSoundChannelFactory(SoundChannelFactory factory);
-    // A Qt Multimedia player, even when the machine reports no audio output.
+    // A Qt Multimedia player, even when the machine reports no audio output (null when the
+    // sound module is missing).
     static std::unique_ptr<SoundChannel> createMultimediaChannel();
     // Null until the first sound, and while no audio output exists.
     SoundChannel *soundChannel(int index) const;

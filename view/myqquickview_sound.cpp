@@ -1,16 +1,12 @@
 // Feedback sounds and the looping background music, on five players made at the first
-// sound. A machine without an audio output stays silent: no players are made there, since
-// some Qt Multimedia backends crash without a device.
+// sound (Qt Multimedia, from the sound module loaded then). A machine without an audio
+// output stays silent: no players are made there, since some Qt Multimedia backends crash
+// without a device.
 #include "view/myqquickview.h"
 
 #include "store/paths.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QMediaPlayer>
 #include <QTimer>
-#include <QUrl>
 
 #include <chrono>
 
@@ -36,43 +32,11 @@ qint64 nowMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-class MultimediaChannel final : public SoundChannel {
-public:
-    MultimediaChannel()
-    {
-        player.setAudioOutput(&output);
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &player, [this](QMediaPlayer::MediaStatus s) {
-            if (s == QMediaPlayer::EndOfMedia && finished)
-                finished();
-        });
-        // A file that cannot be played gives silence; errors are not looked at further.
-    }
-    void clear() override
-    {
-        player.stop();
-        player.setSource(QUrl());
-    }
-    void setSource(const QString &file) override
-    {
-        player.setSource(QUrl::fromLocalFile(file));
-    }
-    void play() override
-    {
-        if (player.playbackState() != QMediaPlayer::StoppedState)
-            player.stop();
-        player.play();
-    }
-
-private:
-    QAudioOutput output;
-    QMediaPlayer player;
-};
-
 } // namespace
 
 std::unique_ptr<SoundChannel> myQQuickView::createMultimediaChannel()
 {
-    return std::make_unique<MultimediaChannel>();
+    return sound::createChannel();
 }
 
 void myQQuickView::setSoundChannelFactory(SoundChannelFactory factory)
@@ -95,7 +59,7 @@ bool myQQuickView::ensurePlayers()
     if (!factory) {
         // Asked again at every sound while there is none, so a headset plugged in later
         // is used.
-        if (QMediaDevices::audioOutputs().isEmpty())
+        if (!sound::outputAvailable())
             return false;
         factory = [](int) { return createMultimediaChannel(); };
     }

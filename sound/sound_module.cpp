@@ -1,0 +1,78 @@
+#include "sound/sound_channel.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFileInfo>
+#include <QLibrary>
+
+namespace sound {
+
+namespace {
+
+struct Module {
+    QLibrary library;
+    OutputAvailableFn outputAvailable = nullptr;
+    CreateChannelFn createChannel = nullptr;
+    bool tried = false;
+};
+
+Module &module()
+{
+    static Module m;
+    return m;
+}
+
+// Beside the program (a build, or a copy unpacked anywhere), in the installation, and
+// where the build put it (tests run from elsewhere).
+QStringList candidates()
+{
+    const QString dir = QCoreApplication::applicationDirPath();
+    QStringList out{dir + QStringLiteral("/libr5sound.so"), dir + QStringLiteral("/../lib/r5config/libr5sound.so")};
+#ifdef R5_SOUND_MODULE_INSTALLED
+    out << QStringLiteral(R5_SOUND_MODULE_INSTALLED);
+#endif
+#ifdef R5_SOUND_MODULE_BUILT
+    out << QStringLiteral(R5_SOUND_MODULE_BUILT);
+#endif
+    return out;
+}
+
+} // namespace
+
+bool moduleLoaded()
+{
+    Module &m = module();
+    if (m.tried)
+        return m.createChannel != nullptr;
+    m.tried = true;
+    for (const QString &path : candidates()) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        m.library.setFileName(path);
+        if (!m.library.load())
+            continue;
+        m.outputAvailable = reinterpret_cast<OutputAvailableFn>(m.library.resolve(kOutputAvailable));
+        m.createChannel = reinterpret_cast<CreateChannelFn>(m.library.resolve(kCreateChannel));
+        if (m.outputAvailable && m.createChannel)
+            return true;
+        m.library.unload();
+    }
+    m.outputAvailable = nullptr;
+    m.createChannel = nullptr;
+    qDebug().noquote() << "No sound: the sound module libr5sound.so was not found";
+    return false;
+}
+
+bool outputAvailable()
+{
+    return moduleLoaded() && module().outputAvailable();
+}
+
+std::unique_ptr<SoundChannel> createChannel()
+{
+    if (!moduleLoaded())
+        return nullptr;
+    return std::unique_ptr<SoundChannel>(module().createChannel());
+}
+
+} // namespace sound
