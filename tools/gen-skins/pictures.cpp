@@ -570,8 +570,17 @@ const QHash<QString, Draw> &drawings()
 {
     static const QHash<QString, Draw> table = [] {
         QHash<QString, Draw> t;
-        t["background_main.png"] = [](Canvas &c, const Palette &p) { background(c, p, true); };
-        t["background.png"] = [](Canvas &c, const Palette &p) { background(c, p, false); };
+        // The window frame is drawn into both backgrounds: one full-window picture fewer
+        // to decode and keep (twice, with the software renderer's copy). The frame alone is
+        // kept for a picture of the user's own.
+        t["background_main.png"] = [](Canvas &c, const Palette &p) {
+            background(c, p, true);
+            frameBackground(c, p);
+        };
+        t["background.png"] = [](Canvas &c, const Palette &p) {
+            background(c, p, false);
+            frameBackground(c, p);
+        };
         t["frame/frameBackground.png"] = frameBackground;
         t["frame/decoration1.png"] = [](Canvas &c, const Palette &p) { decoration(c, p, false); };
         t["frame/decoration2.png"] = [](Canvas &c, const Palette &p) { decoration(c, p, true); };

@@ -2,7 +2,8 @@ import QtQuick
 import "../common"
 
 // Background layer: the user's picture, or the skin's main background while no keyboard
-// page is open and its calmer page background otherwise; the window frame lies over it.
+// page is open and its calmer page background otherwise. The skin's backgrounds carry the
+// window frame; over the user's picture it is laid as a picture of its own.
 Item {
     id: root
     width: 1000
@@ -45,10 +46,12 @@ Item {
         asynchronous: Scene.isMainBackground
         source: (root.preload || !Scene.isMainBackground) ? Scene.source_background : ""
     }
+    // The skin's backgrounds carry the window frame; a picture of the user's gets it over it.
     Image {
         id: frameBackground
         anchors.fill: parent
+        visible: root.customUsable
         asynchronous: root.firstLoad
-        source: Scene.source_frameBackground
+        source: root.customUsable ? Scene.source_frameBackground : ""
     }
 }
