@@ -3,14 +3,52 @@
 #include "ipc/runtime_dir.h"
 
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr char kRaise[] = "raise\n";
 constexpr char kRaised[] = "raised\n";
+
+bool addressOf(const QString &path, sockaddr_un *addr)
+{
+    const QByteArray native = QFile::encodeName(path);
+    if (native.size() >= int(sizeof addr->sun_path))
+        return false;
+    *addr = sockaddr_un{};
+    addr->sun_family = AF_UNIX;
+    std::memcpy(addr->sun_path, native.constData(), size_t(native.size()) + 1);
+    return true;
+}
+
+// Asks the window listening at path to come to the front; true once it said it did.
+bool askToRaise(const QString &path)
+{
+    sockaddr_un addr;
+    if (!addressOf(path, &addr))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    bool raised = false;
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0
+        && ::send(fd, kRaise, sizeof kRaise - 1, MSG_NOSIGNAL) == ssize_t(sizeof kRaise - 1)) {
+        pollfd p{fd, POLLIN, 0};
+        char reply[16] = {};
+        raised = ::poll(&p, 1, 3000) == 1 && ::recv(fd, reply, sizeof reply - 1, 0) > 0
+                 && std::strncmp(reply, kRaised, sizeof kRaised - 1) == 0;
+    }
+    ::close(fd);
+    return raised;
+}
 
 } // namespace
 
@@ -18,8 +56,11 @@ SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
 
 SingleInstance::~SingleInstance()
 {
-    if (server_)
-        server_->close();
+    delete notifier_;
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        ::unlink(QFile::encodeName(socketPath_).constData());
+    }
 }
 
 SingleInstance::Role SingleInstance::claim(QString *why)
@@ -31,34 +72,40 @@ SingleInstance::Role SingleInstance::claim(QString *why)
             *why = error;
         return Role::First;
     }
-    const QString socketPath = folder + QStringLiteral("/window");
+    socketPath_ = folder + QStringLiteral("/window");
     const auto held = lock_.tryAcquire(QFile::encodeName(folder + QStringLiteral("/window.lock")).toStdString(), true);
-    if (held == ipc::FileLock::Result::Held) {
-        // A socket file left by a window that crashed would make listen() fail.
-        QLocalServer::removeServer(socketPath);
-        server_ = new QLocalServer(this);
-        server_->setSocketOptions(QLocalServer::UserAccessOption);
-        if (!server_->listen(socketPath) && why)
-            *why = server_->errorString();
-        connect(server_, &QLocalServer::newConnection, this, &SingleInstance::answer);
-        return Role::First;
-    }
     if (held == ipc::FileLock::Result::NoFile) {
         if (why)
             *why = QStringLiteral("%1: the window lock cannot be made").arg(folder);
         return Role::First;
     }
+    if (held == ipc::FileLock::Result::Held) {
+        sockaddr_un addr;
+        if (!addressOf(socketPath_, &addr)) {
+            if (why)
+                *why = QStringLiteral("%1: the path is too long for a socket").arg(socketPath_);
+            return Role::First;
+        }
+        // A socket left by a window that crashed: the lock says nobody listens on it.
+        ::unlink(addr.sun_path);
+        listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0
+            || ::listen(listenFd_, 4) != 0) {
+            if (why)
+                *why = QStringLiteral("%1: %2").arg(socketPath_, QString::fromLocal8Bit(std::strerror(errno)));
+            if (listenFd_ >= 0)
+                ::close(listenFd_);
+            listenFd_ = -1;
+            return Role::First;
+        }
+        notifier_ = new QSocketNotifier(listenFd_, QSocketNotifier::Read);
+        connect(notifier_, &QSocketNotifier::activated, this, &SingleInstance::answer);
+        return Role::First;
+    }
     // The first window may be between taking the lock and listening: a few tries.
     for (int attempt = 0; attempt < 30; ++attempt) {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath);
-        if (socket.waitForConnected(500)) {
-            socket.write(kRaise);
-            if (socket.waitForBytesWritten(1000) && socket.waitForReadyRead(3000)
-                && socket.readLine().startsWith("raised"))
-                return Role::Raised;
-            break;
-        }
+        if (askToRaise(socketPath_))
+            return Role::Raised;
         QThread::msleep(100);
     }
     if (why)
@@ -68,16 +115,19 @@ SingleInstance::Role SingleInstance::claim(QString *why)
 
 void SingleInstance::answer()
 {
-    while (QLocalSocket *socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            while (socket->canReadLine()) {
-                if (socket->readLine() == kRaise) {
-                    emit raiseRequested();
-                    socket->write(kRaised);
-                    socket->flush();
-                }
-            }
-        });
+    // One short request per connection, read at once: a caller that sends nothing is
+    // dropped rather than waited for.
+    for (;;) {
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        pollfd p{fd, POLLIN, 0};
+        char request[16] = {};
+        if (::poll(&p, 1, 500) == 1 && ::recv(fd, request, sizeof request - 1, 0) > 0
+            && std::strncmp(request, kRaise, sizeof kRaise - 1) == 0) {
+            emit raiseRequested();
+            ::send(fd, kRaised, sizeof kRaised - 1, MSG_NOSIGNAL);
+        }
+        ::close(fd);
     }
 }

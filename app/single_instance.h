@@ -1,6 +1,6 @@
 #pragma once
 // One window per user: the window, the keyboard and the data files belong to one program
-// at a time. The first start holds a lock in the runtime folder and listens on a local
+// at a time. The first start holds a lock in the runtime folder and listens on a Unix
 // socket there; a second start finds the lock held, asks the first (over the socket) to
 // come to the front, and ends.
 #include "ipc/file_lock.h"
@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -34,5 +34,7 @@ private:
     void answer();
 
     ipc::FileLock lock_;
-    QLocalServer *server_ = nullptr;
+    int listenFd_ = -1;
+    QString socketPath_;
+    QSocketNotifier *notifier_ = nullptr;
 };

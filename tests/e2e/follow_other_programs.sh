@@ -61,12 +61,14 @@ want=$(echo "$stored" | cut -d, -f1-3 | tr ',' '\n' | awk '{ printf "%s%d", (NR 
 r5ctl lighting 5 40 2 0 3 0 0 || fail "r5ctl lighting failed"
 sleep 1
 grep -q '^ledType=5, 40, 2, 0, 3, 0, 0' "$P7" || fail "r5ctl did not record its lighting in p7.bin: $(grep ledType "$P7")"
-# The window applies its palette again: the lighting r5ctl set stays on the keyboard.
+# The window's page shows what r5ctl set; the user picks swatch 2 and applies: the
+# keyboard gets r5ctl's effect and speed with the user's colour (index 1), not the
+# lighting the window had before (brightness on the page's 8-step slider: 40 shows as 36).
 click $(( 171 + 140 + 9 + 20 )) $(( 96 + 334 + 15 ))  # swatch 2
 click $(( 171 + 140 + 2 + 90 )) $(( 96 + 385 + 8 ))   # colour bar
 click $(( 171 + 622 + 58 + 15 )) $(( 96 + 356 + 5 + 15 )) 2  # apply
 led=$(shared_keyboard ledType)
-[[ $led == 5,40,2,0,3,* ]] || fail "the window's apply sent old lighting back: the keyboard has $led"
+[[ $led == 5,36,2,0,1,* ]] || fail "the window's apply did not build on r5ctl's lighting: the keyboard has $led"
 
 # --- a second start -----------------------------------------------------------------------
 second_out=$(QT_QUICK_BACKEND=software timeout 20 "$WORK/r5config" --simulate-shared 2>&1)
