@@ -4,6 +4,7 @@
 #include "store/ap_config.h"
 #include "store/paths.h"
 #include "view/compositor.h"
+#include "view/keyboard_use.h"
 #include "view/myqquickview.h"
 #include "view/scene_probe.h"
 #include "view/scene_warmup.h"
@@ -104,6 +105,7 @@ void Ui_Controler::loadScene(Hid_Thread *hid)
     // screen.
     new SceneWarmUp(view);
     SceneProbe::createIfAsked(view);
+    new KeyboardUseWatcher(view);
 }
 
 void Ui_Controler::applyWindowTitle(QWidget *widget_)

@@ -23,6 +23,40 @@ Item {
     }
     clip: true     // the closing animation shrinks the scene
 
+    // The keyboard: the scene holds the focus while no control does, so Tab starts at the
+    // function menu and the shortcuts work anywhere a control leaves the key alone.
+    focus: true
+    Keys.onPressed: (event) => { event.accepted = mainIten.handleKey(event) }
+    // The host saw a key press (true) or a mouse press (false) in the window.
+    function setKeyboardUsed(used) { Scene.keyboardUsed = Boolean(used) }
+    // Ctrl+1 .. Ctrl+5 open the functions, Ctrl+S is ALL SAVE, F1 opens the help, Escape
+    // closes the settings panel. Nothing while a prompt is open or the scene is locked.
+    function handleKey(event) {
+        if (Scene.promptOpen || mainIten.busy)
+            return false
+        const mods = event.modifiers & ~Qt.KeypadModifier
+        if (mods === Qt.ControlModifier && event.key >= Qt.Key_1 && event.key <= Qt.Key_5) {
+            if (!menuUp.isGlobalSettingSelect)
+                mainR5.openPageByKey(event.key - Qt.Key_1)
+        } else if (mods === Qt.ControlModifier && event.key === Qt.Key_S) {
+            if (menuDown.enabled)
+                menuDown.applyAll()
+        } else if (mods === Qt.NoModifier && event.key === Qt.Key_F1) {
+            mainIten.openHelp()
+        } else if (mods === Qt.NoModifier && event.key === Qt.Key_Escape && menuUp.isGlobalSettingSelect) {
+            menuUp.isGlobalSettingSelect = false
+        } else {
+            return false
+        }
+        return true
+    }
+    readonly property string helpUrl: "file:modules/help/index.html"
+    function openHelp() {
+        mainIten.playSound(3)
+        if (mainIten.ui_Ctl)
+            mainIten.ui_Ctl.openUrl(mainIten.helpUrl)
+    }
+
     // The application settings, read before the scene is made (see GlobalSettings).
     required property GlobalSettings settings
 
@@ -225,7 +259,7 @@ Item {
         visible: mainIten.busy
         color: Scene.globalSetting_color
         font.family: Scene.globalSetting_fontFamily
-        font.pixelSize: 16
+        font.pixelSize: Scene.fontSize(16)
         font.bold: true
         text: qsTr("LOADING ......")
         SequentialAnimation on opacity {
@@ -288,10 +322,18 @@ Item {
         }
         onSettingsHovered: mainIten.prepareSettings()
         onIsGlobalSettingSelectChanged: {
-            if (menuUp.isGlobalSettingSelect)
+            if (menuUp.isGlobalSettingSelect) {
+                const byKey = menuUp.settingsButton.activeFocus
                 settingsPanel.show()
-            else
+                // Opened from the keyboard: the focus goes into the panel.
+                if (byKey && settingsLoader.page)
+                    settingsLoader.page.focusFirst()
+            } else {
+                // Closed with the focus inside: it goes back to the settings button.
+                if (settingsPanel.activeFocus)
+                    menuUp.settingsButton.forceActiveFocus()
                 settingsPanel.close()
+            }
         }
     }
 
@@ -303,7 +345,25 @@ Item {
         x: (mainIten.width - width) / 2
         y: 270
         opacity: 0
-        source: logoMouse.containsMouse ? Scene.source_web_1 : Scene.source_web_0
+        source: (logoMouse.containsMouse || logo.activeFocus) ? Scene.source_web_1 : Scene.source_web_0
+        activeFocusOnTab: logo.visible && logo.opacity > 0
+        Accessible.role: Accessible.Link
+        Accessible.name: Scene.text(169, "HELP")
+        Accessible.description: "F1"
+        Accessible.focusable: true
+        Accessible.onPressAction: logo.open()
+        Keys.onPressed: (event) => {
+            if (Scene.isActivation(event)) {
+                event.accepted = true
+                logo.open()
+            }
+        }
+        function open() {
+            mainIten.playSound(3)
+            if (mainIten.ui_Ctl)
+                mainIten.ui_Ctl.openUrl(Scene.globalSetting_url)
+        }
+        FocusRing { }
         MouseArea {
             id: logoMouse
             anchors.fill: parent
@@ -315,11 +375,7 @@ Item {
                 else
                     Scene.hideTip(logo)
             }
-            onClicked: {
-                mainIten.playSound(3)
-                if (mainIten.ui_Ctl)
-                    mainIten.ui_Ctl.openUrl(Scene.globalSetting_url)
-            }
+            onClicked: logo.open()
         }
     }
 

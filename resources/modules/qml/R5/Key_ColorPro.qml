@@ -3,7 +3,8 @@ import "../common"
 
 // One key of the colour page's on-screen keyboard. The preview recolours only the light
 // rectangle (one opaque fill per tick, hidden while the key is dark); picture and label
-// change only when the skin or the selection does.
+// change only when the skin or the selection does. While a picture is painted the keys
+// take the keyboard: the arrows go to the key beside, Space or Enter paint the key.
 Item {
     id: key
     property int softId: -1
@@ -19,6 +20,39 @@ Item {
     property alias isLit: light.visible
     // Row number, set by the preview's row script.
     property int posYId: -1
+    // Names the key for the accessibility tree: namer.spokenName(matrix, label) (the page,
+    // set by the model).
+    property var namer: null
+    property bool tabStop: false
+    signal navigate(var key, int dx, int dy)
+    signal paint(var key)
+    signal focused(int softId)
+
+    activeFocusOnTab: key.tabStop && key.enabled
+    Accessible.role: Accessible.Button
+    Accessible.name: key.namer ? key.namer.spokenName(key.matrix, key.keyText) : key.keyText
+    Accessible.description: Scene.text(261, "Space paints the key in the palette colour.")
+    Accessible.ignored: !key.tabStop && !key.activeFocus && !key.paintable
+    Accessible.focusable: key.paintable
+    Accessible.onPressAction: key.paint(key)
+    // True while the page paints a picture (set by the model).
+    property bool paintable: false
+    onActiveFocusChanged: if (key.activeFocus) key.focused(key.softId)
+    Keys.onPressed: (event) => {
+        if (Scene.isActivation(event))
+            key.paint(key)
+        else if (event.key === Qt.Key_Left)
+            key.navigate(key, -1, 0)
+        else if (event.key === Qt.Key_Right)
+            key.navigate(key, 1, 0)
+        else if (event.key === Qt.Key_Up)
+            key.navigate(key, 0, -1)
+        else if (event.key === Qt.Key_Down)
+            key.navigate(key, 0, 1)
+        else
+            return
+        event.accepted = true
+    }
     readonly property real x0: x + width / 2
     readonly property real y0: y + height / 2
 
@@ -57,7 +91,8 @@ Item {
         text: key.keyText
         color: "#E0FFFFFF"
         font.family: Scene.globalSetting_fontFamily
-        font.pixelSize: 10
+        font.pixelSize: Scene.fontSize(10)
         font.bold: true
     }
+    FocusRing { anchors.margins: -1 }
 }

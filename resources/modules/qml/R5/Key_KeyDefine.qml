@@ -4,6 +4,8 @@ import "../common"
 // One key of the key definition page's on-screen keyboard: its picture and label, the
 // frame that marks it hovered, selected or remapped, a click that selects it and a press
 // that starts dragging a copy of it (the model draws the copy and the page tests the drop).
+// From the keyboard: the arrows go to the key beside, Enter or Space select this key, and
+// Shift+Enter does what dropping it on the KEYBOARD box does.
 Item {
     id: root
     property int matrix: -1
@@ -13,12 +15,47 @@ Item {
     property int keyCode_Default: 0
     readonly property bool isDefault: root.keyCode === root.keyCode_Default
     property bool isSelected: false
+    // Names the key for the accessibility tree: namer.spokenName(keyCode, keyCode_Default,
+    // label) (the page, set by the model).
+    property var namer: null
+    // Whether Tab reaches the keyboard at this key (set by the model).
+    property bool tabStop: false
 
     // Pointer positions are given in the key's own coordinates.
     signal keyClicked(int matrix)
     signal dragStart(var key, real x, real y)
     signal dragMove(real x, real y)
     signal dragEnd(real x, real y)
+    signal navigate(var key, int dx, int dy)
+    signal dropByKey(var key)
+    signal focused(int matrix)
+
+    activeFocusOnTab: root.tabStop && root.enabled
+    Accessible.role: Accessible.Button
+    Accessible.name: root.namer ? root.namer.spokenName(root.keyCode, root.keyCode_Default, root.label) : root.label
+    Accessible.description: Scene.text(253, "Enter selects the key; Shift+Enter gives the selected key this key's code.")
+    Accessible.checkable: true
+    Accessible.checked: root.isSelected
+    Accessible.focusable: true
+    Accessible.onPressAction: root.keyClicked(root.matrix)
+    onActiveFocusChanged: if (root.activeFocus) root.focused(root.matrix)
+    Keys.onPressed: (event) => {
+        if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ShiftModifier))
+            root.dropByKey(root)
+        else if (Scene.isActivation(event))
+            root.keyClicked(root.matrix)
+        else if (event.key === Qt.Key_Left)
+            root.navigate(root, -1, 0)
+        else if (event.key === Qt.Key_Right)
+            root.navigate(root, 1, 0)
+        else if (event.key === Qt.Key_Up)
+            root.navigate(root, 0, -1)
+        else if (event.key === Qt.Key_Down)
+            root.navigate(root, 0, 1)
+        else
+            return
+        event.accepted = true
+    }
 
     width: face.implicitWidth
     height: face.implicitHeight
@@ -46,7 +83,7 @@ Item {
         fontSizeMode: Text.HorizontalFit
         minimumPixelSize: 7
         text: root.label
-        font.pixelSize: 11
+        font.pixelSize: Scene.fontSize(11)
         font.bold: true
         font.family: Scene.globalSetting_fontFamily
         color: root.isDefault ? Scene.globalSetting_color_enable : Scene.globalSetting_color
@@ -88,4 +125,5 @@ Item {
         }
         onClicked: root.keyClicked(root.matrix)
     }
+    FocusRing { anchors.margins: -1 }
 }

@@ -1,21 +1,41 @@
 import QtQuick
 import "../common"
 
-// One entry of the macro list's right-click menu: 45 x 20, half transparent, lit while hovered.
+// One entry of the macro list's right-click menu: 45 x 20, half transparent, lit while
+// hovered or focused. Enter and Space choose it; the arrows move to the entry beside and
+// Escape (or Tab) dismisses the menu.
 Rectangle {
     id: root
     property string label: ""
     signal chosen()
+    signal moveFocus(int delta)
+    signal dismissed()
     width: 45
     height: 20
-    color: entryMouse.containsMouse ? "#C0303840" : "#A0000000"
+    color: (entryMouse.containsMouse || root.activeFocus) ? "#C0303840" : "#A0000000"
+    Accessible.role: Accessible.MenuItem
+    Accessible.name: root.label
+    Accessible.focusable: true
+    Accessible.onPressAction: root.chosen()
+    Keys.onPressed: (event) => {
+        if (Scene.isActivation(event))
+            root.chosen()
+        else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down)
+            root.moveFocus(event.key === Qt.Key_Up ? -1 : 1)
+        else if (event.key === Qt.Key_Escape || event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+            root.dismissed()
+        else
+            return
+        event.accepted = true
+    }
     Text {
         anchors.centerIn: parent
         text: root.label
         font.bold: true
         font.family: Scene.globalSetting_fontFamily
-        font.pixelSize: 9
-        color: entryMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+        font.pixelSize: Scene.fontSize(9)
+        color: (entryMouse.containsMouse || root.activeFocus) ? Scene.globalSetting_color
+                                                               : Scene.globalSetting_color_enable
     }
     MouseArea {
         id: entryMouse
@@ -23,4 +43,5 @@ Rectangle {
         hoverEnabled: true
         onClicked: root.chosen()
     }
+    FocusRing { anchors.margins: -1 }
 }

@@ -367,6 +367,26 @@ Item {
         function onPromptsIdle() { mainItem_R5.runWaitingCalls() }
     }
 
+    // Ctrl+1 .. Ctrl+5: page `index` opens (if it is not open) and shows at once; the
+    // focus goes to its function button, from which Tab enters the page.
+    function openPageByKey(index) {
+        if (index < 0 || index >= menuFunc.count)
+            return
+        if (menuFunc.currentIndex !== index)
+            menuFunc.select(index)
+        mainItem_R5.finishSlides()
+        menuFunc.focusButton(index)
+    }
+    // Every slide of the frame ends now, on the page asked for last.
+    function finishSlides() {
+        if (powerOn.running)
+            powerOn.complete()
+        if (closing.running)
+            closing.complete()
+        if (opening.running)
+            opening.complete()
+    }
+
     function finishPowerOn() {
         if (powerOn.running)
             powerOn.complete()
@@ -429,6 +449,20 @@ Item {
 
     KeyCodeString {
         id: keyCodeString
+    }
+
+    // The function menu comes first in the Tab order: menu, page, profile bar.
+    Menu_Func {
+        id: menuFunc
+        objectName: "menuFunc"
+        x: 8
+        y: 180
+        visible: false
+        enabled: !mainItem_R5.settingsOpen
+        Component.onCompleted: setCurIndex(-1)
+        onIndexChanged_btn: (index) => mainItem_R5.requestPage(index)
+        onButtonHovered: (index) => mainItem_R5.preparePage(index)
+        onPressedByKey: mainItem_R5.finishSlides()
     }
 
     Flickable {
@@ -562,17 +596,6 @@ Item {
         opacity: 0.2 + 0.8 * enabled
     }
 
-    Menu_Func {
-        id: menuFunc
-        objectName: "menuFunc"
-        x: 8
-        y: 180
-        visible: false
-        enabled: !mainItem_R5.settingsOpen
-        Component.onCompleted: setCurIndex(-1)
-        onIndexChanged_btn: (index) => mainItem_R5.requestPage(index)
-        onButtonHovered: (index) => mainItem_R5.preparePage(index)
-    }
     Menu_Prof {
         id: menuProf
         objectName: "menuProf"

@@ -4,7 +4,8 @@ import "../common"
 
 // Function menu: KEY, MACRO, COLOR, BACKLIGHTING and AUTO (automatic profile switching).
 // Clicking the selected button deselects it (index -1), clicking another selects it;
-// every click emits indexChanged_btn.
+// every click emits indexChanged_btn. Each button takes the focus on Tab; Up and Down move
+// between them, Enter and Space press the focused one.
 Item {
     id: root
     width: 150
@@ -16,6 +17,9 @@ Item {
     signal indexChanged_btn(int index)
     // The pointer came onto button `index`: its page can be prepared.
     signal buttonHovered(int index)
+    // A button pressed from the keyboard (after indexChanged_btn): the frame shows the
+    // page at once, so that the next Tab lands on it.
+    signal pressedByKey(int index)
 
     readonly property var labelIndex: [74, 75, 76, 86, 200]
     readonly property var labelDefault: ["KEY", "MACRO", "COLOR", "BACKLIGHTING", "AUTO"]
@@ -30,6 +34,13 @@ Item {
         root.currentIndex = (root.currentIndex === index) ? -1 : index
         root.indexChanged_btn(root.currentIndex)
     }
+    // Button `index` takes the keyboard focus.
+    function focusButton(index) {
+        const button = buttons.itemAt(Math.max(0, Math.min(root.count - 1, index)))
+        if (button !== null)
+            button.forceActiveFocus()
+    }
+    function label(index) { return Scene.str(root.labelIndex[index]) || root.labelDefault[index] }
     // Labels and pictures follow the string table and the skin by themselves.
     function setSkin() { }
     function translateStrings() { }
@@ -37,6 +48,7 @@ Item {
     Column {
         spacing: 10
         Repeater {
+            id: buttons
             model: root.count
             delegate: Item {
                 id: button
@@ -45,6 +57,27 @@ Item {
                 readonly property bool lit: root.currentIndex === index || mouse.containsMouse
                 width: 150
                 height: 37
+                activeFocusOnTab: root.visible && root.enabled
+                Accessible.role: Accessible.Button
+                Accessible.name: root.label(button.index)
+                Accessible.description: "Ctrl+" + (button.index + 1)
+                Accessible.checkable: true
+                Accessible.checked: root.currentIndex === button.index
+                Accessible.focusable: true
+                Accessible.onPressAction: root.select(button.index)
+                Keys.onPressed: (event) => {
+                    if (Scene.isActivation(event)) {
+                        root.buttonHovered(button.index)
+                        root.select(button.index)
+                        root.pressedByKey(button.index)
+                    } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+                        root.focusButton(button.index + (event.key === Qt.Key_Up ? -1 : 1))
+                    } else {
+                        return
+                    }
+                    event.accepted = true
+                }
+                FocusRing { }
 
                 Image {
                     source: button.lit ? Scene.source_funcButton_1 : Scene.source_funcButton_0
@@ -61,7 +94,7 @@ Item {
                     anchors.right: parent.right
                     anchors.rightMargin: 6
                     anchors.verticalCenter: parent.verticalCenter
-                    text: Scene.str(root.labelIndex[button.index]) || root.labelDefault[button.index]
+                    text: root.label(button.index)
                     elide: Text.ElideRight
                     font.family: Scene.globalSetting_fontFamily
                     font.pixelSize: Scene.globalSetting_size + 1

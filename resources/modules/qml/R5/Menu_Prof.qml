@@ -5,7 +5,10 @@ import "../common"
 // Profile bar: one button per keyboard profile (P01, P02, ...). A left click on another
 // profile selects it and emits indexChanged_btn; a right click opens LOAD, SAVE, RESET,
 // CANCEL for that profile. RESET, and LOAD over the current profile, ask first. Loading or
-// resetting the current profile emits profileReloaded, so the frame re-reads it.
+// resetting the current profile emits profileReloaded, so the frame re-reads it. One Tab
+// stop (the current profile): Up and Down move between the profiles, Enter and Space pick
+// the focused one, the Menu key (or Shift+F10) opens its menu, whose entries the arrows,
+// Enter and Escape work.
 Item {
     id: root
     // Narrow enough that the on-screen keyboards of the pages (up to x 910 in the window)
@@ -39,9 +42,47 @@ Item {
         root.currentIndex = index
         root.indexChanged_btn(index)
     }
+    // A left click on profile `index` (or Enter on it).
+    function pick(index) {
+        root.closeMenu()
+        if (Scene.ui_View)
+            Scene.ui_View.playMedia_Index(4)
+        root.select(index)
+    }
+    function menuHasFocus() {
+        for (let i = 0; i < 4; ++i) {
+            const entry = menuEntries.itemAt(i)
+            if (entry !== null && entry.activeFocus)
+                return true
+        }
+        return false
+    }
     function label(index) { return "P" + (index < 9 ? "0" : "") + (index + 1) }
     function setSkin() { }
     function translateStrings() { }
+
+    // Tab reaches the profile bar at the current profile (the first while none is).
+    readonly property int tabIndex: root.currentIndex >= 0 ? root.currentIndex : 0
+    function focusButton(index) {
+        const button = buttons.itemAt(Math.max(0, Math.min(root.count - 1, index)))
+        if (button !== null)
+            button.forceActiveFocus()
+    }
+    // The menu of profile `index`, opened from the keyboard beside its button, its first
+    // entry focused.
+    function openMenuByKey(index) {
+        const button = buttons.itemAt(index)
+        if (button === null)
+            return
+        const at = button.mapToItem(root, button.width / 2, button.height / 2)
+        root.openMenu(index, at.x, at.y)
+        menuEntries.itemAt(0).forceActiveFocus()
+    }
+    function focusEntry(index) {
+        const entry = menuEntries.itemAt(((index % 4) + 4) % 4)
+        if (entry !== null)
+            entry.forceActiveFocus()
+    }
 
     function openMenu(index, x, y) {
         root.menuIndex = index
@@ -54,6 +95,9 @@ Item {
     function closeMenu() {
         if (!contextMenu.visible || fadeOut.running)
             return
+        // The focus goes back to the profile whose menu it was.
+        if (contextMenu.activeFocus || root.menuHasFocus())
+            root.focusButton(root.menuIndex)
         fadeIn.stop()
         fadeOut.restart()
     }
@@ -113,6 +157,7 @@ Item {
         y: 97
         spacing: 7
         Repeater {
+            id: buttons
             model: root.count
             delegate: Item {
                 id: button
@@ -121,6 +166,29 @@ Item {
                 readonly property bool lit: root.currentIndex === index || mouse.containsMouse
                 width: 49
                 height: 26
+                activeFocusOnTab: button.index === root.tabIndex && root.visible && root.enabled
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: root.label(button.index)
+                Accessible.description: Scene.text(250, "Menu key: LOAD, SAVE, RESET")
+                Accessible.checkable: true
+                Accessible.checked: root.currentIndex === button.index
+                Accessible.focusable: true
+                Accessible.onPressAction: root.pick(button.index)
+                Accessible.onToggleAction: root.pick(button.index)
+                Keys.onPressed: (event) => {
+                    if (Scene.isActivation(event))
+                        root.pick(button.index)
+                    else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down)
+                        root.focusButton(button.index + (event.key === Qt.Key_Up ? -1 : 1))
+                    else if (event.key === Qt.Key_Home || event.key === Qt.Key_End)
+                        root.focusButton(event.key === Qt.Key_Home ? 0 : root.count - 1)
+                    else if (Scene.isMenuKey(event))
+                        root.openMenuByKey(button.index)
+                    else
+                        return
+                    event.accepted = true
+                }
+                FocusRing { }
 
                 Image {
                     source: button.lit ? Scene.source_profileFW_1 : Scene.source_profileFW_0
@@ -143,10 +211,7 @@ Item {
                             const at = mapToItem(root, event.x, event.y)
                             root.openMenu(button.index, at.x, at.y)
                         } else {
-                            root.closeMenu()
-                            if (Scene.ui_View)
-                                Scene.ui_View.playMedia_Index(4)
-                            root.select(button.index)
+                            root.pick(button.index)
                         }
                     }
                 }
@@ -162,6 +227,7 @@ Item {
         enabled: !fadeOut.running
         z: 10
         Repeater {
+            id: menuEntries
             model: [84, 85, 77, 78]
             delegate: Rectangle {
                 id: entry
@@ -173,7 +239,24 @@ Item {
                 color: entryMouse.containsMouse ? "#D0203040" : "#B0101820"
                 border.width: 1
                 border.color: "#40FFFFFF"
+                Accessible.role: Accessible.MenuItem
+                Accessible.name: entryText.text
+                Accessible.focusable: true
+                Accessible.onPressAction: root.menuChosen(entry.index)
+                Keys.onPressed: (event) => {
+                    if (Scene.isActivation(event))
+                        root.menuChosen(entry.index)
+                    else if (event.key === Qt.Key_Escape || event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)
+                        root.closeMenu()
+                    else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down)
+                        root.focusEntry(entry.index + (event.key === Qt.Key_Up ? -1 : 1))
+                    else
+                        return
+                    event.accepted = true
+                }
+                FocusRing { anchors.margins: -1 }
                 Text {
+                    id: entryText
                     anchors.fill: parent
                     anchors.margins: 2
                     horizontalAlignment: Text.AlignHCenter
@@ -184,7 +267,8 @@ Item {
                     font.bold: true
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 7
-                    color: entryMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+                    color: (entryMouse.containsMouse || entry.activeFocus) ? Scene.globalSetting_color
+                                                                           : Scene.globalSetting_color_enable
                 }
                 MouseArea {
                     id: entryMouse

@@ -18,6 +18,45 @@ Item {
     readonly property bool isBuilt: keys.length > 0
 
     signal built()
+    // Painting: the keys take the keyboard (one Tab stop, the arrows move).
+    property bool paintable: false
+    // What names the keys (the page: spokenName(matrix, label)).
+    property var namer: null
+    signal paintKey(var key)
+    property int focusId: 0
+    onPaintableChanged: model.updateTabStops()
+    onFocusIdChanged: model.updateTabStops()
+    function updateTabStops() {
+        for (var i = 0; i < model.keys.length; ++i) {
+            model.keys[i].paintable = model.paintable
+            model.keys[i].tabStop = model.paintable && i === model.focusId
+        }
+    }
+    function neighbour(key, dx, dy) {
+        var best = null, bestScore = 0
+        for (var i = 0; i < model.keys.length; ++i) {
+            var k = model.keys[i]
+            if (k === key || k.keyType <= 0)
+                continue
+            var ox = k.x0 - key.x0, oy = k.y0 - key.y0
+            var ahead = dx !== 0 ? ox * dx : oy * dy
+            var aside = Math.abs(dx !== 0 ? oy : ox)
+            if (ahead <= 2)
+                continue
+            var score = ahead + 3 * aside
+            if (best === null || score < bestScore) {
+                best = k
+                bestScore = score
+            }
+        }
+        return best
+    }
+    function navigate(key, dx, dy) {
+        var next = model.neighbour(key, dx, dy)
+        if (next !== null)
+            next.forceActiveFocus()
+    }
+    function keyFocused(softId) { model.focusId = softId }
 
     Component {
         id: keyComponent
@@ -43,12 +82,16 @@ Item {
                 keyType: LightMath.toInt(HWDef[at + 2]),
                 keyText: String(HWDef[at + 3]),
                 matrix: LightMath.toInt(HWDef[at + 4]),
-                softId: i
+                softId: i,
+                namer: model.namer
             })
             if (k === null) {
                 console.log("Error creating key:", i)
                 continue
             }
+            k.navigate.connect(model.navigate)
+            k.paint.connect(model.paintKey)
+            k.focused.connect(model.keyFocused)
             list.push(k)
             if (k.matrix >= 0 && k.matrix < m)
                 bySlot[k.matrix] = k
@@ -66,6 +109,7 @@ Item {
         model.keysPosX = px
         model.keysPosY = py
         model.keys = list
+        model.updateTabStops()
         model.built()
     }
 

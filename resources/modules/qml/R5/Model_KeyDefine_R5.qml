@@ -25,6 +25,47 @@ Item {
     signal keyClicked(int matrix)
     signal dragMoved(var key, real x, real y)
     signal dragDropped(var key, real x, real y)
+    // A key dropped from the keyboard (Shift+Enter on it).
+    signal keyDroppedByKey(var key)
+    // What names the keys (the page: spokenName(keyCode, keyCode_Default, label)).
+    property var namer: null
+    // The key Tab reaches the keyboard at: the one last focused, else the selected one.
+    property int focusMatrix: -1
+    readonly property int tabMatrix: root.focusMatrix >= 0 ? root.focusMatrix : root.curKeyMatrix
+    onTabMatrixChanged: root.updateTabStops()
+    function updateTabStops() {
+        var list = root.keys
+        for (var i = 0; i < list.length; ++i)
+            list[i].tabStop = list[i].matrix === root.tabMatrix
+    }
+    // The nearest key from `key` in direction (dx, dy): ahead of it, little off the line.
+    function neighbour(key, dx, dy) {
+        var cx = key.x + key.width / 2, cy = key.y + key.height / 2
+        var best = null, bestScore = 0
+        var list = root.keys
+        for (var i = 0; i < list.length; ++i) {
+            var k = list[i]
+            if (k === key || !k.enabled || k.keyType <= 0)
+                continue
+            var ox = k.x + k.width / 2 - cx, oy = k.y + k.height / 2 - cy
+            var ahead = dx !== 0 ? ox * dx : oy * dy
+            var aside = Math.abs(dx !== 0 ? oy : ox)
+            if (ahead <= 2)
+                continue
+            var score = ahead + 3 * aside
+            if (best === null || score < bestScore) {
+                best = k
+                bestScore = score
+            }
+        }
+        return best
+    }
+    function navigate(key, dx, dy) {
+        var next = root.neighbour(key, dx, dy)
+        if (next !== null)
+            next.forceActiveFocus()
+    }
+    function keyFocused(matrix) { root.focusMatrix = matrix }
 
     property var pendingDef: null
     property Component keyComponent: null
@@ -72,7 +113,7 @@ Item {
                 x: Number(def[b]), y: Number(def[b + 1]), keyType: Number(def[b + 2]),
                 label: String(def[b + 3]), matrix: matrixId,
                 keyCode: Number(def[b + 5]), keyCode_Default: Number(def[b + 5]),
-                enabled: matrixId !== root.lockedMatrix
+                enabled: matrixId !== root.lockedMatrix, namer: root.namer
             })
             if (key === null) {
                 console.log("Error creating key:", i)
@@ -83,6 +124,9 @@ Item {
             key.dragStart.connect(root.startDrag)
             key.dragMove.connect(root.moveDrag)
             key.dragEnd.connect(root.endDrag)
+            key.navigate.connect(root.navigate)
+            key.focused.connect(root.keyFocused)
+            key.dropByKey.connect(root.keyDroppedByKey)
             made.push(key)
             // A key whose matrix id lies outside the slots is drawn but never addressed.
             if (matrixId >= 0 && matrixId < m)
@@ -92,6 +136,7 @@ Item {
         root.getKey = slots
         root.pendingDef = null
         root.isBuilt = true
+        root.updateTabStops()
     }
 
     onCurKeyMatrixChanged: {
@@ -104,6 +149,7 @@ Item {
         if (matrix === root.lockedMatrix || matrix < 0 || matrix >= root.getKey.length)
             return
         root.curKeyMatrix = matrix
+        root.focusMatrix = matrix
         root.keyClicked(matrix)
     }
 
@@ -150,7 +196,7 @@ Item {
         Text {
             anchors.centerIn: parent
             text: root.dragKey !== null ? root.dragKey.label : ""
-            font.pixelSize: 11
+            font.pixelSize: Scene.fontSize(11)
             font.bold: true
             font.family: Scene.globalSetting_fontFamily
             color: Scene.globalSetting_color

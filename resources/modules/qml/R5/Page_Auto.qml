@@ -144,9 +144,34 @@ Item {
         property int minimum: 1
         property int maximum: 10
         property string zeroText: ""  // the text of value 0, when minimum is 0
+        property string name: ""
         signal changedByUser(int value)
         width: 100
         height: 23
+        // The arrows step it from the keyboard; the accessibility tree reads it as a spin box.
+        readonly property int minimumValue: stepper.minimum
+        readonly property int maximumValue: stepper.maximum
+        readonly property int stepSize: 1
+        activeFocusOnTab: stepper.visible && stepper.enabled
+        Accessible.role: Accessible.SpinBox
+        Accessible.name: stepper.name + ": " + stepperText.text
+        Accessible.focusable: true
+        Accessible.onIncreaseAction: stepper.step(1)
+        Accessible.onDecreaseAction: stepper.step(-1)
+        Keys.onPressed: (event) => {
+            if (event.key === Qt.Key_Right || event.key === Qt.Key_Up)
+                stepper.step(1)
+            else if (event.key === Qt.Key_Left || event.key === Qt.Key_Down)
+                stepper.step(-1)
+            else if (event.key === Qt.Key_Home)
+                stepper.step(stepper.minimum - stepper.value)
+            else if (event.key === Qt.Key_End)
+                stepper.step(stepper.maximum - stepper.value)
+            else
+                return
+            event.accepted = true
+        }
+        FocusRing { }
         function step(delta) {
             const next = Math.max(stepper.minimum, Math.min(stepper.maximum, stepper.value + delta))
             if (next === stepper.value)
@@ -158,6 +183,7 @@ Item {
         }
         Image { anchors.fill: parent; asynchronous: true; source: Scene.source_slider }
         Text {
+            id: stepperText
             objectName: "stepperText"
             anchors.centerIn: parent
             width: parent.width - 40
@@ -214,7 +240,7 @@ Item {
     component Note: Text {
         color: Scene.globalSetting_color_enable
         font.family: Scene.globalSetting_fontFamily
-        font.pixelSize: Math.max(9, Scene.globalSetting_size - 2)
+        font.pixelSize: Math.max(Scene.fontSize(9), Scene.globalSetting_size - 2)
         wrapMode: Text.Wrap
     }
 
@@ -264,6 +290,7 @@ Item {
             }
             ProfileStepper {
                 objectName: "ruleProfile"
+                name: Scene.format(Scene.text(259, "PROFILE OF %1"), [rule.name])
                 x: 240
                 y: 3
                 value: rule.profile
@@ -271,6 +298,7 @@ Item {
             }
             Button_2state {
                 objectName: "removeRule"
+                name: page.label(207, "REMOVE") + " " + rule.name
                 x: 352
                 y: 1
                 width: 28
@@ -290,6 +318,7 @@ Item {
         width: 140
         minimum: 0
         value: 0
+        name: page.label(204, "OTHER APPLICATIONS")
         zeroText: page.label(205, "KEEP CURRENT")
         onChangedByUser: page.save()
     }
@@ -304,6 +333,7 @@ Item {
         width: 250
         height: 140
         mdItems: openModel
+        name: page.label(208, "OPEN WINDOWS")
         onListElementClicked: (index) => {
             page.picked = index >= 0 ? String(openModel.get(index).textX) : ""
             if (index >= 0)
@@ -351,7 +381,21 @@ Item {
             selectionColor: Scene.globalSetting_color
             onTextEdited: if (nameInput.text !== "") openList.lvItems.currentIndex = -1
             onAccepted: page.addRule()
+            activeFocusOnTab: page.visible
+            Accessible.role: Accessible.EditableText
+            Accessible.name: page.label(209, "OR TYPE A NAME")
+            Accessible.focusable: true
+            // Escape drops what was typed and gives the focus on.
+            Keys.onEscapePressed: {
+                nameInput.text = ""
+                const next = nameInput.nextItemInFocusChain(true)
+                if (next)
+                    next.forceActiveFocus()
+                else
+                    nameInput.focus = false
+            }
         }
+        FocusRing { target: nameInput }
         Text {
             anchors.left: parent.left
             anchors.leftMargin: 6
@@ -367,6 +411,7 @@ Item {
     ProfileStepper {
         id: addProfileMenu
         objectName: "addProfile"
+        name: Scene.text(260, "PROFILE OF THE NEW RULE")
         x: 470
         y: 270
         value: 1
@@ -374,6 +419,7 @@ Item {
     Button_2state {
         id: addButton
         objectName: "addRule"
+        name: page.label(206, "ADD")
         x: 580
         y: 267
         width: 28

@@ -135,6 +135,7 @@ Item {
                 required property int index
                 required property string label
                 chkStr: entry.label
+                radio: true
                 isSelect: page.effect === entry.index
                 onClicked: {
                     page.effect = entry.index
@@ -152,6 +153,7 @@ Item {
         y: 87
         minIndex: 1
         currentIndex: 4
+        name: Scene.str(3)
     }
 
     Label {
@@ -166,6 +168,7 @@ Item {
         y: 175
         colors: page.swatches
         currentIndex: 7
+        name: Scene.str(92)
         enabled: page.effect >= 0 && page.effect <= 2
     }
 
@@ -176,6 +179,7 @@ Item {
         x: 500
         y: 87
         currentIndex: 7
+        name: Scene.str(4)
     }
 
     Label {
@@ -188,6 +192,7 @@ Item {
         objectName: "wheel"
         x: 500
         y: 150
+        name: Scene.str(5)
         enabled: page.effect === 2
     }
 

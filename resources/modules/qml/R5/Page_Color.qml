@@ -243,6 +243,23 @@ Item {
 
     // Paints the current picture: every key touched by the rectangle gets the palette
     // colour in the chosen mode.
+    // A key of the on-screen keyboard as the accessibility tree names it: its name in the
+    // key-code table and, while a picture is painted, its colour there.
+    function spokenName(matrix, label) {
+        var table = Scene.keyCodeString
+        var code = table ? table.matrixTokeycode(matrix) : undefined
+        var own = (table && code !== undefined) ? table.keycodeTostr(Number(code) & 0xFF) : undefined
+        var name = own !== undefined ? String(own) : String(label)
+        var pictureIndex = page.currentEffect - LightMath.USER_FIRST
+        if (pictureIndex < 0 || pictureIndex > 4 || matrix < 0 || matrix > 127)
+            return name
+        var pic = page.pictures[pictureIndex]
+        if (!pic || Number(pic[4 * matrix]) === 0)
+            return name
+        return Scene.format(Scene.text(262, "%1, painted %2"), [name, swatchStrip.hex([pic[4 * matrix + 1], pic[4 * matrix + 2],
+                                                                                        pic[4 * matrix + 3]])])
+    }
+
     function paintRect(x1, y1, x2, y2) {
         var pictureIndex = page.currentEffect - LightMath.USER_FIRST
         keyModel.clearSelection()
@@ -312,6 +329,38 @@ Item {
 
     Image { objectName: "background"; asynchronous: true; source: Scene.source_bgColor }
 
+    // Effect menus, first in the Tab order; an open list is raised above its neighbours.
+    DropdownList {
+        id: menuKind
+        objectName: "menuKind"
+        name: Scene.text(257, "LIGHTING")
+        x: 140
+        y: 15
+        mdItems: kindItems
+        onListElementClicked: (index) => {
+            page.chooseKind(index)
+            page.restartPreview()
+        }
+        onListOpened: menuEffect.closeList()
+    }
+    DropdownList {
+        id: menuEffect
+        objectName: "menuEffect"
+        name: Scene.text(258, "EFFECT")
+        x: menuKind.x + menuKind.width + 12
+        y: 15
+        mdItems: effectItems
+        onListElementClicked: (index) => {
+            // An entry chosen while the first menu shows nothing (the keyboard reported an
+            // effect of neither family) selects the family it belongs to.
+            if (menuKind.defaultIndex < 0 && index >= 0)
+                menuKind.setCurIndex(menuEffect.mdItems === paintItems ? 0 : 1)
+            keyModel.clearSelection()
+            page.restartPreview()
+        }
+        onListOpened: menuKind.closeList()
+    }
+
     // On-screen keyboard with its preview and the paint rectangle.
     Item {
         id: modelArea
@@ -320,7 +369,13 @@ Item {
         width: 738
         height: 250
 
-        Model_Color_R5 { id: keyModel; objectName: "keyModel" }
+        Model_Color_R5 {
+            id: keyModel
+            objectName: "keyModel"
+            paintable: page.isPainting
+            namer: page
+            onPaintKey: (key) => page.paintRect(key.x0, key.y0, key.x0, key.y0)
+        }
 
         Effect_Controler_R5 {
             id: preview
@@ -423,6 +478,7 @@ Item {
         y: 350
         minIndex: 1
         currentIndex: 4
+        name: Scene.str(3)
         onSliderClicked: page.restartPreview()
     }
     Text {
@@ -441,6 +497,7 @@ Item {
         x: 395
         y: 398
         enabled: page.isKnownEffect
+        name: Scene.str(4)
         onSliderClicked: page.restartPreview()
     }
     Text {
@@ -461,6 +518,7 @@ Item {
         y: 350
         visible: !page.isPainting
         enabled: page.currentEffect === 0x06 || page.currentEffect === 0x0A
+        name: Scene.str(5)
         onWheelClicked: page.restartPreview()
     }
 
@@ -491,35 +549,5 @@ Item {
             enabled: page.isKnownEffect
             onClicked: page.pageApply()
         }
-    }
-
-    // Effect menus, above everything so that an open list covers its neighbours.
-    DropdownList {
-        id: menuKind
-        objectName: "menuKind"
-        x: 140
-        y: 15
-        mdItems: kindItems
-        onListElementClicked: (index) => {
-            page.chooseKind(index)
-            page.restartPreview()
-        }
-        onListOpened: menuEffect.closeList()
-    }
-    DropdownList {
-        id: menuEffect
-        objectName: "menuEffect"
-        x: menuKind.x + menuKind.width + 12
-        y: 15
-        mdItems: effectItems
-        onListElementClicked: (index) => {
-            // An entry chosen while the first menu shows nothing (the keyboard reported an
-            // effect of neither family) selects the family it belongs to.
-            if (menuKind.defaultIndex < 0 && index >= 0)
-                menuKind.setCurIndex(menuEffect.mdItems === paintItems ? 0 : 1)
-            keyModel.clearSelection()
-            page.restartPreview()
-        }
-        onListOpened: menuKind.closeList()
     }
 }

@@ -305,6 +305,43 @@ Item {
         return p.x >= 0 && p.y >= 0 && p.x < keyBox.width && p.y < keyBox.height
     }
 
+    // Shift+Enter on a key: what dropping it on the KEYBOARD box does.
+    function dropKeyByKeyboard(key) {
+        if (!keyBox.visible || !page_Keydefine.gameModeOn)
+            return
+        var code = Number(key.keyCode_Default)
+        if ((code & 0xFF00) !== 0)
+            return
+        page_Keydefine.setSelectedCode(code)
+        page_Keydefine.showKeyBox(code)
+    }
+    // A key as the accessibility tree names it: its name in the key-code table and what it
+    // is assigned to ("CapsLock, assigned to LCtrl").
+    function spokenName(code, defaultCode, label) {
+        var table = Scene.keyCodeString
+        var own = table ? table.keycodeTostr(Number(defaultCode) & 0xFF) : undefined
+        var name = own !== undefined ? String(own) : String(label)
+        return Scene.format(Scene.text(240, "%1, assigned to %2"), [name, page_Keydefine.assignmentText(code)])
+    }
+    function assignmentText(code) {
+        code = Number(code) & 0xFFFF
+        switch (KeyCodes.kind(code)) {
+        case KeyCodes.KIND_KEY: {
+            var table = Scene.keyCodeString
+            var name = (table && (code & 0xFF) !== 0) ? table.keycodeTostr(code & 0xFF) : undefined
+            return name !== undefined ? String(name) : Scene.text(241, "none")
+        }
+        case KeyCodes.KIND_MEDIA: {
+            var i = KeyCodes.mediaIndex(code)
+            return i >= 0 ? page_Keydefine.label(KeyCodes.media[i].str, KeyCodes.mediaFallback[i]) : Scene.text(241, "none")
+        }
+        case KeyCodes.KIND_MACRO:
+            return Scene.format(Scene.text(242, "macro in slot %1"), [(code & 0xFF) + 1])
+        default:
+            return Scene.text(241, "none")
+        }
+    }
+
     function dropKey(key, x, y) {
         keyBox.isIn = false
         if (!page_Keydefine.isOverKeyBox(x, y))
@@ -317,45 +354,6 @@ Item {
     }
 
     // --- the scene ---------------------------------------------------------------------
-
-    Model_KeyDefine_R5 {
-        id: keyModel
-        objectName: "keyModel"
-        // The same place as the colour page's keyboard, below the menus.
-        x: 1
-        y: 68
-        onKeyClicked: (matrix) => {
-            page_Keydefine.showSelected()
-        }
-        onDragMoved: (key, x, y) => {
-            var over = page_Keydefine.isOverKeyBox(x, y)
-            keyBox.isIn = over
-            keyModel.dragOverTarget = over
-        }
-        onDragDropped: (key, x, y) => { page_Keydefine.dropKey(key, x, y) }
-    }
-
-    Checkbox {
-        id: gameModeBox
-        objectName: "gameModeBox"
-        x: 20
-        y: 305
-        isSelect: page_Keydefine.isGameMode
-        chkStr: page_Keydefine.label(79, "GAMING MODE")
-        onClicked: (select) => { page_Keydefine.switchGameMode(select) }
-    }
-    Text {
-        id: gameModeNoteText
-        objectName: "gameModeNote"
-        x: gameModeBox.x + gameModeBox.width + 14
-        anchors.verticalCenter: gameModeBox.verticalCenter
-        visible: text !== ""
-        text: page_Keydefine.gameModeNote
-        color: Scene.globalSetting_color
-        font.family: Scene.globalSetting_fontFamily
-        font.pixelSize: Scene.globalSetting_size
-        font.bold: true
-    }
 
     ListModel {
         id: firstMenuModel
@@ -384,6 +382,18 @@ Item {
         // Dropped lists lie over the keyboard; a dragged key lies over everything.
         z: 1
 
+        // First in the Tab order: the kind of assignment, then its value.
+        DropdownList {
+            id: firstMenu
+            objectName: "firstMenu"
+            x: 140
+            y: 15
+            z: isSelect ? 3 : 1
+            name: Scene.text(243, "ASSIGN AS")
+            mdItems: firstMenuModel
+            onListElementClicked: (index) => { page_Keydefine.chooseFirstMenu(index) }
+        }
+
         Item {
             id: secondLevel
             x: 140
@@ -395,12 +405,14 @@ Item {
             KeyInput {
                 id: keyBox
                 objectName: "keyBox"
+                name: page_Keydefine.label(46, "KEYBOARD")
                 visible: page_Keydefine.menuIndex === 0
                 onClearKey: page_Keydefine.clearKeyBox()
             }
             FileListButton {
                 id: mediaList
                 objectName: "mediaList"
+                name: page_Keydefine.label(48, "MEDIA")
                 visible: page_Keydefine.menuIndex === 1
                 mdItems: mediaModel
                 onListElementClicked: (index) => { page_Keydefine.chooseMedia(index) }
@@ -408,21 +420,12 @@ Item {
             FileListButton {
                 id: macroList
                 objectName: "macroList"
+                name: page_Keydefine.label(44, "MACRO")
                 visible: page_Keydefine.menuIndex === 2
                 mdItems: macroModel
                 onRequestToUpdateList: page_Keydefine.refreshMacroList()
                 onListElementClicked: (index) => { page_Keydefine.chooseMacro(index) }
             }
-        }
-
-        DropdownList {
-            id: firstMenu
-            objectName: "firstMenu"
-            x: 140
-            y: 15
-            z: isSelect ? 3 : 1
-            mdItems: firstMenuModel
-            onListElementClicked: (index) => { page_Keydefine.chooseFirstMenu(index) }
         }
 
         // Run types of a macro assignment: kept on the page but not shown; the first wins.
@@ -457,5 +460,48 @@ Item {
                 onClicked: page_Keydefine.applyClicked()
             }
         }
+    }
+
+    // The on-screen keyboard and the gaming-mode box come after the menus in the Tab order;
+    // the menus stay above the keyboard (z).
+    Model_KeyDefine_R5 {
+        id: keyModel
+        objectName: "keyModel"
+        // The same place as the colour page's keyboard, below the menus.
+        x: 1
+        y: 68
+        onKeyClicked: (matrix) => {
+            page_Keydefine.showSelected()
+        }
+        onDragMoved: (key, x, y) => {
+            var over = page_Keydefine.isOverKeyBox(x, y)
+            keyBox.isIn = over
+            keyModel.dragOverTarget = over
+        }
+        onDragDropped: (key, x, y) => { page_Keydefine.dropKey(key, x, y) }
+        onKeyDroppedByKey: (key) => { page_Keydefine.dropKeyByKeyboard(key) }
+        namer: page_Keydefine
+    }
+
+    Checkbox {
+        id: gameModeBox
+        objectName: "gameModeBox"
+        x: 20
+        y: 305
+        isSelect: page_Keydefine.isGameMode
+        chkStr: page_Keydefine.label(79, "GAMING MODE")
+        onClicked: (select) => { page_Keydefine.switchGameMode(select) }
+    }
+    Text {
+        id: gameModeNoteText
+        objectName: "gameModeNote"
+        x: gameModeBox.x + gameModeBox.width + 14
+        anchors.verticalCenter: gameModeBox.verticalCenter
+        visible: text !== ""
+        text: page_Keydefine.gameModeNote
+        color: Scene.globalSetting_color
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
     }
 }

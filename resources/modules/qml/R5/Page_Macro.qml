@@ -5,6 +5,9 @@ import "MacroLines.js" as MacroLines
 // Macro page: the macro files on the left, the chosen macro's action lines on the right,
 // live recording from the global key capture, and hand editing (keys, mouse buttons,
 // delays, cut, copy, paste, delete). Every edit is saved to the macro file at once.
+// From the keyboard: a recording started with Enter on RECORD leaves that Enter out and
+// puts the focus on STOP; Enter there ends it (without that Enter), Escape cancels it and
+// the macro keeps its lines. The Menu key opens the macro list's menu.
 Item {
     id: page_Macro
     width: 759
@@ -23,6 +26,17 @@ Item {
     property int delayValue: MacroLines.DELAY_DEFAULT
     // LOAD, SAVE, RENAME, CANCEL of the macro list's right-click menu.
     property var menuLabels: ["LOAD", "SAVE", "RENAME", "CANCEL"]
+    // The key that started a recording, left out until it is released (-1: none).
+    property int recordIgnoreCode: -1
+
+    Keys.onEscapePressed: (event) => {
+        if (page_Macro.isRecordStart) {
+            page_Macro.cancelRecord()
+            recordButton.forceActiveFocus()
+        } else {
+            event.accepted = false
+        }
+    }
 
     Image {
         objectName: "background"
@@ -51,7 +65,10 @@ Item {
 
     // Captured keys: recorded while recording, and always offered to the capture box.
     function detectKeyboard(isDown, usbCode) {
-        if (page_Macro.isRecordStart) {
+        if (page_Macro.isRecordStart && usbCode === page_Macro.recordIgnoreCode) {
+            if (!isDown)
+                page_Macro.recordIgnoreCode = -1
+        } else if (page_Macro.isRecordStart) {
             var name = page_Macro.keyName(usbCode)
             if (name !== "")
                 page_Macro.appendAction(name + (isDown ? MacroLines.DOWN : MacroLines.UP))
@@ -189,9 +206,43 @@ Item {
         if (!page_Macro.enabled)
             page_Macro.stopRecord()
     }
+    // Started from the keyboard by the key `usbCode`: that key is not recorded.
+    function startRecordByKey(usbCode) {
+        page_Macro.startRecord()
+        if (!page_Macro.isRecordStart)
+            return
+        page_Macro.recordIgnoreCode = usbCode
+        stopButton.forceActiveFocus()
+    }
+    // Stopped from the keyboard by the key `usbCode`: its press, if the capture saw it
+    // before the stop, is no part of the macro.
+    function stopRecordByKey(usbCode) {
+        var name = page_Macro.keyName(usbCode)
+        while (page_Macro.isRecordStart && name !== "" && actionModel.count > 0) {
+            var last = actionModel.get(actionModel.count - 1)
+            if (String(last.textX) !== name || String(last.textR) !== MacroLines.DOWN)
+                break
+            actionModel.remove(actionModel.count - 1)
+        }
+        page_Macro.stopRecord()
+        recordButton.forceActiveFocus()
+    }
+    // Escape: the recording ends and the macro keeps the lines it had.
+    function cancelRecord() {
+        if (!page_Macro.isRecordStart)
+            return
+        page_Macro.isRecordStart = false
+        page_Macro.recordIgnoreCode = -1
+        page_Macro.refreshActions()
+        if (page_Macro.refreshWaiting) {
+            page_Macro.refreshWaiting = false
+            page_Macro.refreshFromOutside()
+        }
+    }
     function stopRecord() {
         if (!page_Macro.isRecordStart)
             return
+        page_Macro.recordIgnoreCode = -1
         page_Macro.isRecordStart = false
         // Nothing typed: the macro keeps the lines it had.
         if (actionModel.count === 0) {
@@ -313,10 +364,23 @@ Item {
         contextMenu.x = macroList.x + macroList.width + 2
         contextMenu.y = Math.min(Math.max(p.y, macroList.y), page_Macro.height - contextMenu.height)
         contextMenu.opened = true
+        // Opened from the keyboard: its first entry takes the focus.
+        if (macroList.activeFocus)
+            menuLoad.forceActiveFocus()
+    }
+    function closeMenu() {
+        var hadFocus = contextMenu.activeFocus
+        contextMenu.opened = false
+        if (hadFocus)
+            macroList.forceActiveFocus()
+    }
+    function focusMenuEntry(index) {
+        var entries = [menuLoad, menuSave, menuRename, menuCancel]
+        entries[((index % 4) + 4) % 4].forceActiveFocus()
     }
     function menuChosen(entry) {
         var row = contextMenu.row
-        contextMenu.opened = false
+        page_Macro.closeMenu()
         if (row < 0 || row >= macroModel.count)
             return
         var name = String(macroModel.get(row).textX)
@@ -413,6 +477,8 @@ Item {
         enabled: !page_Macro.isRecordStart
         opacity: enabled ? 1.0 : 0.5
         mdItems: macroModel
+        name: page_Macro.label(44, "MACRO")
+        description: Scene.text(251, "Menu key: LOAD, SAVE, RENAME")
         onListElementClicked: (index) => { page_Macro.selectMacro(index) }
         onListElementRightBtnClicked: (index) => { page_Macro.openMenu(index) }
         onEditFileName_completed: (oldName, newName) => { page_Macro.renameMacro(oldName, newName) }
@@ -443,6 +509,13 @@ Item {
             tip: Scene.text(170, "RECORD")
             enabled: page_Macro.hasMacro && !page_Macro.isRecordStart
             onClicked: page_Macro.startRecord()
+            ownKeys: true
+            Keys.onPressed: (event) => {
+                if (Scene.isActivation(event) && !event.isAutoRepeat) {
+                    event.accepted = true
+                    page_Macro.startRecordByKey(Scene.usbCodeOf(event))
+                }
+            }
         }
         Button_2state {
             id: stopButton
@@ -452,8 +525,16 @@ Item {
             source0: Scene.source_stop_0
             source1: Scene.source_stop_1
             tip: Scene.text(171, "STOP RECORDING")
+            description: Scene.text(256, "Escape cancels the recording.")
             enabled: page_Macro.isRecordStart
             onClicked: page_Macro.stopRecord()
+            ownKeys: true
+            Keys.onPressed: (event) => {
+                if (Scene.isActivation(event) && !event.isAutoRepeat) {
+                    event.accepted = true
+                    page_Macro.stopRecordByKey(Scene.usbCodeOf(event))
+                }
+            }
         }
     }
     FileList {
@@ -464,6 +545,7 @@ Item {
         width: 141
         height: 198
         mdItems: actionModel
+        name: page_Macro.label(45, "ACTION")
     }
 
     // Edit buttons, each naming itself to its left while hovered.
@@ -478,13 +560,14 @@ Item {
             height: 20
             source0: Scene.source_solidDelete_0
             source1: Scene.source_solidDelete_1
+            name: page_Macro.label(80, "DELETE")
             enabled: page_Macro.actionIndex >= 0
             onClicked: page_Macro.deleteLine()
             Text {
                 anchors.right: parent.left
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
-                visible: deleteLineButton.mouse.containsMouse
+                visible: deleteLineButton.mouse.containsMouse || (deleteLineButton.activeFocus && Scene.keyboardUsed)
                 text: page_Macro.label(80, "DELETE")
                 font.bold: true
                 font.family: Scene.globalSetting_fontFamily
@@ -499,13 +582,14 @@ Item {
             height: 20
             source0: Scene.source_solidCut_0
             source1: Scene.source_solidCut_1
+            name: page_Macro.label(81, "CUT")
             enabled: page_Macro.actionIndex >= 0
             onClicked: page_Macro.cutLine()
             Text {
                 anchors.right: parent.left
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
-                visible: cutButton.mouse.containsMouse
+                visible: cutButton.mouse.containsMouse || (cutButton.activeFocus && Scene.keyboardUsed)
                 text: page_Macro.label(81, "CUT")
                 font.bold: true
                 font.family: Scene.globalSetting_fontFamily
@@ -520,13 +604,14 @@ Item {
             height: 20
             source0: Scene.source_solidPaste_0
             source1: Scene.source_solidPaste_1
+            name: page_Macro.label(82, "PASTE")
             enabled: page_Macro.scrapbook !== "" && page_Macro.hasMacro
             onClicked: page_Macro.pasteLine()
             Text {
                 anchors.right: parent.left
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
-                visible: pasteButton.mouse.containsMouse
+                visible: pasteButton.mouse.containsMouse || (pasteButton.activeFocus && Scene.keyboardUsed)
                 text: page_Macro.label(82, "PASTE")
                 font.bold: true
                 font.family: Scene.globalSetting_fontFamily
@@ -541,13 +626,14 @@ Item {
             height: 20
             source0: Scene.source_solidCopy_0
             source1: Scene.source_solidCopy_1
+            name: page_Macro.label(83, "COPY")
             enabled: page_Macro.actionIndex >= 0
             onClicked: page_Macro.copyLine()
             Text {
                 anchors.right: parent.left
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
-                visible: copyButton.mouse.containsMouse
+                visible: copyButton.mouse.containsMouse || (copyButton.activeFocus && Scene.keyboardUsed)
                 text: page_Macro.label(83, "COPY")
                 font.bold: true
                 font.family: Scene.globalSetting_fontFamily
@@ -569,6 +655,7 @@ Item {
         KeyInput_2 {
             id: keyCapture
             objectName: "keyCapture"
+            name: Scene.text(244, "KEY TO ADD")
             x: 0
             y: 30
         }
@@ -595,6 +682,7 @@ Item {
             color: "black"
             border.width: 1
             border.color: delayInput.activeFocus ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+            FocusRing { target: delayInput }
             Row {
                 anchors.centerIn: parent
                 Text {
@@ -618,6 +706,19 @@ Item {
                     selectionColor: Scene.globalSetting_color
                     onAccepted: page_Macro.commitDelay()
                     onEditingFinished: page_Macro.commitDelay()
+                    activeFocusOnTab: page_Macro.visible
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: Scene.text(252, "DELAY IN MS")
+                    Accessible.focusable: true
+                    // Escape drops what was typed and gives the focus on.
+                    Keys.onEscapePressed: {
+                        delayInput.text = String(page_Macro.delayValue)
+                        const next = delayInput.nextItemInFocusChain(true)
+                        if (next)
+                            next.forceActiveFocus()
+                        else
+                            delayInput.focus = false
+                    }
                 }
                 Text {
                     text: " 】ms"
@@ -650,6 +751,7 @@ Item {
             z: isSelect ? 2 : 1
             width: 151
             mdItems: mouseModel
+            name: page_Macro.label(47, "MOUSE")
             Component.onCompleted: mouseMenu.setCurIndex(0)
         }
         Button_2state {
@@ -686,9 +788,33 @@ Item {
         Behavior on opacity {
             NumberAnimation { duration: (contextMenu.opened ? 1.5 : 1.0) * Scene.animation_speed * 0.25 }
         }
-        MacroMenuEntry { label: page_Macro.menuLabels[0]; onChosen: page_Macro.menuChosen(0) }
-        MacroMenuEntry { label: page_Macro.menuLabels[1]; onChosen: page_Macro.menuChosen(1) }
-        MacroMenuEntry { label: page_Macro.menuLabels[2]; onChosen: page_Macro.menuChosen(2) }
-        MacroMenuEntry { label: page_Macro.menuLabels[3]; onChosen: page_Macro.menuChosen(3) }
+        MacroMenuEntry {
+            id: menuLoad
+            label: page_Macro.menuLabels[0]
+            onChosen: page_Macro.menuChosen(0)
+            onMoveFocus: (delta) => page_Macro.focusMenuEntry(0 + delta)
+            onDismissed: page_Macro.closeMenu()
+        }
+        MacroMenuEntry {
+            id: menuSave
+            label: page_Macro.menuLabels[1]
+            onChosen: page_Macro.menuChosen(1)
+            onMoveFocus: (delta) => page_Macro.focusMenuEntry(1 + delta)
+            onDismissed: page_Macro.closeMenu()
+        }
+        MacroMenuEntry {
+            id: menuRename
+            label: page_Macro.menuLabels[2]
+            onChosen: page_Macro.menuChosen(2)
+            onMoveFocus: (delta) => page_Macro.focusMenuEntry(2 + delta)
+            onDismissed: page_Macro.closeMenu()
+        }
+        MacroMenuEntry {
+            id: menuCancel
+            label: page_Macro.menuLabels[3]
+            onChosen: page_Macro.menuChosen(3)
+            onMoveFocus: (delta) => page_Macro.focusMenuEntry(3 + delta)
+            onDismissed: page_Macro.closeMenu()
+        }
     }
 }

@@ -51,6 +51,7 @@ Item {
         y: 13
         source0: Scene.source_reset_0
         source1: Scene.source_reset_1
+        name: resetLabel.text
         onClicked: root.resetAll()
     }
     Text {
@@ -62,8 +63,9 @@ Item {
         font.family: Scene.globalSetting_fontFamily
         font.pixelSize: Scene.globalSetting_size
         font.bold: true
-        color: (resetLabelMouse.containsMouse || resetButton.mouse.containsMouse) ? Scene.globalSetting_color
-                                                                                : Scene.globalSetting_color_enable
+        color: (resetLabelMouse.containsMouse || resetButton.mouse.containsMouse || resetButton.activeFocus)
+               ? Scene.globalSetting_color
+               : Scene.globalSetting_color_enable
         MouseArea {
             id: resetLabelMouse
             anchors.fill: parent
@@ -85,6 +87,7 @@ Item {
         y: 13
         source0: Scene.source_apply_0
         source1: Scene.source_apply_1
+        name: applyLabel.text
         onClicked: root.applyAll()
     }
     Text {
@@ -96,8 +99,9 @@ Item {
         font.family: Scene.globalSetting_fontFamily
         font.pixelSize: Scene.globalSetting_size
         font.bold: true
-        color: (applyLabelMouse.containsMouse || applyButton.mouse.containsMouse) ? Scene.globalSetting_color
-                                                                                : Scene.globalSetting_color_enable
+        color: (applyLabelMouse.containsMouse || applyButton.mouse.containsMouse || applyButton.activeFocus)
+               ? Scene.globalSetting_color
+               : Scene.globalSetting_color_enable
         MouseArea {
             id: applyLabelMouse
             anchors.fill: parent

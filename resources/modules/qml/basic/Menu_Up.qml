@@ -14,6 +14,13 @@ Item {
     signal settingsHovered()
 
     function setSkin() { }
+    function toggleSettings() {
+        if (Scene.ui_View)
+            Scene.ui_View.playMedia_Index(2)
+        root.btnClicked(0)
+    }
+    // The settings button, where the focus goes back when the panel closes.
+    readonly property Item settingsButton: settingButton
 
     Image {
         source: Scene.source_listUpContainer
@@ -27,6 +34,27 @@ Item {
         height: 26
         source: (root.isGlobalSettingSelect || settingMouse.containsMouse) ? Scene.source_appSetting_1
                                                                          : Scene.source_appSetting_0
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: Scene.text(167, "SETTINGS")
+        Accessible.checkable: true
+        Accessible.checked: root.isGlobalSettingSelect
+        Accessible.focusable: true
+        Accessible.onPressAction: root.toggleSettings()
+        Keys.onPressed: (event) => {
+            if (Scene.isActivation(event)) {
+                event.accepted = true
+                root.settingsHovered()
+                root.toggleSettings()
+            }
+        }
+        onActiveFocusChanged: {
+            if (settingButton.activeFocus && Scene.keyboardUsed)
+                Scene.showTip(settingButton, Scene.text(167, "SETTINGS"))
+            else if (!settingButton.activeFocus && !settingMouse.containsMouse)
+                Scene.hideTip(settingButton)
+        }
+        FocusRing { }
         MouseArea {
             id: settingMouse
             anchors.fill: parent
@@ -39,11 +67,7 @@ Item {
                     Scene.hideTip(settingButton)
                 }
             }
-            onClicked: {
-                if (Scene.ui_View)
-                    Scene.ui_View.playMedia_Index(2)
-                root.btnClicked(0)
-            }
+            onClicked: root.toggleSettings()
         }
     }
     Button_2state {

@@ -23,6 +23,13 @@ Item {
     }
 
     function str(i) { return root.settings.str(i) }
+    // The panel was opened from the keyboard: its first control takes the focus.
+    function focusFirst() {
+        if (skinList.visible)
+            skinList.forceActiveFocus()
+        else
+            soundList.forceActiveFocus()
+    }
     function view() { return Scene.ui_View }
     function playSound(index) { root.settings.playSound(index) }
 
@@ -137,6 +144,54 @@ Item {
         font.bold: true
     }
 
+    // The drop-downs first in the Tab order, top to bottom; an open list is raised above the
+    // rows below it.
+    DropdownList {
+        id: skinList
+        objectName: "skinList"
+        name: root.str(26)
+        x: 139
+        y: 22
+        mdItems: skinModel
+        onListElementClicked: function(index) { root.settings.setSkin(index) }
+    }
+    DropdownList {
+        id: soundList
+        objectName: "soundList"
+        name: root.str(27)
+        x: 139
+        y: 52
+        mdItems: soundModel
+        onListElementClicked: function(index) {
+            if (index === 0) {
+                root.settings.setSound(true)
+                root.playSound(0)
+            } else {
+                root.settings.setSound(false)
+                if (root.view())
+                    root.view().clearAllMedia()
+            }
+        }
+    }
+    DropdownList {
+        id: animationList
+        objectName: "animationList"
+        name: root.str(28)
+        x: 139
+        y: 82
+        mdItems: animationModel
+        onListElementClicked: function(index) { root.settings.setAnimation(index === 0) }
+    }
+    DropdownList {
+        id: languageList
+        objectName: "languageList"
+        name: root.str(29)
+        x: 139
+        y: 112
+        mdItems: root.settings.languageModel
+        onListElementClicked: function(index) { root.settings.setLanguage(index) }
+    }
+
     Label { id: skinLabel; x: 30; y: skinList.y + 4; text: root.str(26) }
     Label { x: 30; y: 56; text: root.str(27) }
     Label { x: 30; y: 86; text: root.str(28) }
@@ -150,7 +205,22 @@ Item {
         x: 139
         y: 146
         text: "【 " + (root.settings.isCustomBackground ? root.str(31) : root.str(32)) + " 】"
-        color: toggleMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+        color: (toggleMouse.containsMouse || backgroundToggle.activeFocus) ? Scene.globalSetting_color
+                                                                          : Scene.globalSetting_color_enable
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: root.str(30) + ": " + (root.settings.isCustomBackground ? root.str(31) : root.str(32))
+        Accessible.checkable: true
+        Accessible.checked: root.settings.isCustomBackground
+        Accessible.focusable: true
+        Accessible.onPressAction: root.toggleBackground()
+        Keys.onPressed: (event) => {
+            if (Scene.isActivation(event)) {
+                event.accepted = true
+                root.toggleBackground()
+            }
+        }
+        FocusRing { }
         MouseArea {
             id: toggleMouse
             anchors.fill: parent
@@ -181,7 +251,9 @@ Item {
             x: 95
             y: 31
             isSelect: true
+            radio: true
             chkStr: root.str(37)
+            description: root.str(33) + " " + root.str(34)
             onClicked: {
                 root.settings.setSize(0)
                 normalBox.isSelect = true
@@ -194,6 +266,8 @@ Item {
             x: 180
             y: 31
             chkStr: root.str(38)
+            radio: true
+            description: root.str(33) + " " + root.str(34)
             onClicked: {
                 root.settings.setSize(1)
                 normalBox.isSelect = false
@@ -203,9 +277,25 @@ Item {
 
         Label { x: 10; y: 64; text: root.str(35) }
         Row {
+            id: swatchRow
             x: 95
             y: 56
             spacing: 2
+            // One Tab stop: Left and Right choose the swatch beside.
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Grouping
+            Accessible.name: root.str(33) + " " + root.str(35)
+            Accessible.focusable: true
+            Keys.onPressed: (event) => {
+                const at = root.settings.selectedColor
+                if (event.key === Qt.Key_Left || event.key === Qt.Key_Up)
+                    root.settings.selectSwatch(Math.max(0, at - 1))
+                else if (event.key === Qt.Key_Right || event.key === Qt.Key_Down)
+                    root.settings.selectSwatch(Math.min(6, at + 1))
+                else
+                    return
+                event.accepted = true
+            }
             Repeater {
                 model: 7
                 delegate: Item {
@@ -214,6 +304,12 @@ Item {
                     objectName: "swatch" + index
                     width: 19
                     height: 36
+                    Accessible.role: Accessible.RadioButton
+                    Accessible.name: Scene.format(Scene.text(249, "COLOR %1"), [swatch.index + 1]) + ", "
+                                     + String(root.settings.swatchColor(swatch.index)).toUpperCase()
+                    Accessible.checkable: true
+                    Accessible.checked: root.settings.selectedColor === swatch.index
+                    Accessible.onPressAction: root.settings.selectSwatch(swatch.index)
                     Rectangle {
                         width: 19
                         height: 31
@@ -236,6 +332,7 @@ Item {
                         hoverEnabled: true
                         onClicked: root.settings.selectSwatch(swatch.index)
                     }
+                    FocusRing { anchors.margins: -2; forced: swatchRow.activeFocus && root.settings.selectedColor === swatch.index }
                 }
             }
         }
@@ -255,6 +352,7 @@ Item {
             x: 110
             y: 136
             currentIndex: 7
+            name: root.str(33) + " " + root.str(36)
             onSliderClicked: function(index) { root.settings.setBrightnessStep(index) }
         }
     }
@@ -276,6 +374,7 @@ Item {
         height: 30
         source0: Scene.source_reset_0
         source1: Scene.source_reset_1
+        name: Scene.text(77, "RESET")
         onClicked: root.resetApconfig()
     }
     Button_2state {
@@ -287,49 +386,7 @@ Item {
         height: 30
         source0: Scene.source_apply_0
         source1: Scene.source_apply_1
+        name: Scene.text(107, "APPLY")
         onClicked: root.apply()
-    }
-
-    // The drop-downs come last, so an open list covers the rows below it.
-    DropdownList {
-        id: languageList
-        objectName: "languageList"
-        x: 139
-        y: 112
-        mdItems: root.settings.languageModel
-        onListElementClicked: function(index) { root.settings.setLanguage(index) }
-    }
-    DropdownList {
-        id: animationList
-        objectName: "animationList"
-        x: 139
-        y: 82
-        mdItems: animationModel
-        onListElementClicked: function(index) { root.settings.setAnimation(index === 0) }
-    }
-    DropdownList {
-        id: soundList
-        objectName: "soundList"
-        x: 139
-        y: 52
-        mdItems: soundModel
-        onListElementClicked: function(index) {
-            if (index === 0) {
-                root.settings.setSound(true)
-                root.playSound(0)
-            } else {
-                root.settings.setSound(false)
-                if (root.view())
-                    root.view().clearAllMedia()
-            }
-        }
-    }
-    DropdownList {
-        id: skinList
-        objectName: "skinList"
-        x: 139
-        y: 22
-        mdItems: skinModel
-        onListElementClicked: function(index) { root.settings.setSkin(index) }
     }
 }

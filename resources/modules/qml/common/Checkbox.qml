@@ -1,16 +1,48 @@
 import QtQuick
 
 // Check box picture with a bold label 5 px to its right. A click plays the click sound,
-// toggles the box and reports the new state.
+// toggles the box and reports the new state. Space and Enter do the same; a box that is
+// one of a set (radio) is named so in the accessibility tree.
 Item {
     id: root
     property bool isSelect: false
     property string chkStr: ""
+    // One of a set of which one is chosen (a radio button for the accessibility tree).
+    property bool radio: false
+    // Whether Tab stops here (a group that moves through its members by arrows says no).
+    property bool tabStop: true
+    property string description: ""
     signal clicked(bool select)
 
     implicitWidth: box.width + 5 + label.implicitWidth
     implicitHeight: Math.max(box.height, label.implicitHeight)
     opacity: 0.2 + 0.8 * enabled
+
+    activeFocusOnTab: root.tabStop && root.visible && root.enabled
+    Accessible.role: root.radio ? Accessible.RadioButton : Accessible.CheckBox
+    Accessible.name: root.chkStr
+    Accessible.description: root.description
+    Accessible.checkable: true
+    Accessible.checked: root.isSelect
+    Accessible.focusable: root.tabStop
+    Accessible.onPressAction: root.toggle()
+    Accessible.onToggleAction: root.toggle()
+    Keys.onPressed: (event) => {
+        if (Scene.isActivation(event)) {
+            event.accepted = true
+            root.toggle()
+        }
+    }
+
+    // What a click does.
+    function toggle() {
+        if (!root.enabled)
+            return
+        if (Scene.ui_View)
+            Scene.ui_View.playMedia_Index(4)
+        root.isSelect = !root.isSelect
+        root.clicked(root.isSelect)
+    }
 
     Image {
         id: box
@@ -35,11 +67,7 @@ Item {
         id: mouseArea
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: {
-            if (Scene.ui_View)
-                Scene.ui_View.playMedia_Index(4)
-            root.isSelect = !root.isSelect
-            root.clicked(root.isSelect)
-        }
+        onClicked: root.toggle()
     }
+    FocusRing { }
 }

@@ -2,12 +2,18 @@ pragma ComponentBehavior: Bound
 import QtQuick
 
 // A bar showing the current entry; a click drops the list of entries below it. Entries
-// come from mdItems (role textX). The open list is raised above its neighbours.
+// come from mdItems (role textX). The open list is raised above its neighbours. From the
+// keyboard: Space, Enter or Alt+Down open it, the arrows move through it, Enter takes the
+// entry and Escape closes it; while closed, Up and Down choose the entry before or after.
 Item {
     id: root
     property ListModel mdItems: ListModel { }
     property bool isSelect: slide.isOpen
     property int defaultIndex: -1
+    // What the accessibility tree calls it (the label beside it on screen).
+    property string name: ""
+    // The entry the keyboard is on while the list is open.
+    property int keyIndex: -1
     signal listElementClicked(int index)
     signal listOpened()
     signal listClosed()
@@ -19,6 +25,53 @@ Item {
     width: 151
     height: 23
     z: slide.shown ? 100 : 0
+
+    activeFocusOnTab: root.visible && root.enabled
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: root.name !== "" ? root.name + ": " + root.currentText() : root.currentText()
+    Accessible.focusable: true
+    Accessible.onPressAction: root.toggleByKey()
+    onActiveFocusChanged: if (!root.activeFocus && slide.shown) slide.close()
+
+    function toggleByKey() {
+        if (slide.isOpen || slide.opening) {
+            slide.close()
+            return
+        }
+        root.keyIndex = root.defaultIndex >= 0 ? root.defaultIndex : 0
+        slide.show()
+    }
+    // An entry chosen (by a click or the keyboard): the list closes and tells the page.
+    function choose(index) {
+        if (index < 0 || index >= root.mdItems.count)
+            return
+        root.setCurIndex(index)
+        slide.close()
+        root.listElementClicked(index)
+    }
+    Keys.onPressed: (event) => {
+        const open = slide.isOpen || slide.opening
+        const count = root.mdItems.count
+        if (event.key === Qt.Key_Escape && open) {
+            slide.close()
+        } else if (open && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            root.keyIndex = Math.max(0, Math.min(count - 1, root.keyIndex + (event.key === Qt.Key_Up ? -1 : 1)))
+        } else if (open && (event.key === Qt.Key_Home || event.key === Qt.Key_End)) {
+            root.keyIndex = event.key === Qt.Key_Home ? 0 : count - 1
+        } else if (open && Scene.isActivation(event)) {
+            root.choose(root.keyIndex)
+        } else if (!open && (Scene.isActivation(event) || event.key === Qt.Key_F4
+                             || (event.key === Qt.Key_Down && (event.modifiers & Qt.AltModifier)))) {
+            root.toggleByKey()
+        } else if (!open && (event.key === Qt.Key_Up || event.key === Qt.Key_Down) && count > 0) {
+            const next = Math.max(0, Math.min(count - 1, root.defaultIndex + (event.key === Qt.Key_Up ? -1 : 1)))
+            if (next !== root.defaultIndex)
+                root.choose(next)
+        } else {
+            return
+        }
+        event.accepted = true
+    }
 
     function setCurIndex(index) { root.defaultIndex = index }
     function getCurIndex() { return root.defaultIndex }
@@ -65,7 +118,8 @@ Item {
         anchors.verticalCenter: bar.verticalCenter
         elide: Text.ElideRight
         text: root.currentText()
-        color: barMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+        color: (barMouse.containsMouse || root.activeFocus) ? Scene.globalSetting_color
+                                                             : Scene.globalSetting_color_enable
         font.family: Scene.globalSetting_fontFamily
         font.pixelSize: Scene.globalSetting_size
         font.bold: true
@@ -88,6 +142,7 @@ Item {
         hoverEnabled: true
         onClicked: slide.toggle()
     }
+    FocusRing { anchors.fill: bar }
 
     // The dropped list: clipped below the bar, its rows slide down into view.
     Item {
@@ -112,6 +167,12 @@ Item {
                     required property int index
                     required property string textX
                     objectName: "row" + row.index
+                    readonly property bool keyed: root.activeFocus && row.index === root.keyIndex
+                    Accessible.role: Accessible.MenuItem
+                    Accessible.name: row.textX
+                    Accessible.checkable: true
+                    Accessible.checked: row.index === root.defaultIndex
+                    Accessible.onPressAction: root.choose(row.index)
                     y: row.index * root.rowStep
                     width: rows.width
                     height: root.height
@@ -127,7 +188,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         text: row.textX
-                        color: (rowMouse.containsMouse || row.index === root.defaultIndex)
+                        color: (rowMouse.containsMouse || row.keyed || row.index === root.defaultIndex)
                                ? Scene.globalSetting_color : Scene.globalSetting_color_enable
                         font.family: Scene.globalSetting_fontFamily
                         font.pixelSize: Scene.globalSetting_size
@@ -138,12 +199,9 @@ Item {
                         anchors.fill: parent
                         hoverEnabled: true
                         enabled: slide.isOpen || slide.opening
-                        onClicked: {
-                            root.setCurIndex(row.index)
-                            slide.close()
-                            root.listElementClicked(row.index)
-                        }
+                        onClicked: root.choose(row.index)
                     }
+                    FocusRing { anchors.margins: 1; forced: row.keyed }
                 }
             }
         }

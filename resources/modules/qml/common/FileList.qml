@@ -4,7 +4,9 @@ import QtQuick
 // Black panel (151 x 200 unless sized) with a list of 20-px rows, textX left and textR
 // right, separated by lines. A left click selects a row or, if it was selected, deselects
 // it; a right click asks for the row's menu. Flicking and a draggable 5-px scroll bar
-// scroll the list. A row's textX can be renamed in place.
+// scroll the list. A row's textX can be renamed in place. From the keyboard the arrows,
+// Home and End move through the rows (choosing each when selectOnMove), Space and Enter
+// do what a click on the row does, and the Menu key (or Shift+F10) asks for its menu.
 Rectangle {
     id: root
     property ListModel mdItems: ListModel { }
@@ -17,6 +19,73 @@ Rectangle {
 
     // The row being renamed, or -1.
     property int editIndex: -1
+    // What the accessibility tree calls it.
+    property string name: ""
+    property string description: ""
+    // The row the keyboard is on; moving it chooses the row when selectOnMove.
+    property int keyIndex: -1
+    property bool selectOnMove: true
+    // Whether Tab stops here (not when a drop-down bar drives the list).
+    property bool tabStop: true
+    // The keyboard's row is marked while the list (or the bar driving it) has the focus.
+    property bool showKey: root.activeFocus
+
+    activeFocusOnTab: root.tabStop && root.visible && root.enabled
+    Accessible.role: Accessible.List
+    Accessible.name: root.name
+    Accessible.description: root.description
+    Accessible.focusable: root.tabStop
+    onActiveFocusChanged: {
+        if (root.activeFocus && root.keyIndex < 0 && root.mdItems.count > 0)
+            root.keyIndex = Math.max(0, listView.currentIndex)
+    }
+    Keys.onPressed: (event) => { event.accepted = root.handleKey(event) }
+
+    // A click on row index: selects it, or deselects it if it was selected.
+    function clickRow(index) {
+        if (index < 0 || index >= root.mdItems.count)
+            return
+        root.keyIndex = index
+        listView.currentIndex = (listView.currentIndex === index) ? -1 : index
+        root.listElementClicked(listView.currentIndex)
+    }
+    // The keyboard's row moves to index (kept inside the list).
+    function moveKey(index) {
+        const count = root.mdItems.count
+        if (count === 0)
+            return
+        const next = Math.max(0, Math.min(count - 1, index))
+        root.keyIndex = next
+        listView.positionViewAtIndex(next, ListView.Contain)
+        if (root.selectOnMove && listView.currentIndex !== next) {
+            listView.currentIndex = next
+            root.listElementClicked(next)
+        }
+    }
+    // Keys of the list; true when taken.
+    function handleKey(event) {
+        const page = Math.max(1, Math.floor(root.height / 20) - 1)
+        const at = root.keyIndex >= 0 ? root.keyIndex : listView.currentIndex
+        if (event.key === Qt.Key_Up)
+            root.moveKey(at < 0 ? 0 : at - 1)
+        else if (event.key === Qt.Key_Down)
+            root.moveKey(at + 1)
+        else if (event.key === Qt.Key_Home)
+            root.moveKey(0)
+        else if (event.key === Qt.Key_End)
+            root.moveKey(root.mdItems.count - 1)
+        else if (event.key === Qt.Key_PageUp)
+            root.moveKey(at - page)
+        else if (event.key === Qt.Key_PageDown)
+            root.moveKey(at + page)
+        else if (Scene.isActivation(event) && at >= 0)
+            root.clickRow(at)
+        else if (Scene.isMenuKey(event) && at >= 0)
+            root.listElementRightBtnClicked(at)
+        else
+            return false
+        return true
+    }
 
     width: 151
     height: 200
@@ -85,6 +154,13 @@ Rectangle {
             readonly property bool editing: root.editIndex >= 0 && row.index === root.editIndex
             width: listView.width
             height: 20
+            Accessible.role: Accessible.ListItem
+            Accessible.name: row.textR !== "" ? row.textX + ", " + row.textR : row.textX
+            Accessible.selectable: true
+            Accessible.selected: row.index === listView.currentIndex
+            Accessible.onPressAction: root.clickRow(row.index)
+            Accessible.onToggleAction: root.clickRow(row.index)
+            FocusRing { anchors.margins: 1; forced: root.showKey && row.index === root.keyIndex }
 
             Text {
                 anchors.left: parent.left
@@ -128,8 +204,7 @@ Rectangle {
                         root.listElementRightBtnClicked(row.index)
                         return
                     }
-                    listView.currentIndex = (listView.currentIndex === row.index) ? -1 : row.index
-                    root.listElementClicked(listView.currentIndex)
+                    root.clickRow(row.index)
                 }
             }
             TextInput {
@@ -151,9 +226,15 @@ Rectangle {
                 font.family: Scene.globalSetting_fontFamily
                 font.pixelSize: Scene.globalSetting_size
                 font.bold: true
+                Accessible.role: Accessible.EditableText
+                Accessible.name: Scene.text(112, "RENAME")
                 Keys.onReturnPressed: finish()
                 Keys.onEnterPressed: finish()
-                Keys.onEscapePressed: root.stopEditFileName()
+                // The keyboard leaves the name with Tab (taking it) or Escape (dropping
+                // it), back to the list.
+                Keys.onTabPressed: { finish(); root.forceActiveFocus() }
+                Keys.onBacktabPressed: { finish(); root.forceActiveFocus() }
+                Keys.onEscapePressed: { root.stopEditFileName(); root.forceActiveFocus() }
                 onActiveFocusChanged: if (!activeFocus && row.editing && !done) root.stopEditFileName()
                 function begin() {
                     done = false

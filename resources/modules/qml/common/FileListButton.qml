@@ -1,7 +1,9 @@
 import QtQuick
 
 // A bar like DropdownList's whose dropped list is a FileList on the file-list picture.
-// Opening first asks the page to refresh the entries (requestToUpdateList).
+// Opening first asks the page to refresh the entries (requestToUpdateList). From the
+// keyboard: Space, Enter or an arrow opens it, the arrows move through the rows, Enter
+// does what a click on the row does, Escape closes it.
 Item {
     id: root
     property ListModel mdItems: ListModel { }
@@ -13,6 +15,35 @@ Item {
 
     // Bumped whenever an entry's text changes, so the bar re-reads it.
     property int revision: 0
+    // What the accessibility tree calls it (the label beside it on screen).
+    property string name: ""
+
+    activeFocusOnTab: root.visible && root.enabled
+    Accessible.role: Accessible.ComboBox
+    Accessible.name: root.name !== "" ? root.name + ": " + root.currentText() : root.currentText()
+    Accessible.focusable: true
+    Accessible.onPressAction: root.toggleByKey()
+    onActiveFocusChanged: if (!root.activeFocus && slide.shown) slide.close()
+
+    function toggleByKey() {
+        if (slide.isOpen || slide.opening) {
+            slide.close()
+            return
+        }
+        slide.show()
+        fileList.keyIndex = Math.max(0, fileList.lvItems.currentIndex)
+    }
+    Keys.onPressed: (event) => {
+        const open = slide.isOpen || slide.opening
+        if (event.key === Qt.Key_Escape && open)
+            slide.close()
+        else if (!open && (Scene.isActivation(event) || event.key === Qt.Key_F4 || event.key === Qt.Key_Up
+                           || event.key === Qt.Key_Down))
+            root.toggleByKey()
+        else if (!open || !fileList.handleKey(event))
+            return
+        event.accepted = true
+    }
 
     width: 151
     height: 23
@@ -66,7 +97,8 @@ Item {
         anchors.verticalCenter: bar.verticalCenter
         elide: Text.ElideRight
         text: root.currentText()
-        color: barMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
+        color: (barMouse.containsMouse || root.activeFocus) ? Scene.globalSetting_color
+                                                             : Scene.globalSetting_color_enable
         font.family: Scene.globalSetting_fontFamily
         font.pixelSize: Scene.globalSetting_size
         font.bold: true
@@ -88,6 +120,7 @@ Item {
         hoverEnabled: true
         onClicked: slide.toggle()
     }
+    FocusRing { anchors.fill: bar }
 
     Item {
         id: dropArea
@@ -114,6 +147,10 @@ Item {
                 anchors.fill: parent
                 color: "transparent"
                 mdItems: root.mdItems
+                name: root.name
+                selectOnMove: false
+                tabStop: false
+                showKey: root.activeFocus
                 enabled: slide.isOpen || slide.opening
                 onListElementClicked: function(index) {
                     slide.close()

@@ -2,7 +2,8 @@ import QtQuick
 
 // Box (65 x 23) showing the name of an assigned key, or the prompt while none is set.
 // Hovering shows the clear mark; a click clears the key. The border lights while hovered
-// or while a dragged key is over the box (isIn).
+// or while a dragged key is over the box (isIn). Enter, Space or Delete clear it from the
+// keyboard.
 Rectangle {
     id: root
     property int keycodeUSB: -1
@@ -11,6 +12,25 @@ Rectangle {
     property string keycancel: "╳"
     property bool isIn: false
     signal clearKey()
+    property string name: ""
+
+    activeFocusOnTab: root.visible && root.enabled
+    Accessible.role: Accessible.Button
+    Accessible.name: root.name + ": " + (root.keycodeUSB === -1 ? Scene.text(241, "none") : root.keyname)
+    Accessible.description: Scene.text(254, "Press to clear the key.")
+    Accessible.focusable: true
+    Accessible.onPressAction: root.clear()
+    Keys.onPressed: (event) => {
+        if (Scene.isActivation(event) || event.key === Qt.Key_Delete || event.key === Qt.Key_Backspace) {
+            event.accepted = true
+            root.clear()
+        }
+    }
+    function clear() {
+        root.keycodeUSB = -1
+        root.keyname = ""
+        root.clearKey()
+    }
 
     width: 65
     height: 23
@@ -65,10 +85,7 @@ Rectangle {
         id: mouseArea
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: {
-            root.keycodeUSB = -1
-            root.keyname = ""
-            root.clearKey()
-        }
+        onClicked: root.clear()
     }
+    FocusRing { }
 }

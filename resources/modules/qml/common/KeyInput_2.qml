@@ -1,7 +1,8 @@
 import QtQuick
 
 // Key capture box (151 x 23). A click clears the key and starts (or stops) capturing;
-// while capturing, the next key event relayed through detectKeyboard is taken.
+// while capturing, the next key event relayed through detectKeyboard is taken. Enter or
+// Space starts it from the keyboard; that key itself is not taken (its release would be).
 Rectangle {
     id: root
     property bool isSelect: false
@@ -10,6 +11,31 @@ Rectangle {
     property string text: root.tmpKeyString === "" ? "KEY【 PRESS ANY 】"
                                                    : "KEY 【 " + root.tmpKeyString + " 】"
     signal inputComplete(int usbCode)
+    property string name: ""
+    // The key that started the capture, left out until it is released (-1: none).
+    property int ignoreCode: -1
+
+    activeFocusOnTab: root.visible && root.enabled
+    Accessible.role: Accessible.Button
+    Accessible.checkable: true
+    Accessible.checked: root.isSelect
+    Accessible.name: root.name + ": " + (root.tmpKeyString !== "" ? root.tmpKeyString : Scene.text(241, "none"))
+    Accessible.description: Scene.text(255, "Press, then press the key to add.")
+    Accessible.focusable: true
+    Accessible.onPressAction: root.toggle(-1)
+    Keys.onPressed: (event) => {
+        if (Scene.isActivation(event) && !event.isAutoRepeat) {
+            event.accepted = true
+            root.toggle(Scene.usbCodeOf(event))
+        }
+    }
+    // A click: clears the key and starts or stops capturing.
+    function toggle(fromKey) {
+        root.tmpKeycodeUSB = 0
+        root.tmpKeyString = ""
+        root.isSelect = !root.isSelect
+        root.ignoreCode = root.isSelect ? fromKey : -1
+    }
 
     width: 151
     height: 23
@@ -22,6 +48,11 @@ Rectangle {
     function detectKeyboard(isDown, usbCode) {
         if (!root.isSelect)
             return
+        if (usbCode === root.ignoreCode) {
+            if (!isDown)
+                root.ignoreCode = -1
+            return
+        }
         root.setKeycodeUSB(usbCode)
         root.inputComplete(usbCode)
     }
@@ -60,10 +91,7 @@ Rectangle {
         id: mouseArea
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: {
-            root.tmpKeycodeUSB = 0
-            root.tmpKeyString = ""
-            root.isSelect = !root.isSelect
-        }
+        onClicked: root.toggle(-1)
     }
+    FocusRing { }
 }

@@ -13,6 +13,12 @@ Rectangle {
     border.width: 1
     border.color: Scene.keyboardConnected ? Scene.globalSetting_color : Scene.globalSetting_color_disable
 
+    // Read out as one text: the state, then what the keyboard told or what to do.
+    Accessible.role: Accessible.StaticText
+    Accessible.name: (root.status.model || "R5") + ", " + Scene.keyboardStateText()
+    Accessible.description: root.connected ? root.rows.map(r => r[0] + " " + r[1]).join(", ")
+                                           : hintText.text
+
     readonly property var status: Scene.keyboardStatus
     readonly property bool connected: Scene.keyboardConnected
     readonly property var rows: [
@@ -84,6 +90,7 @@ Rectangle {
         }
         // Not connected, or not ours to open: what to do.
         Label {
+            id: hintText
             objectName: "cardHint"
             visible: !root.connected
             width: parent.width

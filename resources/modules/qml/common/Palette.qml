@@ -4,7 +4,8 @@ import QtQuick
 // Colour picker: a 96-px colour bar (black, red, yellow, green, cyan, blue, magenta,
 // white, black), three R/G/B inputs (0 to 255) and an optional 39 x 6 preview. Every
 // change goes through setRGB, which reports it with its source so the owner can update
-// its swatches and text colour.
+// its swatches and text colour. From the keyboard the arrows move the pick along the bar
+// (Page Up and Page Down by an eighth), and the inputs take typed values.
 Item {
     id: root
     property int r: 0
@@ -17,6 +18,8 @@ Item {
     signal colorSet(int source, int r, int g, int b)
 
     readonly property int barLength: 96
+    // Where the last pick on the bar was (0 = black end).
+    property int pickPos: 0
     width: 250
     height: showPreview ? 28 : 20
 
@@ -56,7 +59,8 @@ Item {
         }
     }
     function pickAt(pos) {
-        var p = Math.max(0, Math.min(pos, root.barLength - 1))
+        var p = Math.max(0, Math.min(Math.round(pos), root.barLength - 1))
+        root.pickPos = p
         marker.x = bar.x + p - marker.width / 2
         var c = root.colorAt(p)
         root.setRGB(1, c[0], c[1], c[2])
@@ -98,6 +102,36 @@ Item {
             GradientStop { position: 0.875; color: "#FFFFFF" }
             GradientStop { position: 1.0; color: "#000000" }
         }
+        // The value as the accessibility tree reads it.
+        readonly property int value: root.pickPos
+        readonly property int minimumValue: 0
+        readonly property int maximumValue: root.barLength - 1
+        readonly property int stepSize: 1
+        activeFocusOnTab: root.visible && root.enabled
+        Accessible.role: Accessible.Slider
+        Accessible.name: Scene.text(248, "COLOR BAR")
+        Accessible.focusable: true
+        Accessible.onIncreaseAction: root.pickAt(root.pickPos + 1)
+        Accessible.onDecreaseAction: root.pickAt(root.pickPos - 1)
+        Keys.onPressed: (event) => {
+            const eighth = Math.round((root.barLength - 1) / 8)
+            if (event.key === Qt.Key_Right || event.key === Qt.Key_Up)
+                root.pickAt(root.pickPos + 1)
+            else if (event.key === Qt.Key_Left || event.key === Qt.Key_Down)
+                root.pickAt(root.pickPos - 1)
+            else if (event.key === Qt.Key_PageUp)
+                root.pickAt(root.pickPos + eighth)
+            else if (event.key === Qt.Key_PageDown)
+                root.pickAt(root.pickPos - eighth)
+            else if (event.key === Qt.Key_Home)
+                root.pickAt(0)
+            else if (event.key === Qt.Key_End)
+                root.pickAt(root.barLength - 1)
+            else
+                return
+            event.accepted = true
+        }
+        FocusRing { }
         MouseArea {
             anchors.fill: parent
             onPressed: function(mouse) { root.pickAt(mouse.x) }
@@ -128,6 +162,7 @@ Item {
         property string label: ""
         property alias text: input.text
         property alias input: input
+        property string name: ""
         // Typed values reach the owner through setRGB(2, ...).
         signal committed(int value)
         width: 48
@@ -179,7 +214,21 @@ Item {
             font.bold: true
             onAccepted: field.commit()
             onActiveFocusChanged: if (!activeFocus) field.commit()
+            activeFocusOnTab: field.visible && field.enabled
+            Accessible.role: Accessible.EditableText
+            Accessible.name: field.name
+            Accessible.focusable: true
+            // Escape drops what was typed and gives the focus on.
+            Keys.onEscapePressed: {
+                input.text = ""
+                const next = input.nextItemInFocusChain(true)
+                if (next)
+                    next.forceActiveFocus()
+                else
+                    input.focus = false
+            }
         }
+        FocusRing { anchors.fill: box; target: input }
     }
 
     // A typed value for one component; -1 means nothing usable was typed.
@@ -203,6 +252,7 @@ Item {
             id: inputR
             objectName: "inputR"
             label: "R"
+            name: Scene.text(245, "RED")
             text: "0"
             onCommitted: function(value) { root.takeInput(0, value) }
         }
@@ -210,6 +260,7 @@ Item {
             id: inputG
             objectName: "inputG"
             label: "G"
+            name: Scene.text(246, "GREEN")
             text: "255"
             onCommitted: function(value) { root.takeInput(1, value) }
         }
@@ -217,6 +268,7 @@ Item {
             id: inputB
             objectName: "inputB"
             label: "B"
+            name: Scene.text(247, "BLUE")
             text: "255"
             onCommitted: function(value) { root.takeInput(2, value) }
         }

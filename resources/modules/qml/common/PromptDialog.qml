@@ -3,7 +3,9 @@ import QtQuick
 
 // The scene's own modal dialog: a panel in the scene's colours over a dimmed scene, with a
 // title, a text and up to three buttons. Prompts asked while one is shown wait their turn
-// (Scene.ask). Enter takes the default button, Escape the cancel button.
+// (Scene.ask). Enter takes the default button, Escape the cancel button. The keyboard
+// focus moves into the prompt (to its default button), Tab and the arrows move between
+// its buttons only, and the focus goes back where it was once the last prompt is answered.
 Item {
     id: root
     anchors.fill: parent
@@ -17,6 +19,12 @@ Item {
     readonly property bool open: root.current !== null
     readonly property var spec: root.current !== null ? root.current.spec : ({})
     readonly property var buttons: root.spec.buttons || []
+    // Where the focus was before the prompt took it.
+    property Item returnFocus: null
+
+    Accessible.role: Accessible.Dialog
+    Accessible.name: root.spec.title || ""
+    Accessible.description: root.spec.text || ""
 
     Component.onCompleted: Scene.promptHost = root
     Component.onDestruction: if (Scene.promptHost === root) Scene.promptHost = null
@@ -35,9 +43,37 @@ Item {
             Scene.promptsIdle()
             return
         }
+        if (root.returnFocus === null) {
+            const before = root.Window.activeFocusItem
+            root.returnFocus = (before !== null && !root.holds(before)) ? before : null
+        }
         root.current = list.shift()
         root.waiting = list
-        root.forceActiveFocus()
+        root.focusButton(root.spec.defaultButton !== undefined ? root.spec.defaultButton : 0)
+    }
+    function holds(item) {
+        for (let p = item; p !== null; p = p.parent) {
+            if (p === root)
+                return true
+        }
+        return false
+    }
+    function focusButton(index) {
+        const count = buttonRepeater.count
+        const button = count > 0 ? buttonRepeater.itemAt(((index % count) + count) % count) : null
+        if (button !== null)
+            button.forceActiveFocus()
+        else
+            root.forceActiveFocus()
+    }
+    // The focus goes back to where it was, if that can still take it.
+    function restoreFocus() {
+        const item = root.returnFocus
+        root.returnFocus = null
+        if (item !== null && item.visible && item.enabled)
+            item.forceActiveFocus()
+        else if (root.parent)
+            root.parent.forceActiveFocus()
     }
     // The user chose button `index`: the prompt closes, its answer runs, the next shows.
     function choose(index) {
@@ -51,6 +87,8 @@ Item {
         root.answering = false
         if (root.current === null)
             root.showNext()
+        if (root.current === null)
+            root.restoreFocus()
     }
 
     Keys.onReturnPressed: root.choose(root.spec.defaultButton !== undefined ? root.spec.defaultButton : 0)
@@ -125,6 +163,7 @@ Item {
                 readonly property int buttonWidth: 96
                 readonly property int gap: 10
                 Repeater {
+                    id: buttonRepeater
                     model: root.buttons
                     delegate: Rectangle {
                         id: button
@@ -137,6 +176,25 @@ Item {
                         width: buttonRow.buttonWidth
                         height: 26
                         radius: 2
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: button.modelData
+                        Accessible.focusable: true
+                        Accessible.onPressAction: root.choose(button.index)
+                        // Tab and the arrows stay among the prompt's buttons.
+                        Keys.onPressed: (event) => {
+                            if (Scene.isActivation(event)) {
+                                root.choose(button.index)
+                            } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Right) {
+                                root.focusButton(button.index + 1)
+                            } else if (event.key === Qt.Key_Backtab || event.key === Qt.Key_Left) {
+                                root.focusButton(button.index - 1)
+                            } else {
+                                return
+                            }
+                            event.accepted = true
+                        }
+                        FocusRing { }
                         color: mouse.containsMouse ? "#40FFFFFF" : "#20FFFFFF"
                         border.width: 1
                         border.color: (button.isDefault || mouse.containsMouse) ? Scene.globalSetting_color

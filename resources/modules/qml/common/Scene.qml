@@ -27,6 +27,38 @@ QtObject {
     // The frame's key-code tables (KeyCodeString), set by Main_R5 when it is built.
     property var keyCodeString: null
 
+    // Keyboard use: the focus ring shows only once a key was pressed, and a mouse press
+    // hides it again (the host watches the window's input and sets this), so pointer
+    // users see the scene as before.
+    property bool keyboardUsed: false
+    // The ring is drawn in the skin's accent, apart from the text colour the user picks.
+    readonly property color accentColor: skin_No === 2 ? "#FFFF9A1F" : "#FF00E5FF"
+    // A text size given for NORMAL text, scaled with the chosen text size (LARGER).
+    function fontSize(px) {
+        return Math.round(px * globalSetting_size / 11)
+    }
+    // Activation by Enter, Return or Space (no modifier but the keypad's).
+    function isActivation(event) {
+        const mods = event.modifiers & ~Qt.KeypadModifier
+        return mods === Qt.NoModifier
+               && (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space)
+    }
+    // The key that opens a context menu: the Menu key or Shift+F10.
+    function isMenuKey(event) {
+        return event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier))
+    }
+    // The USB code of the key that activated something, so a key capture started by it
+    // does not take that same key.
+    function usbCodeOf(event) {
+        if (event.key === Qt.Key_Enter)
+            return 0x58
+        if (event.key === Qt.Key_Return)
+            return 0x28
+        if (event.key === Qt.Key_Space)
+            return 0x2C
+        return -1
+    }
+
     // Bottom bar: whole-device reset and apply; every keyboard page answers them.
     signal btnTotalResetClicked()
     signal btnTotalApplyClicked()

@@ -2,12 +2,48 @@ pragma ComponentBehavior: Bound
 import QtQuick
 
 // Seven-step slider: seven 20-px filler cells on a 141-px track over the slider picture.
-// While pressed, the cells up to the pointer fill; the release picks the step.
+// While pressed, the cells up to the pointer fill; the release picks the step. The arrow
+// keys, Home and End step it from the keyboard, as a release there would.
 Item {
     id: root
     property int minIndex: 0
     property int currentIndex: 7
     signal sliderClicked(int index)
+    property string name: ""
+    // The value as the accessibility tree reads it.
+    readonly property int value: root.currentIndex
+    readonly property int minimumValue: root.minIndex
+    readonly property int maximumValue: 7
+    readonly property int stepSize: 1
+
+    activeFocusOnTab: root.visible && root.enabled
+    Accessible.role: Accessible.Slider
+    Accessible.name: root.name
+    Accessible.description: root.currentIndex + " / 7"
+    Accessible.focusable: true
+    Accessible.onIncreaseAction: root.stepTo(root.currentIndex + 1)
+    Accessible.onDecreaseAction: root.stepTo(root.currentIndex - 1)
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Right || event.key === Qt.Key_Up)
+            root.stepTo(root.currentIndex + 1)
+        else if (event.key === Qt.Key_Left || event.key === Qt.Key_Down)
+            root.stepTo(root.currentIndex - 1)
+        else if (event.key === Qt.Key_Home)
+            root.stepTo(root.minIndex)
+        else if (event.key === Qt.Key_End)
+            root.stepTo(7)
+        else
+            return
+        event.accepted = true
+    }
+    // A step chosen from the keyboard or the accessibility tree, as a release would.
+    function stepTo(index) {
+        const next = Math.max(root.minIndex, Math.min(7, index))
+        if (next === root.currentIndex || !root.enabled)
+            return
+        root.currentIndex = next
+        root.sliderClicked(next)
+    }
 
     readonly property int cellWidth: 20
     readonly property int trackWidth: 141
@@ -55,4 +91,5 @@ Item {
             root.sliderClicked(root.currentIndex)
         }
     }
+    FocusRing { }
 }

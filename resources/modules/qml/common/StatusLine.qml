@@ -16,9 +16,11 @@ Text {
         }
         return "○ " + (root.status.model || "R5") + "   " + Scene.keyboardStateText()
     }
+    Accessible.role: Accessible.StaticText
+    Accessible.name: root.text
     elide: Text.ElideRight
     color: Scene.keyboardConnected ? Scene.globalSetting_color : "#FFFF7070"
     font.family: Scene.globalSetting_fontFamily
-    font.pixelSize: Math.max(9, Scene.globalSetting_size - 1)
+    font.pixelSize: Math.max(Scene.fontSize(9), Scene.globalSetting_size - 1)
     font.bold: true
 }

@@ -3,12 +3,35 @@ import QtQuick
 
 // A 3 x 3 cross of 21-px cells: centre 0, right 1 ("►"), left 2 ("◄"), up 3, down 4.
 // Only right and left can be chosen; the chosen or hovered one shows the filled picture.
+// From the keyboard the Left and Right keys choose.
 Item {
     id: root
     property int currentIndex: 1
     property int textSize: 12
     property color textColor: "#000000"
     signal wheelClicked(int index)
+    property string name: ""
+
+    activeFocusOnTab: root.visible && root.enabled
+    Accessible.role: Accessible.Grouping
+    Accessible.name: root.name
+    Accessible.focusable: true
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_Left)
+            root.choose(2)
+        else if (event.key === Qt.Key_Right)
+            root.choose(1)
+        else
+            return
+        event.accepted = true
+    }
+    // A cell chosen (by a click, the keyboard or the accessibility tree).
+    function choose(cell) {
+        if (!root.enabled)
+            return
+        root.currentIndex = cell
+        root.wheelClicked(cell)
+    }
 
     width: 61
     height: 61
@@ -33,6 +56,17 @@ Item {
             y: modelData.row * 20
             width: 21
             height: 21
+            Accessible.role: cell.modelData.active ? Accessible.RadioButton : Accessible.NoRole
+            Accessible.name: cell.modelData.active ? Scene.text(cell.modelData.tip, cell.modelData.tipDefault) : ""
+            Accessible.ignored: !cell.modelData.active
+            Accessible.checkable: cell.modelData.active
+            Accessible.checked: root.currentIndex === cell.modelData.cell
+            Accessible.onPressAction: if (cell.modelData.active) root.choose(cell.modelData.cell)
+            Accessible.onToggleAction: if (cell.modelData.active) root.choose(cell.modelData.cell)
+            FocusRing {
+                anchors.margins: -1
+                forced: root.activeFocus && root.currentIndex === cell.modelData.cell
+            }
             Image {
                 asynchronous: true
                 anchors.fill: parent
@@ -61,10 +95,7 @@ Item {
                     else
                         Scene.hideTip(cell)
                 }
-                onClicked: {
-                    root.currentIndex = cell.modelData.cell
-                    root.wheelClicked(cell.modelData.cell)
-                }
+                onClicked: root.choose(cell.modelData.cell)
             }
         }
     }

@@ -58,6 +58,8 @@ Item {
         color: "#E8080C10"
         border.width: 1
         border.color: Scene.globalSetting_color
+        Accessible.role: Accessible.ToolTip
+        Accessible.name: tipText.text
         Text {
             id: tipText
             objectName: "tipText"

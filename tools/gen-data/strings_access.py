@@ -1,0 +1,30 @@
+"""Strings of keyboard use and the accessibility tree: names of controls that show no text
+of their own, the spoken names of on-screen keys and short hints; indexes 240 .. 399."""
+
+STRINGS = {
+    240: ("%1, assigned to %2", "%1，分配为 %2", "%1，指派為 %2"),
+    241: ("none", "无", "無"),
+    242: ("macro in slot %1", "宏槽位 %1", "巨集槽位 %1"),
+    243: ("ASSIGN AS", "分配为", "指派為"),
+    244: ("KEY TO ADD", "要添加的按键", "要新增的按鍵"),
+    245: ("RED", "红", "紅"),
+    246: ("GREEN", "绿", "綠"),
+    247: ("BLUE", "蓝", "藍"),
+    248: ("COLOR BAR", "色条", "色條"),
+    249: ("COLOR %1", "颜色 %1", "顏色 %1"),
+    250: ("Menu key: LOAD, SAVE, RESET", "菜单键：载入、保存、重置", "選單鍵：載入、儲存、重設"),
+    251: ("Menu key: LOAD, SAVE, RENAME", "菜单键：载入、保存、重命名", "選單鍵：載入、儲存、重新命名"),
+    252: ("DELAY IN MS", "延迟（毫秒）", "延遲（毫秒）"),
+    253: ("Enter selects the key; Shift+Enter gives the selected key this key's code.",
+          "回车选中此键；Shift+回车把此键的键码赋给选中的键。",
+          "Enter 選取此鍵；Shift+Enter 把此鍵的鍵碼指派給選取的鍵。"),
+    254: ("Press to clear the key.", "按下以清除按键。", "按下以清除按鍵。"),
+    255: ("Press, then press the key to add.", "按下后再按要添加的键。", "按下後再按要新增的鍵。"),
+    256: ("Escape cancels the recording.", "Esc 取消录制。", "Esc 取消錄製。"),
+    257: ("LIGHTING", "灯效类型", "燈效類型"),
+    258: ("EFFECT", "灯效", "燈效"),
+    259: ("PROFILE OF %1", "%1 的配置", "%1 的設定檔"),
+    260: ("PROFILE OF THE NEW RULE", "新规则的配置", "新規則的設定檔"),
+    261: ("Space paints the key in the palette colour.", "空格键用调色板颜色绘制此键。", "空白鍵用調色盤顏色繪製此鍵。"),
+    262: ("%1, painted %2", "%1，颜色 %2", "%1，顏色 %2"),
+}
