@@ -167,15 +167,15 @@ bool replaceFile(const QString &given, const ContentWriter &write, QString *erro
         return fail(error, QStringLiteral("%1: the new content could not be written completely (is the disk full?)")
                                .arg(path));
     QFile::setPermissions(temporary.path(), existed ? oldPermissions : newFilePermissions());
+    // Before the rename, so no reader ever meets the new content under the old stamp.
+    if (existed)
+        markReplaced(temporary.path(), oldSize, oldTime);
     // rename(2) replaces the target in one step; QFile::rename refuses an existing target.
     if (std::rename(QFile::encodeName(temporary.path()).constData(), QFile::encodeName(path).constData()) != 0)
         return fail(error, QStringLiteral("%1: %2").arg(path, systemError(errno)));
     temporary.release();
     syncFolder(folder);
 
-    // QSettings objects on path must see the new content.
-    if (existed)
-        markReplaced(path, oldSize, oldTime);
     noteOwnWrite(path);
     return true;
 }
@@ -237,12 +237,12 @@ bool atomicCopy(const QString &source, const QString &target, QString *error)
     }, error);
 }
 
-bool markReplaced(const QString &path, qint64 oldSize, const QDateTime &oldTime)
+bool markReplaced(const QString &replacement, qint64 oldSize, const QDateTime &oldTime)
 {
-    const QFileInfo after(path);
+    const QFileInfo after(replacement);
     if (after.size() != oldSize || after.lastModified() != oldTime)
         return true;
-    QFile touched(path);
+    QFile touched(replacement);
     return touched.open(QIODevice::Append)
         && touched.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
 }

@@ -43,7 +43,9 @@ int removeStaleTemporaries(const QString &folder);
 bool atomicCopy(const QString &source, const QString &target, QString *error = nullptr);
 
 // QSettings keeps the files it has read and reads one again only when its size or
-// modification time (in milliseconds) changed. Call after replacing path, with the size and
-// time it had before: a replacement that looks the same gets a time one millisecond later,
-// so it is not taken for the old content. False when that time could not be set.
-bool markReplaced(const QString &path, qint64 oldSize, const QDateTime &oldTime);
+// modification time (in milliseconds) changed, and the file system's clock ticks in
+// milliseconds. Call on the replacement of a file, before it takes the file's place, with
+// the size and time the file has: a replacement that looks the same gets a time one
+// millisecond later, so no program takes it for the old content. False when that time
+// could not be set.
+bool markReplaced(const QString &replacement, qint64 oldSize, const QDateTime &oldTime);

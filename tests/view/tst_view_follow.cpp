@@ -1,6 +1,7 @@
 // The window follows the other programs on the keyboard and the data folder: a profile
 // another program made current, and data files another program changed; its own writes
 // are no news to it.
+#include "store/atomic_file.h"
 #include "view/data_follower.h"
 #include "view/myqquickview.h"
 #include "view_test_support.h"
@@ -75,9 +76,13 @@ void TestViewFollow::changedProfileIsReadAgain()
     view->ui_08H_SetLEDType(1, 1, 1, 1, 1, 1, 1);
     QCOMPARE(view->ui_88H_GetLEDType().value(0).toInt(), 1);
     QSignalSpy outside(follower.get(), &DataFollower::changedOutside);
-    // Another program replaces the file, as every program here writes.
+    // Another program replaces the file, as every program here writes: a new file renamed
+    // over the old one, with the same size here, and a time apart from the old one's even
+    // within one tick of the file system's clock.
+    const QFileInfo before(inst->profilePath(1));
     const QString other = inst->path("modules/setting/.other");
     QVERIFY(Installation::write(other, "[color]\nledType=9, 9, 9, 9, 9, 9, 9\n"));
+    QVERIFY(markReplaced(other, before.size(), before.lastModified()));
     QVERIFY(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(inst->profilePath(1)).constData()) == 0);
     QTRY_COMPARE(outside.count(), 1);
     QCOMPARE(outside.at(0).at(0).toString(), inst->profilePath(1));
