@@ -1,15 +1,13 @@
 #include "cli/autoswitch.h"
 
 #include "device/hid_thread.h"
+#include "device/hotplug_monitor.h"
 #include "focus/focus.h"
 #include "ipc/keyboard_notice.h"
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
+#include "focus/stop_signals.h"
 
-#include <csignal>
-#include <sys/signalfd.h>
-#include <unistd.h>
+#include <QCoreApplication>
 
 namespace cli {
 
@@ -20,13 +18,24 @@ namespace {
 // profile already current sends nothing at all.
 class KeyboardTarget final : public focus::ProfileTarget {
 public:
-    KeyboardTarget(Hid_Thread &link, int profiles, std::function<void()> rediscover)
+    KeyboardTarget(Hid_Thread &link, int profiles, std::function<void()> rediscover, HotplugMonitor *monitor)
         : link_(link), profiles_(profiles), rediscover_(std::move(rediscover))
     {
-        if (const auto notice = ipc::readProfileNotice())
+        // The keyboard's own answer at start (a notice may be left from an earlier session);
+        // afterwards the notices of the programs that change it.
+        uchar profile = 0;
+        if (present() && link_.readCurrentProfile(profile))
+            known_ = profile + 1;
+        else if (const auto notice = ipc::readProfileNotice())
             known_ = notice->profile + 1;
         QObject::connect(&notices_, &ipc::NoticeWatcher::profileChanged, &notices_,
-                         [this](int profile) { known_ = profile + 1; });
+                         [this](int p) { known_ = p + 1; });
+        // A keyboard plugged in (again) may be on any profile: asked anew at the next switch.
+        if (monitor)
+            QObject::connect(monitor, &HotplugMonitor::devicesChanged, &notices_, [this] {
+                known_.reset();
+                rediscover_();
+            });
     }
 
     std::optional<int> currentProfile() override
@@ -78,24 +87,16 @@ private:
 
 } // namespace
 
-int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &rediscover, QTextStream &out,
-                  QTextStream &err)
+int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &rediscover, HotplugMonitor *monitor,
+                  QTextStream &out, QTextStream &err)
 {
-    // SIGTERM and SIGINT arrive through a descriptor, so the loop ends and every source
-    // cleans up (the KWin script is unloaded) rather than the process dying in place.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
-    const int sigfd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
-    QSocketNotifier stop(sigfd, QSocketNotifier::Read);
-    QObject::connect(&stop, &QSocketNotifier::activated, qApp, [] { QCoreApplication::exit(0); });
+    // The stop signals were blocked at the start of main (focus::blockStopSignals).
+    focus::StopOnSignal stop;
 
     QString why;
     const focus::SourceKind kind = focus::chooseSource(focus::readSession(), &why);
     std::unique_ptr<focus::FocusSource> source = focus::makeFocusSource(kind);
-    KeyboardTarget target(link, profiles, rediscover);
+    KeyboardTarget target(link, profiles, rediscover, monitor);
     focus::AutoSwitcher switcher(source.get(), &target, focus::rulesPath(), &out);
     if (source)
         QObject::connect(source.get(), &focus::FocusSource::notice, qApp,
@@ -107,9 +108,7 @@ int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &r
     out << "r5ctl autoswitch: " << focus::sourceName(kind) << (why.isEmpty() ? QString() : QStringLiteral(": ") + why)
         << "; rules in " << focus::rulesPath() << Qt::endl;
     switcher.start(why);
-    const int code = QCoreApplication::exec();
-    ::close(sigfd);
-    return code;
+    return QCoreApplication::exec();
 }
 
 } // namespace cli

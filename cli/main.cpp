@@ -3,8 +3,10 @@
 #include "cli/cli_args.h"
 #include "cli/autoswitch.h"
 #include "cli/cli_run.h"
+#include "focus/stop_signals.h"
 #include "device/device_table.h"
 #include "device/hid_thread.h"
+#include "device/hotplug_monitor.h"
 #include "sim/shared_backend.h"
 #include "sim/sim_backend.h"
 #include "store/ap_config.h"
@@ -20,9 +22,15 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
+    // The switcher ends on SIGTERM by its own event loop; the signals must be blocked before
+    // any thread exists, or the device link's threads would take them and die with them.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "autoswitch") == 0)
+            focus::blockStopSignals();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
@@ -77,7 +85,14 @@ int main(int argc, char *argv[])
         link.buildDeviceList(readDeviceTable(paths::deviceTable(), productNames));
     };
     discover();
-    if (request.error == cli::kOk && request.command == cli::Command::AutoSwitch)
-        return cli::runAutoSwitch(link, limits.profiles, discover, out, err);
+    if (request.error == cli::kOk && request.command == cli::Command::AutoSwitch) {
+        // Device changes: the kernel's (udev), or the shared simulated keyboard's.
+        std::unique_ptr<HotplugMonitor> monitor;
+        if (request.simulateShared)
+            monitor = std::make_unique<SharedSimMonitor>(SharedSimBackend::defaultFolder());
+        else if (!request.simulate)
+            monitor = makeUdevHotplugMonitor();
+        return cli::runAutoSwitch(link, limits.profiles, discover, monitor.get(), out, err);
+    }
     return cli::run(request, link, limits, paths::keyCodeDef(), out, err);
 }

@@ -28,10 +28,7 @@ WindowInfo windowFrom(const QJsonObject &o)
     info.wmClass = o.value(QLatin1String("wmClass")).toString();
     info.title = o.value(QLatin1String("title")).toString();
     info.pid = static_cast<qint64>(o.value(QLatin1String("pid")).toDouble());
-    if (info.pid > 0)
-        info.exe = executableName(info.pid);
-    if (info.exe.isEmpty() && info.instance.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-        info.exe = info.instance;
+    completeExecutable(info);
     return info;
 }
 

@@ -57,4 +57,12 @@ QString executableName(qint64 pid)
     return executableNameFrom(exePath, argv);
 }
 
+void completeExecutable(WindowInfo &info)
+{
+    if (info.exe.isEmpty() && info.pid > 0)
+        info.exe = executableName(info.pid);
+    if (info.exe.isEmpty() && info.instance.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        info.exe = info.instance;
+}
+
 } // namespace focus

@@ -154,11 +154,8 @@ WindowInfo X11Source::describe(quint32 window) const
         quint32 value = 0;
         std::memcpy(&value, pid.constData(), 4);
         info.pid = value;
-        info.exe = executableName(value);
     }
-    // A Wine window's class is its program's name: game.exe.
-    if (info.exe.isEmpty() && info.instance.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-        info.exe = info.instance;
+    completeExecutable(info);
     return info;
 }
 

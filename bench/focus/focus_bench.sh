@@ -6,6 +6,9 @@
 #
 #   focus_bench.sh SWITCHER [ARGS...]
 #
+# For the whole switcher on a keyboard (the 21H request goes out before its log line):
+#   focus_bench.sh build/app/r5ctl --simulate-shared autoswitch
+#
 # SWITCHER is the process under test, started with ARGS in each desktop's environment and
 # XDG_CONFIG_HOME pointing at a private folder that holds r5config/autoswitch.conf. A switch
 # is a line on its standard output or error, either "switch N NANOSECONDS" (the driver's own
@@ -44,7 +47,10 @@ printf '%s = 4\n%s = 3\n' "$FOCUS_NAME_ONE" "$FOCUS_NAME_TWO" >"$XDG_CONFIG_HOME
 focus_window self
 out=$FOCUS_TMP/switcher.out
 stamp() { while IFS= read -r line; do printf '%s %s\n' "${EPOCHREALTIME/./}" "$line"; done; }
-"$@" --profile 1 </dev/null > >(stamp >"$out") 2>&1 &
+# The driver starts on a known profile; r5ctl autoswitch reads the keyboard's.
+start_args=()
+[[ $(basename "$1") == focus_driver ]] && start_args=(--profile 1)
+"$@" "${start_args[@]}" </dev/null > >(stamp >"$out") 2>&1 &
 pid=$!
 FOCUS_PIDS+=("$pid")
 

@@ -10,6 +10,7 @@
 //   open app=.. ...    (for each open window, after "list" on stdin)
 // and the switcher's own log lines. Ends cleanly on SIGTERM or SIGINT.
 #include "focus/focus.h"
+#include "focus/stop_signals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,7 +19,6 @@
 
 #include <csignal>
 #include <ctime>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 namespace {
@@ -54,14 +54,7 @@ public:
 
 int main(int argc, char **argv)
 {
-    // SIGTERM and SIGINT arrive through a descriptor, so the loop ends and every source
-    // cleans up (the KWin script is unloaded) instead of the process dying in place.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
-    const int sigfd = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    focus::blockStopSignals();
 
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
@@ -94,8 +87,7 @@ int main(int argc, char **argv)
         });
     QObject::connect(&switcher, &focus::AutoSwitcher::sourceStopped, &app, [] { QCoreApplication::exit(1); });
 
-    QSocketNotifier quit(sigfd, QSocketNotifier::Read);
-    QObject::connect(&quit, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+    focus::StopOnSignal stop;
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buffer[256];
