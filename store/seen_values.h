@@ -27,7 +27,8 @@ public:
     // way the result becomes the seen value.
     QVariant merge(QSettings &settings, const QString &file, const QString &key, const QVariant &mine);
 
-    // The form values are compared in: texts, as the file gives them back.
+    // The form values are compared in: a list of texts, as the file gives them back (a
+    // number written as 5 reads back as "5", a list [1, 2] as ["1", "2"]).
     static QStringList flat(const QVariant &value);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "store/atomic_file.h"
 #include "store/data_lock.h"
+#include "store/seen_values.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -26,26 +27,12 @@ QString incomplete()
     return QStringLiteral("the new content could not be written completely (is the disk full?)");
 }
 
-// Values as a list of texts, the form every value has once read back from the file: a
-// number written as 5 reads back as "5", a list [1, 2] as ["1", "2"].
-QStringList flat(const QVariant &value)
-{
-    if (!value.isValid())
-        return {};
-    if (value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList) {
-        QStringList out;
-        for (const QVariant &v : value.toList())
-            out.append(v.toString());
-        return out;
-    }
-    return {value.toString()};
-}
-
+// Every value as a list of texts, the form it has once read back from the file.
 QMap<QString, QStringList> contentOf(const QSettings &settings)
 {
     QMap<QString, QStringList> content;
     for (const QString &key : settings.allKeys())
-        content.insert(key, flat(settings.value(key)));
+        content.insert(key, SeenValues::flat(settings.value(key)));
     return content;
 }
 
