@@ -19,6 +19,8 @@ PACKAGES=(
   # Automatic switching: the Wayland client library and scanner, and the compositors and
   # clients its tests run (openbox and xterm, sway and foot, kwin_wayland).
   libwayland-dev openbox xterm wmctrl sway foot kwin-wayland
+  # The accessibility test: a D-Bus session, the AT-SPI bus and the Python client.
+  dbus-daemon at-spi2-core python3-pyatspi
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -110,8 +110,13 @@ void Ui_Controler::loadScene(Hid_Thread *hid)
 
 void Ui_Controler::applyWindowTitle(QWidget *widget_)
 {
-    if (widget_)
-        widget_->setWindowTitle(readWindowTitle(paths::apConfig()));
+    if (!widget_)
+        return;
+    widget_->setWindowTitle(readWindowTitle(paths::apConfig()));
+    // The scene's host is what holds the keyboard focus around the scene's controls: named
+    // like the window, a screen reader says where the focus is.
+    if (view)
+        view->setAccessibleName(widget_->windowTitle());
 }
 
 void Ui_Controler::onMinimize()

@@ -30,25 +30,37 @@ Item {
     // The host saw a key press (true) or a mouse press (false) in the window.
     function setKeyboardUsed(used) { Scene.keyboardUsed = Boolean(used) }
     // Ctrl+1 .. Ctrl+5 open the functions, Ctrl+S is ALL SAVE, F1 opens the help, Escape
-    // closes the settings panel. Nothing while a prompt is open or the scene is locked.
+    // closes the settings panel. Only F1 while a prompt is open or the scene is locked.
     function handleKey(event) {
+        const mods = event.modifiers & ~Qt.KeypadModifier
+        // Help changes nothing: it opens whatever the scene is doing.
+        if (mods === Qt.NoModifier && event.key === Qt.Key_F1) {
+            mainIten.openHelp()
+            return true
+        }
         if (Scene.promptOpen || mainIten.busy)
             return false
-        const mods = event.modifiers & ~Qt.KeypadModifier
         if (mods === Qt.ControlModifier && event.key >= Qt.Key_1 && event.key <= Qt.Key_5) {
             if (!menuUp.isGlobalSettingSelect)
                 mainR5.openPageByKey(event.key - Qt.Key_1)
         } else if (mods === Qt.ControlModifier && event.key === Qt.Key_S) {
             if (menuDown.enabled)
                 menuDown.applyAll()
-        } else if (mods === Qt.NoModifier && event.key === Qt.Key_F1) {
-            mainIten.openHelp()
         } else if (mods === Qt.NoModifier && event.key === Qt.Key_Escape && menuUp.isGlobalSettingSelect) {
             menuUp.isGlobalSettingSelect = false
         } else {
             return false
         }
         return true
+    }
+    // Whether the focused control is item or inside it (a Flickable is no focus scope, so
+    // its own activeFocus says nothing of its children).
+    function holdsFocus(item) {
+        for (let p = mainIten.Window.activeFocusItem; p !== null; p = p.parent) {
+            if (p === item)
+                return true
+        }
+        return false
     }
     readonly property string helpUrl: "file:modules/help/index.html"
     function openHelp() {
@@ -323,14 +335,14 @@ Item {
         onSettingsHovered: mainIten.prepareSettings()
         onIsGlobalSettingSelectChanged: {
             if (menuUp.isGlobalSettingSelect) {
-                const byKey = menuUp.settingsButton.activeFocus
                 settingsPanel.show()
-                // Opened from the keyboard: the focus goes into the panel.
-                if (byKey && settingsLoader.page)
+                // The rest of the scene is locked now: the focus goes into the panel (Escape
+                // closes it from there). Pointer users see no ring.
+                if (settingsLoader.page)
                     settingsLoader.page.focusFirst()
             } else {
                 // Closed with the focus inside: it goes back to the settings button.
-                if (settingsPanel.activeFocus)
+                if (mainIten.holdsFocus(settingsPanel))
                     menuUp.settingsButton.forceActiveFocus()
                 settingsPanel.close()
             }
@@ -345,7 +357,7 @@ Item {
         x: (mainIten.width - width) / 2
         y: 270
         opacity: 0
-        source: (logoMouse.containsMouse || logo.activeFocus) ? Scene.source_web_1 : Scene.source_web_0
+        source: (logoMouse.containsMouse || (logo.activeFocus && Scene.keyboardUsed)) ? Scene.source_web_1 : Scene.source_web_0
         activeFocusOnTab: logo.visible && logo.opacity > 0
         Accessible.role: Accessible.Link
         Accessible.name: Scene.text(169, "HELP")

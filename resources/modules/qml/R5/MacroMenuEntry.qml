@@ -12,7 +12,7 @@ Rectangle {
     signal dismissed()
     width: 45
     height: 20
-    color: (entryMouse.containsMouse || root.activeFocus) ? "#C0303840" : "#A0000000"
+    color: (entryMouse.containsMouse || (root.activeFocus && Scene.keyboardUsed)) ? "#C0303840" : "#A0000000"
     Accessible.role: Accessible.MenuItem
     Accessible.name: root.label
     Accessible.focusable: true
@@ -34,7 +34,7 @@ Rectangle {
         font.bold: true
         font.family: Scene.globalSetting_fontFamily
         font.pixelSize: Scene.fontSize(9)
-        color: (entryMouse.containsMouse || root.activeFocus) ? Scene.globalSetting_color
+        color: (entryMouse.containsMouse || (root.activeFocus && Scene.keyboardUsed)) ? Scene.globalSetting_color
                                                                : Scene.globalSetting_color_enable
     }
     MouseArea {

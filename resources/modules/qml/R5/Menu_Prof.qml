@@ -267,7 +267,7 @@ Item {
                     font.bold: true
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 7
-                    color: (entryMouse.containsMouse || entry.activeFocus) ? Scene.globalSetting_color
+                    color: (entryMouse.containsMouse || (entry.activeFocus && Scene.keyboardUsed)) ? Scene.globalSetting_color
                                                                            : Scene.globalSetting_color_enable
                 }
                 MouseArea {

@@ -652,6 +652,31 @@ Item {
         height: 90
         z: mouseMenu.isSelect ? 10 : 0
 
+        // The mouse buttons first: they are the top row (an open list is raised above the rest).
+        DropdownList {
+            id: mouseMenu
+            objectName: "mouseMenu"
+            x: 0
+            y: 0
+            z: isSelect ? 2 : 1
+            width: 151
+            mdItems: mouseModel
+            name: page_Macro.label(47, "MOUSE")
+            Component.onCompleted: mouseMenu.setCurIndex(0)
+        }
+        Button_2state {
+            id: addMouseButton
+            objectName: "addMouseButton"
+            x: 155
+            y: 0
+            width: 23
+            height: 23
+            source0: Scene.source_add_0
+            source1: Scene.source_add_1
+            tip: Scene.text(174, "ADD MOUSE BUTTON")
+            enabled: page_Macro.hasMacro
+            onClicked: page_Macro.addMouseButton()
+        }
         KeyInput_2 {
             id: keyCapture
             objectName: "keyCapture"
@@ -743,30 +768,6 @@ Item {
             onClicked: page_Macro.addDelay()
         }
 
-        DropdownList {
-            id: mouseMenu
-            objectName: "mouseMenu"
-            x: 0
-            y: 0
-            z: isSelect ? 2 : 1
-            width: 151
-            mdItems: mouseModel
-            name: page_Macro.label(47, "MOUSE")
-            Component.onCompleted: mouseMenu.setCurIndex(0)
-        }
-        Button_2state {
-            id: addMouseButton
-            objectName: "addMouseButton"
-            x: 155
-            y: 0
-            width: 23
-            height: 23
-            source0: Scene.source_add_0
-            source1: Scene.source_add_1
-            tip: Scene.text(174, "ADD MOUSE BUTTON")
-            enabled: page_Macro.hasMacro
-            onClicked: page_Macro.addMouseButton()
-        }
     }
 
     // Right-click menu of the macro list; a click anywhere else closes it.

@@ -63,7 +63,7 @@ Item {
         font.family: Scene.globalSetting_fontFamily
         font.pixelSize: Scene.globalSetting_size
         font.bold: true
-        color: (resetLabelMouse.containsMouse || resetButton.mouse.containsMouse || resetButton.activeFocus)
+        color: (resetLabelMouse.containsMouse || resetButton.mouse.containsMouse || (resetButton.activeFocus && Scene.keyboardUsed))
                ? Scene.globalSetting_color
                : Scene.globalSetting_color_enable
         MouseArea {
@@ -99,7 +99,7 @@ Item {
         font.family: Scene.globalSetting_fontFamily
         font.pixelSize: Scene.globalSetting_size
         font.bold: true
-        color: (applyLabelMouse.containsMouse || applyButton.mouse.containsMouse || applyButton.activeFocus)
+        color: (applyLabelMouse.containsMouse || applyButton.mouse.containsMouse || (applyButton.activeFocus && Scene.keyboardUsed))
                ? Scene.globalSetting_color
                : Scene.globalSetting_color_enable
         MouseArea {

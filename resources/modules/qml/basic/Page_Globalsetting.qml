@@ -205,7 +205,7 @@ Item {
         x: 139
         y: 146
         text: "【 " + (root.settings.isCustomBackground ? root.str(31) : root.str(32)) + " 】"
-        color: (toggleMouse.containsMouse || backgroundToggle.activeFocus) ? Scene.globalSetting_color
+        color: (toggleMouse.containsMouse || (backgroundToggle.activeFocus && Scene.keyboardUsed)) ? Scene.globalSetting_color
                                                                           : Scene.globalSetting_color_enable
         activeFocusOnTab: true
         Accessible.role: Accessible.Button

@@ -118,7 +118,7 @@ Item {
         anchors.verticalCenter: bar.verticalCenter
         elide: Text.ElideRight
         text: root.currentText()
-        color: (barMouse.containsMouse || root.activeFocus) ? Scene.globalSetting_color
+        color: (barMouse.containsMouse || (root.activeFocus && Scene.keyboardUsed)) ? Scene.globalSetting_color
                                                              : Scene.globalSetting_color_enable
         font.family: Scene.globalSetting_fontFamily
         font.pixelSize: Scene.globalSetting_size

@@ -36,8 +36,8 @@ Rectangle {
     Accessible.description: root.description
     Accessible.focusable: root.tabStop
     onActiveFocusChanged: {
-        if (root.activeFocus && root.keyIndex < 0 && root.mdItems.count > 0)
-            root.keyIndex = Math.max(0, listView.currentIndex)
+        if (root.activeFocus && listView.currentIndex >= 0)
+            root.keyIndex = listView.currentIndex
     }
     Keys.onPressed: (event) => { event.accepted = root.handleKey(event) }
 
@@ -69,7 +69,7 @@ Rectangle {
         if (event.key === Qt.Key_Up)
             root.moveKey(at < 0 ? 0 : at - 1)
         else if (event.key === Qt.Key_Down)
-            root.moveKey(at + 1)
+            root.moveKey(at < 0 ? 0 : at + 1)
         else if (event.key === Qt.Key_Home)
             root.moveKey(0)
         else if (event.key === Qt.Key_End)
@@ -228,6 +228,7 @@ Rectangle {
                 font.bold: true
                 Accessible.role: Accessible.EditableText
                 Accessible.name: Scene.text(112, "RENAME")
+                Accessible.ignored: !row.editing
                 Keys.onReturnPressed: finish()
                 Keys.onEnterPressed: finish()
                 // The keyboard leaves the name with Tab (taking it) or Escape (dropping
@@ -257,6 +258,8 @@ Rectangle {
             Component.onCompleted: if (editing) editor.begin()
         }
     }
+
+    FocusRing { anchors.margins: -2; target: root.tabStop ? root : null }
 
     // Scroll bar, shown only when the rows do not fit; drag it to scroll.
     Rectangle {

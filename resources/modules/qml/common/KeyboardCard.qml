@@ -15,6 +15,7 @@ Rectangle {
 
     // Read out as one text: the state, then what the keyboard told or what to do.
     Accessible.role: Accessible.StaticText
+    Accessible.focusable: false
     Accessible.name: (root.status.model || "R5") + ", " + Scene.keyboardStateText()
     Accessible.description: root.connected ? root.rows.map(r => r[0] + " " + r[1]).join(", ")
                                            : hintText.text

@@ -18,6 +18,7 @@ Text {
     }
     Accessible.role: Accessible.StaticText
     Accessible.name: root.text
+    Accessible.focusable: false
     elide: Text.ElideRight
     color: Scene.keyboardConnected ? Scene.globalSetting_color : "#FFFF7070"
     font.family: Scene.globalSetting_fontFamily

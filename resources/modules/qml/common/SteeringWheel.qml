@@ -80,7 +80,7 @@ Item {
                 text: cell.modelData.label
                 color: root.textColor
                 font.family: Scene.globalSetting_fontFamily
-                font.pixelSize: root.textSize
+                font.pixelSize: Scene.fontSize(root.textSize)
                 font.bold: true
             }
             MouseArea {
