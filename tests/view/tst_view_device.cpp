@@ -6,65 +6,17 @@
 #include "sim/sim_keyboard.h"
 #include "store/paths.h"
 #include "view/myqquickview.h"
+#include "faulty_command_backend.h"
 #include "view_test_support.h"
 
 #include <QSettings>
 #include <QtTest>
 
-#include <atomic>
 #include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
-
-// The keyboard behind it stops answering the listed read commands (the feature reply
-// fails), while everything else goes through.
-class UnansweringBackend final : public HidBackend {
-public:
-    UnansweringBackend(std::unique_ptr<HidBackend> inner_, uint8_t unanswered_)
-        : inner(std::move(inner_)), unanswered(unanswered_) {}
-    std::vector<HidDeviceInfo> enumerate(uint16_t v, uint16_t p) override { return inner->enumerate(v, p); }
-    std::unique_ptr<HidDevice> openPath(const std::string &path) override
-    {
-        auto dev = inner->openPath(path);
-        if (!dev)
-            return nullptr;
-        return std::make_unique<Device>(std::move(dev), this);
-    }
-
-private:
-    class Device final : public HidDevice {
-    public:
-        Device(std::unique_ptr<HidDevice> d, UnansweringBackend *b) : dev(std::move(d)), backend(b) {}
-        int setNonblocking(int n) override { return dev->setNonblocking(n); }
-        int sendFeatureReport(const unsigned char *data, size_t length) override
-        {
-            if (length > 1)
-                backend->lastCode = data[1];
-            return dev->sendFeatureReport(data, length);
-        }
-        int getFeatureReport(unsigned char *data, size_t length) override
-        {
-            if (backend->lastCode == backend->unanswered)
-                return -1;
-            return dev->getFeatureReport(data, length);
-        }
-        int write(const unsigned char *data, size_t length) override { return dev->write(data, length); }
-        int readTimeout(unsigned char *data, size_t length, int ms) override
-        {
-            return dev->readTimeout(data, length, ms);
-        }
-
-    private:
-        std::unique_ptr<HidDevice> dev;
-        UnansweringBackend *backend;
-    };
-
-    std::unique_ptr<HidBackend> inner;
-    uint8_t unanswered;
-    std::atomic<uint8_t> lastCode{0};
-};
 
 // The value text of group/key as it stands in the file on disk.
 QString fileValue(const QString &file, const QString &group, const QString &key)
@@ -514,7 +466,7 @@ private slots:
     void keyboardModeNotSentWithoutAnswer()
     {
         auto keyboard = std::make_shared<SimKeyboard>();
-        makeView(3, 0, std::make_unique<UnansweringBackend>(std::make_unique<SimHidBackend>(keyboard), 0x82));
+        makeView(3, 0, std::make_unique<FaultyCommandBackend>(std::make_unique<SimHidBackend>(keyboard), FaultyCommandBackend::Fault::Unanswered, 0x82));
         kb = keyboard;
         kb->setKeyboardOptions({0, 5, 7});
         view->ui_02H_SetKeyboardMode(1);

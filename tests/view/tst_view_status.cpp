@@ -7,64 +7,14 @@
 #include "sim/sim_keyboard.h"
 #include "store/paths.h"
 #include "view/myqquickview.h"
+#include "faulty_command_backend.h"
 #include "view_test_support.h"
 
 #include <QtTest>
 
-#include <atomic>
 #include <cerrno>
 
 namespace {
-
-// A keyboard that acknowledges the data phase of one command but keeps none of it (the
-// output reports are answered as written and never reach it): what a read-back finds.
-class ForgetfulBackend final : public HidBackend {
-public:
-    ForgetfulBackend(std::unique_ptr<HidBackend> inner_, uint8_t forgotten_)
-        : inner(std::move(inner_)), forgotten(forgotten_) {}
-    std::vector<HidDeviceInfo> enumerate(uint16_t v, uint16_t p) override { return inner->enumerate(v, p); }
-    std::unique_ptr<HidDevice> openPath(const std::string &path) override
-    {
-        auto dev = inner->openPath(path);
-        if (!dev)
-            return nullptr;
-        return std::make_unique<Device>(std::move(dev), this);
-    }
-
-private:
-    class Device final : public HidDevice {
-    public:
-        Device(std::unique_ptr<HidDevice> d, ForgetfulBackend *b) : dev(std::move(d)), backend(b) {}
-        int setNonblocking(int n) override { return dev->setNonblocking(n); }
-        int sendFeatureReport(const unsigned char *data, size_t length) override
-        {
-            if (length > 1)
-                backend->lastCode = data[1];
-            if (length > 1 && data[1] == backend->forgotten)
-                return int(length); // taken, and dropped with its data
-            return dev->sendFeatureReport(data, length);
-        }
-        int getFeatureReport(unsigned char *data, size_t length) override { return dev->getFeatureReport(data, length); }
-        int write(const unsigned char *data, size_t length) override
-        {
-            if (backend->lastCode == backend->forgotten)
-                return int(length);
-            return dev->write(data, length);
-        }
-        int readTimeout(unsigned char *data, size_t length, int ms) override
-        {
-            return dev->readTimeout(data, length, ms);
-        }
-
-    private:
-        std::unique_ptr<HidDevice> dev;
-        ForgetfulBackend *backend;
-    };
-
-    std::unique_ptr<HidBackend> inner;
-    uint8_t forgotten;
-    std::atomic<uint8_t> lastCode{0};
-};
 
 QVariantList filled(int count, int value)
 {
@@ -94,7 +44,7 @@ private:
         kb = std::make_shared<SimKeyboard>();
         std::unique_ptr<HidBackend> backend = std::make_unique<SimHidBackend>(kb);
         if (forgotten)
-            backend = std::make_unique<ForgetfulBackend>(std::move(backend), forgotten);
+            backend = std::make_unique<FaultyCommandBackend>(std::move(backend), FaultyCommandBackend::Fault::Forgotten, forgotten);
         hid = std::make_unique<Hid_Thread>(std::move(backend));
         hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
         view = std::make_unique<myQQuickView>();
