@@ -20,11 +20,13 @@ bool KeyboardUseWatcher::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
+        finishIntro();
         tell(true);
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
+        finishIntro();
         tell(false);
         break;
     default:
@@ -42,4 +44,13 @@ void KeyboardUseWatcher::tell(bool keyboard)
         return;
     keyboard_ = keyboard;
     QMetaObject::invokeMethod(root, "setKeyboardUsed", Qt::DirectConnection, Q_ARG(QVariant, QVariant(keyboard)));
+}
+
+void KeyboardUseWatcher::finishIntro()
+{
+    QQuickItem *root = view_->rootObject();
+    if (!root || !root->property("introRunning").toBool())
+        return;
+    // Now, before the scene sees the press: it then finds every control in its place.
+    QMetaObject::invokeMethod(root, "finishIntro", Qt::DirectConnection);
 }

@@ -106,7 +106,10 @@ void TestSharedKeyboard::lockedLinksNeverInterleave()
     auto loose = std::make_shared<SimKeyboard>();
     auto w2 = linkTo(std::make_unique<SimHidBackend>(loose));
     auto r2 = linkTo(std::make_unique<SimHidBackend>(loose));
-    hammer(*w2, *r2, 30);
+    // How soon two threads interleave is up to the scheduler (on one CPU, rarely): a few
+    // more rounds until they do.
+    for (int tries = 0; tries < 20 && loose->interruptedDataPhases() == 0; ++tries)
+        hammer(*w2, *r2, 30);
     QVERIFY2(loose->interruptedDataPhases() > 0, "unlocked links should have interleaved");
 }
 

@@ -164,6 +164,36 @@ private slots:
         QCOMPARE(window.windowTitle(), QString());
     }
 
+    // With the start-up animation on, a click during it ends the animation at once and
+    // lands on the control where it will stand (here the settings button of the top bar,
+    // which is still sliding in from above the window).
+    void clickDuringTheIntroReachesItsControl()
+    {
+        Installation::write(inst->path("modules/setting/apConfig.bin"),
+                            "[common]\nname=R5 Config\ntotal=5\n0=1\n1=0\n2=1\n3=0\n4=0\n");
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        QQuickItem *root = controler.view->rootObject();
+        QVERIFY(root);
+        QCOMPARE(root->property("animation_speed").toInt(), 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        controler.view->runUI();
+        QTRY_VERIFY(root->property("introRunning").toBool());
+        auto *menuUp = root->findChild<QQuickItem *>(QStringLiteral("menuUp"));
+        auto *button = root->findChild<QQuickItem *>(QStringLiteral("settingButton"));
+        QVERIFY(menuUp && button);
+        QVERIFY(menuUp->y() < 0);
+        // Where the button stands once the bar is in (its y is 0 then).
+        const QPointF inBar = button->mapToItem(menuUp, QPointF(button->width() / 2, button->height() / 2));
+        const QPoint target = QPointF(menuUp->x() + inBar.x(), inBar.y()).toPoint();
+        QTest::mouseClick(controler.view, Qt::LeftButton, {}, target);
+        QVERIFY(!root->property("introRunning").toBool());
+        QCOMPARE(menuUp->y(), 0.0);
+        QTRY_VERIFY(menuUp->property("isGlobalSettingSelect").toBool());
+    }
+
     void sceneHasEveryRootFunction_data()
     {
         QTest::addColumn<QString>("name");
