@@ -84,7 +84,10 @@ private:
 void TestSharedKeyboard::initTestCase()
 {
     qputenv("XDG_RUNTIME_DIR", dir.path().toLocal8Bit());
-    server.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Not the test's own output: a server left behind by a test that died would hold it
+    // open and keep the test runner waiting for its end.
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.setStandardErrorFile(QProcess::nullDevice());
     server.start(QStringLiteral(R5SIM_PATH), {QStringLiteral("--folder"), folder()});
     QVERIFY(server.waitForStarted());
     QTRY_VERIFY(control("stats"));
