@@ -47,7 +47,8 @@ start_app() {
   cp "$BIN" "$WORK/app/r5config"
   cp -r "$(dirname "$BIN")/modules" "$WORK/app/modules"
   local conf="$WORK/app/modules/setting/apConfig.bin"
-  sed -i -e "s/^1=.*/1=$skin/" -e "s/^4=.*/4=$lang/" "$conf"
+  # TEXT_SIZE=1: the settings' LARGER text.
+  sed -i -e "s/^1=.*/1=$skin/" -e "s/^4=.*/4=$lang/" -e "s/^7=.*/7=${TEXT_SIZE:-0}/" "$conf"
   env XDG_RUNTIME_DIR="$WORK" QT_QUICK_BACKEND=software "$@" "$WORK/app/r5config" --simulate \
     >"$OUT/debug-skin$skin-lang$lang.log" 2>&1 &
   APP_PID=$!
@@ -100,6 +101,15 @@ for i in 0 1 2 3; do
   click $(page "$i")
   shot "0$((3 + i))-page-${names[$i]}"
 done
+click $(page 4)
+shot 34-page-auto
+# Keyboard use: Tab from the KEY page's function button to the first key, the focus ring
+# in the skin's accent.
+xdotool key --delay 150 ctrl+1 Tab Tab Tab Tab Tab; sleep 0.5
+shot 35-focus-ring-key
+xdotool key --delay 150 Tab; sleep 0.5
+shot 36-focus-ring-gaming-mode
+click $(page 0)
 # Key page with a remapped key: gaming mode on, A made MEDIA > MUTE and applied.
 click $(page 0)
 for at in "198 408" "245 313" "386 122" "386 166" "386 150" "386 252" "664 123"; do
@@ -217,9 +227,23 @@ truth_shots "-chinese"
 start_app 2 0
 truth_shots "-skin2-chinese" no
 
+# LARGER text on every page.
+TEXT_SIZE=1 start_app 1 2
+shot 37-larger-start
+for i in 0 1 2 3 4; do
+  # shellcheck disable=SC2046
+  click $(page "$i")
+  shot "3$((8 + i))-larger-page-$i"
+done
+TEXT_SIZE=1 start_app 2 0
+click $(page 0)
+shot 43-larger-skin2-chinese-page-key
+
 start_display 2200x1400
 start_app 1 2 QT_SCALE_FACTOR=2
 shot 13-scale200-start
+xdotool key --delay 150 ctrl+1 Tab Tab Tab Tab Tab; sleep 0.5
+shot 44-scale200-focus-ring-key
 xdotool mousemove $(( X + 365 * 2 )) $(( Y + 578 * 2 )) click 1; sleep 1.5
 shot 32-scale200-confirm-all-reset
 xdotool key Escape; sleep 1

@@ -74,8 +74,14 @@ wait_switches() { # until there are $1 switch lines; 10 s at most
 }
 
 sleep 1 # the switcher settles in
+# The keyboard may already be on either rule's profile (a shared keyboard keeps it from an
+# earlier run), and a switch to the current profile sends nothing: two, then one, gives at
+# least the second switch; the figures count from there.
+focus_window two
+sleep 0.5
+base=$(switch_count)
 focus_window one
-wait_switches 1
+wait_switches $((base + 1))
 if grep -qE '^[0-9]+ switch [0-9]+ [0-9]+$' "$out"; then
   switch_re='^[0-9]+ switch [0-9]+ [0-9]+$'
 else
@@ -86,8 +92,8 @@ for ((n = 1; n <= switches; n++)); do
   if ((n % 2)); then focus_window two; else focus_window one; fi
   t0=$FOCUS_T0
   tool+=($((FOCUS_T1 - FOCUS_T0)))
-  wait_switches $((n + 1))
-  latencies+=($(($(switch_time $((n + 1))) - t0)))
+  wait_switches $((base + n + 1))
+  latencies+=($(($(switch_time $((base + n + 1))) - t0)))
 done
 sorted=$(printf '%s\n' "${latencies[@]}" | sort -n)
 median=$(printf '%s\n' "$sorted" | awk '{ a[NR] = $1 } END { if (NR % 2) print a[(NR + 1) / 2]; else print (a[NR / 2] + a[NR / 2 + 1]) / 2 }')

@@ -243,12 +243,12 @@ Item {
     function askUnapplied(edited, title, question, withCancel, then) {
         const buttons = withCancel ? [Scene.text(107, "APPLY"), Scene.text(129, "DISCARD"), Scene.text(78, "CANCEL")]
                                    : [Scene.text(107, "APPLY"), Scene.text(129, "DISCARD")]
-        const spec = { title: title, buttons: buttons, defaultButton: 0,
+        const request = { title: title, buttons: buttons, defaultButton: 0,
                        text: Scene.format(Scene.text(133, "The changes on %1 are not applied yet."),
                                           [mainItem_R5.pageNames(edited)]) + " " + question }
         if (withCancel)
-            spec.cancelButton = 2
-        Scene.ask(spec, function(answer) {
+            request.cancelButton = 2
+        Scene.ask(request, function(answer) {
             for (let i = 0; i < edited.length; ++i) {
                 if (answer === 0)
                     edited[i].page.applyEdits()

@@ -12,26 +12,26 @@ Item {
     visible: root.open
     z: 98
 
-    // { spec, answered } shown now, or null; the ones waiting.
+    // { request, answered } shown now, or null; the ones waiting.
     property var current: null
     property var waiting: []
     property bool answering: false
     readonly property bool open: root.current !== null
-    readonly property var spec: root.current !== null ? root.current.spec : ({})
-    readonly property var buttons: root.spec.buttons || []
+    readonly property var request: root.current !== null ? root.current.request : ({})
+    readonly property var buttons: root.request.buttons || []
     // Where the focus was before the prompt took it.
     property Item returnFocus: null
 
     Accessible.role: Accessible.Dialog
-    Accessible.name: root.spec.title || ""
-    Accessible.description: root.spec.text || ""
+    Accessible.name: root.request.title || ""
+    Accessible.description: root.request.text || ""
 
     Component.onCompleted: Scene.promptHost = root
     Component.onDestruction: if (Scene.promptHost === root) Scene.promptHost = null
 
-    function enqueue(spec, answered) {
+    function enqueue(request, answered) {
         const list = root.waiting
-        list.push({ spec: spec, answered: answered })
+        list.push({ request: request, answered: answered })
         root.waiting = list
         if (root.current === null && !root.answering)
             root.showNext()
@@ -49,7 +49,7 @@ Item {
         }
         root.current = list.shift()
         root.waiting = list
-        root.focusButton(root.spec.defaultButton !== undefined ? root.spec.defaultButton : 0)
+        root.focusButton(root.request.defaultButton !== undefined ? root.request.defaultButton : 0)
     }
     function holds(item) {
         for (let p = item; p !== null; p = p.parent) {
@@ -91,11 +91,11 @@ Item {
             root.restoreFocus()
     }
 
-    Keys.onReturnPressed: root.choose(root.spec.defaultButton !== undefined ? root.spec.defaultButton : 0)
-    Keys.onEnterPressed: root.choose(root.spec.defaultButton !== undefined ? root.spec.defaultButton : 0)
+    Keys.onReturnPressed: root.choose(root.request.defaultButton !== undefined ? root.request.defaultButton : 0)
+    Keys.onEnterPressed: root.choose(root.request.defaultButton !== undefined ? root.request.defaultButton : 0)
     Keys.onEscapePressed: {
-        if (root.spec.cancelButton !== undefined)
-            root.choose(root.spec.cancelButton)
+        if (root.request.cancelButton !== undefined)
+            root.choose(root.request.cancelButton)
     }
 
     // The scene below takes no pointer while a prompt is open.
@@ -130,7 +130,7 @@ Item {
             Text {
                 objectName: "promptTitle"
                 width: parent.width
-                text: root.spec.title || ""
+                text: root.request.title || ""
                 wrapMode: Text.Wrap
                 color: Scene.globalSetting_color
                 font.family: Scene.globalSetting_fontFamily
@@ -146,7 +146,7 @@ Item {
             Text {
                 objectName: "promptText"
                 width: parent.width
-                text: root.spec.text || ""
+                text: root.request.text || ""
                 wrapMode: Text.Wrap
                 lineHeight: 1.2
                 color: Scene.globalSetting_color_enable
@@ -169,7 +169,7 @@ Item {
                         id: button
                         required property int index
                         required property string modelData
-                        readonly property bool isDefault: root.spec.defaultButton === button.index
+                        readonly property bool isDefault: root.request.defaultButton === button.index
                         objectName: "promptButton" + button.index
                         x: buttonRow.width - (root.buttons.length - button.index) * (buttonRow.buttonWidth + buttonRow.gap)
                            + buttonRow.gap

@@ -114,7 +114,7 @@ QtObject {
     }
 
     // Prompts: the scene's own modal dialog (PromptDialog, made by main.qml) shows them
-    // one at a time, in the order asked. spec: { title, text, buttons: [labels],
+    // one at a time, in the order asked. request: { title, text, buttons: [labels],
     // defaultButton (Enter), cancelButton (Escape; none when absent) }; answered(index)
     // runs once the user chose. A component shown without the dialog (a page tested on
     // its own) gets the default answer at once.
@@ -122,13 +122,13 @@ QtObject {
     readonly property bool promptOpen: promptHost !== null && promptHost.open
     // The last prompt was answered: calls that waited for it may run.
     signal promptsIdle()
-    function ask(spec, answered) {
+    function ask(request, answered) {
         if (promptHost !== null) {
-            promptHost.enqueue(spec, answered)
+            promptHost.enqueue(request, answered)
             return
         }
         if (answered)
-            answered(spec.defaultButton !== undefined ? spec.defaultButton : 0)
+            answered(request.defaultButton !== undefined ? request.defaultButton : 0)
     }
 
     // Tool tips of icon-only buttons, shown by the scene's tip layer (main.qml).
