@@ -233,17 +233,15 @@ shot 37-larger-start
 for i in 0 1 2 3 4; do
   # shellcheck disable=SC2046
   click $(page "$i")
-  shot "3$((8 + i))-larger-page-$i"
+  shot "$((38 + i))-larger-page-$i"
 done
 TEXT_SIZE=1 start_app 2 0
 click $(page 0)
-shot 43-larger-skin2-chinese-page-key
+shot 45-larger-skin2-chinese-page-key
 
 start_display 2200x1400
 start_app 1 2 QT_SCALE_FACTOR=2
 shot 13-scale200-start
-xdotool key --delay 150 ctrl+1 Tab Tab Tab Tab Tab; sleep 0.5
-shot 44-scale200-focus-ring-key
 xdotool mousemove $(( X + 365 * 2 )) $(( Y + 578 * 2 )) click 1; sleep 1.5
 shot 32-scale200-confirm-all-reset
 xdotool key Escape; sleep 1
@@ -252,6 +250,9 @@ shot 33-scale200-start-unplugged
 kill -USR1 "$APP_PID"; sleep 1.5
 click $(page 2) 2
 shot 14-scale200-page-color
+xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+xdotool key --delay 150 ctrl+1 Tab Tab Tab Tab Tab; sleep 1
+shot 46-scale200-focus-ring-key
 stop_app
 
 echo "debug output: $OUT/debug-*.log"
