@@ -1,13 +1,6 @@
 // The device-settings slots against the simulated keyboard: what the keyboard receives and
 // what the profile file holds.
-#include "device/device_table.h"
-#include "device/hid_thread.h"
-#include "sim/sim_backend.h"
-#include "sim/sim_keyboard.h"
-#include "store/paths.h"
-#include "view/myqquickview.h"
-#include "faulty_command_backend.h"
-#include "view_test_support.h"
+#include "sim_view_fixture.h"
 
 #include <QSettings>
 #include <QtTest>
@@ -59,27 +52,10 @@ int commandsSent(const SimKeyboard &kb, uint8_t code)
 
 } // namespace
 
-class TestViewDevice : public QObject {
+class TestViewDevice : public QObject, protected SimViewFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Installation> inst;
-    std::shared_ptr<SimKeyboard> kb;
-    std::unique_ptr<Hid_Thread> hid;
-    std::unique_ptr<myQQuickView> view;
-
-    void makeView(int maxProfile = 3, int layout = 0, std::unique_ptr<HidBackend> backend = nullptr)
-    {
-        view.reset();
-        hid.reset();
-        inst.reset(); // gives the working directory back before the next one takes it
-        inst = std::make_unique<Installation>(maxProfile, layout);
-        kb = std::make_shared<SimKeyboard>();
-        hid = std::make_unique<Hid_Thread>(backend ? std::move(backend) : std::make_unique<SimHidBackend>(kb));
-        hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
-        view = std::make_unique<myQQuickView>();
-        view->hidLink = hid.get();
-    }
     // A read waits until every earlier write has reached the keyboard.
     void settle()
     {
@@ -96,12 +72,7 @@ private:
 
 private slots:
     void init() { makeView(); }
-    void cleanup()
-    {
-        view.reset();
-        hid.reset();
-        inst.reset();
-    }
+    void cleanup() { releaseView(); }
 
     void colourScaling_data()
     {
@@ -465,9 +436,7 @@ private slots:
 
     void keyboardModeNotSentWithoutAnswer()
     {
-        auto keyboard = std::make_shared<SimKeyboard>();
-        makeView(3, 0, std::make_unique<FaultyCommandBackend>(std::make_unique<SimHidBackend>(keyboard), FaultyCommandBackend::Fault::Unanswered, 0x82));
-        kb = keyboard;
+        makeView(3, 0, Fault{FaultyCommandBackend::Fault::Unanswered, 0x82});
         kb->setKeyboardOptions({0, 5, 7});
         view->ui_02H_SetKeyboardMode(1);
         settle();

@@ -1,14 +1,7 @@
 // The keyboard's state as the view keeps it for the scene, writes the keyboard did not
 // take told once per run of failures (also when the read-back differs from what was
 // sent), the mode read after a set, and why a rename was refused.
-#include "device/device_table.h"
-#include "device/hid_thread.h"
-#include "sim/sim_backend.h"
-#include "sim/sim_keyboard.h"
-#include "store/paths.h"
-#include "view/myqquickview.h"
-#include "faulty_command_backend.h"
-#include "view_test_support.h"
+#include "sim_view_fixture.h"
 
 #include <QtTest>
 
@@ -26,30 +19,10 @@ QVariantList filled(int count, int value)
 
 } // namespace
 
-class TestViewStatus : public QObject {
+class TestViewStatus : public QObject, protected SimViewFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Installation> inst;
-    std::shared_ptr<SimKeyboard> kb;
-    std::unique_ptr<Hid_Thread> hid;
-    std::unique_ptr<myQQuickView> view;
-
-    void makeView(uint8_t forgotten = 0)
-    {
-        view.reset();
-        hid.reset();
-        inst.reset();
-        inst = std::make_unique<Installation>(3, 0);
-        kb = std::make_shared<SimKeyboard>();
-        std::unique_ptr<HidBackend> backend = std::make_unique<SimHidBackend>(kb);
-        if (forgotten)
-            backend = std::make_unique<FaultyCommandBackend>(std::move(backend), FaultyCommandBackend::Fault::Forgotten, forgotten);
-        hid = std::make_unique<Hid_Thread>(std::move(backend));
-        hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
-        view = std::make_unique<myQQuickView>();
-        view->hidLink = hid.get();
-    }
     // Every read-back posted so far has ended, and its outcome reached the view.
     void settle()
     {
@@ -59,12 +32,7 @@ private:
     }
 
 private slots:
-    void cleanup()
-    {
-        view.reset();
-        hid.reset();
-        inst.reset();
-    }
+    void cleanup() { releaseView(); }
 
     void presence_data()
     {
@@ -129,7 +97,11 @@ private slots:
         QFETCH(int, forgotten);
         QFETCH(int, which);
         QFETCH(int, told);
-        makeView(uint8_t(forgotten));
+        // 0: a keyboard that keeps everything.
+        std::optional<Fault> fault;
+        if (forgotten)
+            fault = Fault{FaultyCommandBackend::Fault::Forgotten, uint8_t(forgotten)};
+        makeView(3, 0, fault);
         if (which == 0)
             view->ui_0C0DH_SetKeyMatrix(filled(256, 7));
         else if (which == 1)
