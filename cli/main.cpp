@@ -22,19 +22,17 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <cstring>
 
 int main(int argc, char *argv[])
 {
-    // The switcher ends on SIGTERM by its own event loop; the signals must be blocked before
-    // any thread exists, or the device link's threads would take them and die with them.
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "autoswitch") == 0)
-            focus::blockStopSignals();
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     cli::Request request = cli::parseArguments(app.arguments());
+    // The switcher ends on SIGTERM by its own event loop; the signals must be blocked before
+    // the device link starts its threads, or they would take them and die with them.
+    if (request.error == cli::kOk && request.command == cli::Command::AutoSwitch)
+        focus::blockStopSignals();
     if (request.error == cli::kOk && request.command == cli::Command::Help) {
         out << cli::helpText();
         return cli::kOk;
