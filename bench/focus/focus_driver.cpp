@@ -17,7 +17,6 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
-#include <csignal>
 #include <ctime>
 #include <unistd.h>
 
