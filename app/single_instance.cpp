@@ -1,6 +1,7 @@
 #include "app/single_instance.h"
 
 #include "ipc/runtime_dir.h"
+#include "ipc/unix_address.h"
 
 #include <QFile>
 #include <QSocketNotifier>
@@ -20,13 +21,7 @@ constexpr char kRaised[] = "raised\n";
 
 bool addressOf(const QString &path, sockaddr_un *addr)
 {
-    const QByteArray native = QFile::encodeName(path);
-    if (native.size() >= int(sizeof addr->sun_path))
-        return false;
-    *addr = sockaddr_un{};
-    addr->sun_family = AF_UNIX;
-    std::memcpy(addr->sun_path, native.constData(), size_t(native.size()) + 1);
-    return true;
+    return ipc::unixAddress(QFile::encodeName(path).toStdString(), addr);
 }
 
 // Asks the window listening at path to come to the front; true once it said it did.

@@ -1,5 +1,7 @@
 #include "sim/shared_protocol.h"
 
+#include "ipc/unix_address.h"
+
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -119,13 +121,9 @@ bool receiveMessage(int fd, Message *message, int timeoutMs)
 
 int connectTo(const std::string &socketFile)
 {
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (socketFile.size() >= sizeof addr.sun_path) {
-        errno = ENAMETOOLONG;
+    sockaddr_un addr;
+    if (!ipc::unixAddress(socketFile, &addr))
         return -1;
-    }
-    std::memcpy(addr.sun_path, socketFile.c_str(), socketFile.size() + 1);
     const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return -1;

@@ -1,5 +1,7 @@
 #include "sim/shared_server.h"
 
+#include "ipc/unix_address.h"
+
 #include "sim/shared_protocol.h"
 #include "sim/sim_dump.h"
 
@@ -82,13 +84,9 @@ bool SharedSimServer::start(std::string *error, bool *alreadyRunning)
         ::close(lockFd);
 
     const std::string socketFile = simshared::socketPath(folder_);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (socketFile.size() >= sizeof addr.sun_path) {
-        errno = ENAMETOOLONG;
+    sockaddr_un addr;
+    if (!ipc::unixAddress(socketFile, &addr))
         return fail(socketFile);
-    }
-    std::memcpy(addr.sun_path, socketFile.c_str(), socketFile.size() + 1);
     ::unlink(socketFile.c_str()); // a stale one: the server lock says nobody serves it
     listenFd_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
     if (listenFd_ < 0)
