@@ -70,10 +70,12 @@ Item {
         ctl.st.due = 0
     }
 
+    // At most 60 frames a second (no screen shows more); a faster effect runs the ticks
+    // that fell due within one frame.
     Timer {
         id: frameTimer
         repeat: true
-        interval: Math.max(ctl.tickInterval, 16)
+        interval: Math.max(ctl.tickInterval, 17)
         onTriggered: ctl.frame()
     }
 
@@ -170,10 +172,12 @@ Item {
         var keys = ctl.keyList()
         ctl.st.R = []; ctl.st.G = []; ctl.st.B = []; ctl.st.A = []; ctl.st.last = []
         ctl.st.lit = []
+        ctl.st.rects = []
         for (var i = 0; i < n; ++i) {
             ctl.st.R.push(0); ctl.st.G.push(0); ctl.st.B.push(0); ctl.st.A.push(0)
             ctl.st.last.push(-1)
             ctl.st.lit.push(keys[i].isLit)
+            ctl.st.rects.push(keys[i].lightRect)
         }
         ctl.st.runs = []
         ctl.st.circles = []
@@ -482,7 +486,12 @@ Item {
     function paint() {
         var keys = ctl.keyList()
         var s = ctl.st
+        var rects = s.rects
+        if (!rects || rects.length !== keys.length)
+            rects = s.rects = keys.map(function (k) { return k.lightRect })
         var face = keys.length > 0 ? keys[0].faceColour : [0, 0, 0] // one skin for all keys
+        var f0 = face[0], f1 = face[1], f2 = face[2]
+        var rgba = Qt.rgba // looked up once: each lookup makes a new method object
         for (var i = 0; i < keys.length; ++i) {
             var r = Math.max(0, Math.min(255, Math.round(s.R[i])))
             var g = Math.max(0, Math.min(255, Math.round(s.G[i])))
@@ -492,18 +501,17 @@ Item {
             if (s.last[i] === packed)
                 continue
             s.last[i] = packed
-            var k = keys[i]
+            var rect = rects[i]
             if (a === 0) {
                 if (s.lit[i])
-                    k.isLit = s.lit[i] = false
+                    rect.visible = s.lit[i] = false
                 continue
             }
             var w = a / 255
-            k.lightColor = Qt.rgba((face[0] + (r - face[0]) * w) / 255,
-                                   (face[1] + (g - face[1]) * w) / 255,
-                                   (face[2] + (b - face[2]) * w) / 255, 1)
+            rect.color = rgba((f0 + (r - f0) * w) / 255, (f1 + (g - f1) * w) / 255,
+                              (f2 + (b - f2) * w) / 255, 1)
             if (!s.lit[i])
-                k.isLit = s.lit[i] = true
+                rect.visible = s.lit[i] = true
         }
     }
     // A new skin has another key face: blend again.

@@ -18,6 +18,8 @@ Item {
     // Written straight into the rectangle: no binding runs on a recolour.
     property alias lightColor: light.color
     property alias isLit: light.visible
+    // The preview writes the rectangle itself: an alias write costs a lookup each time.
+    readonly property Rectangle lightRect: light
     // Row number, set by the preview's row script.
     property int posYId: -1
     // Names the key for the accessibility tree: namer.spokenName(matrix, label) (the page,
