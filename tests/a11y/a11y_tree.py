@@ -151,6 +151,10 @@ def focused(nodes):
 # --- the program ----------------------------------------------------------------------------
 
 env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QUICK_BACKEND="software")
+# The accessibility bus and registry are started on demand; on a busy machine that can take
+# longer than the program waits for the bus's address at start, after which it never joins.
+# Start them first, so the program finds them running.
+until(lambda: pyatspi.Registry.getDesktop(0) is not None, 60)
 log = open(LOG, "w")
 proc = subprocess.Popen([BIN, "--simulate"], env=env, cwd=HOME, stdout=log, stderr=subprocess.STDOUT)
 
@@ -164,9 +168,13 @@ def the_app():
 
 
 def main():
-    app = until(the_app, 30)
+    app = until(the_app, 60)
     if app is None:
-        fail("the program never showed in the accessibility tree")
+        state = "still running" if proc.poll() is None else "ended with %s" % proc.returncode
+        fail("the program never showed in the accessibility tree (%s); its output:" % state)
+        log.flush()
+        with open(LOG) as out:
+            print(out.read()[-4000:], flush=True)
         return
     functions = [S[74], S[75], S[76], S[86], S[200]]
     # The window takes the keyboard: the scene is shown once the function menu is.

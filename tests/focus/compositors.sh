@@ -62,6 +62,8 @@ wait_for() { # wait_for SECONDS command...: until the command succeeds
 }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+x11_managed() { xprop -id "$1" _NET_WM_DESKTOP | grep -q ' = '; }
+x11_active_is() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
 
 # --- X11: Xvfb + openbox, xterm windows of classes AppOne, AppTwo and r5config ---
 start_x11() {
@@ -83,6 +85,10 @@ start_x11() {
   X11_ONE=$(xdotool search --class AppOne | head -1)
   X11_TWO=$(xdotool search --class AppTwo | head -1)
   X11_SELF=$(xdotool search --class r5config | head -1)
+  # Found is not yet managed: openbox focuses each window it takes on, so a test that
+  # starts before the last one is managed sees focus changes it did not make.
+  local w
+  for w in "$X11_ONE" "$X11_TWO" "$X11_SELF"; do wait_for 20 x11_managed "$w"; done
   FOCUS_NAME_ONE=AppOne FOCUS_NAME_TWO=AppTwo FOCUS_KIND=x11
   FOCUS_FIELD_ONE="class=AppOne exe=xterm" FOCUS_FIELD_TWO="class=AppTwo" FOCUS_FIELD_SELF="class=r5config"
 }
@@ -187,7 +193,8 @@ focus_window() {
       [[ $1 == self ]] && w=$X11_SELF
       FOCUS_T0=${EPOCHREALTIME/./}
       xdotool windowactivate "$w"
-      FOCUS_T1=${EPOCHREALTIME/./} ;;
+      FOCUS_T1=${EPOCHREALTIME/./}
+      wait_for 10 x11_active_is "$w" ;;
     wlroots:*)
       name=${1/self/r5config}
       FOCUS_T0=${EPOCHREALTIME/./}
