@@ -492,6 +492,7 @@ Item {
         var face = keys.length > 0 ? keys[0].faceColour : [0, 0, 0] // one skin for all keys
         var f0 = face[0], f1 = face[1], f2 = face[2]
         var rgba = Qt.rgba // looked up once: each lookup makes a new method object
+        var made = new Map() // keys lit alike share one colour value (one Qt.rgba call)
         for (var i = 0; i < keys.length; ++i) {
             var r = Math.max(0, Math.min(255, Math.round(s.R[i])))
             var g = Math.max(0, Math.min(255, Math.round(s.G[i])))
@@ -507,9 +508,14 @@ Item {
                     rect.visible = s.lit[i] = false
                 continue
             }
-            var w = a / 255
-            rect.color = rgba((f0 + (r - f0) * w) / 255, (f1 + (g - f1) * w) / 255,
+            var colour = made.get(packed)
+            if (colour === undefined) {
+                var w = a / 255
+                colour = rgba((f0 + (r - f0) * w) / 255, (f1 + (g - f1) * w) / 255,
                               (f2 + (b - f2) * w) / 255, 1)
+                made.set(packed, colour)
+            }
+            rect.color = colour
             if (!s.lit[i])
                 rect.visible = s.lit[i] = true
         }
