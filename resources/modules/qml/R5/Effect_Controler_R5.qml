@@ -131,9 +131,12 @@ Item {
         ctl.st.R[i] = rgb[0]; ctl.st.G[i] = rgb[1]; ctl.st.B[i] = rgb[2]; ctl.st.A[i] = alpha
     }
     function setAll(rgb, alpha) {
-        var n = ctl.keyList().length
-        for (var i = 0; i < n; ++i)
-            ctl.setKey(i, rgb, alpha)
+        // Runs for every key on every tick: the arrays are looked up once.
+        var s = ctl.st, n = ctl.keyList().length
+        var R = s.R, G = s.G, B = s.B, A = s.A
+        for (var i = 0; i < n; ++i) {
+            R[i] = rgb[0]; G[i] = rgb[1]; B[i] = rgb[2]; A[i] = alpha
+        }
     }
     function fadeAll(divisor) {
         var a = ctl.st.A, n = ctl.keyList().length
@@ -339,8 +342,9 @@ Item {
         var s = ctl.st
         var n = ctl.keyList().length
         LightMath.rainbowShiftAll(s.R, s.G, s.B, n, ctl.directLV)
+        var A = s.A, alpha = ctl.bind_A
         for (var i = 0; i < n; ++i)
-            s.A[i] = ctl.bind_A
+            A[i] = alpha
     }
 
     function tickWave() {
