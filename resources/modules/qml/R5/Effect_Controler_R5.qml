@@ -175,12 +175,10 @@ Item {
         var keys = ctl.keyList()
         ctl.st.R = []; ctl.st.G = []; ctl.st.B = []; ctl.st.A = []; ctl.st.last = []
         ctl.st.lit = []
-        ctl.st.rects = []
         for (var i = 0; i < n; ++i) {
             ctl.st.R.push(0); ctl.st.G.push(0); ctl.st.B.push(0); ctl.st.A.push(0)
             ctl.st.last.push(-1)
             ctl.st.lit.push(keys[i].isLit)
-            ctl.st.rects.push(keys[i].lightRect)
         }
         ctl.st.runs = []
         ctl.st.circles = []
@@ -490,8 +488,10 @@ Item {
     function paint() {
         var keys = ctl.keyList()
         var s = ctl.st
+        // The keys' light rectangles, taken again whenever the model made new keys.
         var rects = s.rects
-        if (!rects || rects.length !== keys.length)
+        if (!rects || rects.length !== keys.length
+                || (keys.length > 0 && rects[0] !== keys[0].lightRect))
             rects = s.rects = keys.map(function (k) { return k.lightRect })
         var face = keys.length > 0 ? keys[0].faceColour : [0, 0, 0] // one skin for all keys
         var f0 = face[0], f1 = face[1], f2 = face[2]
