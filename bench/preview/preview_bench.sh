@@ -6,11 +6,24 @@
 # share of one core. The reactive effects (induction, ripple, raining) get a key press
 # every 150 ms.
 #
-#   bench/preview/preview_bench.sh [path/to/r5config] [seconds per effect] [effects...]
+#   bench/preview/preview_bench.sh [--instructions] [path/to/r5config] [seconds per effect]
+#                                  [effects...]
 #
 # Goal: every tick the timer asks for, up to 60 per second, at most 15 % of one core.
+#
+# --instructions runs the program under callgrind (valgrind) instead and prints, for each
+# effect, the instructions per painted frame: in total, in the scene's rendering (and of
+# that the key labels' text and the renderer's dirty-region bookkeeping), in the copy to
+# the window, and in the preview's timers (script). The program runs about 50 times
+# slower, so it paints fewer frames, each with more ticks; the counts do not depend on
+# the machine's load, which the CPU share on a shared machine does.
 set -euo pipefail
 
+COUNT_INSTRUCTIONS=0
+if [[ ${1:-} == --instructions ]]; then
+  COUNT_INSTRUCTIONS=1
+  shift
+fi
 BIN=${1:-build/app/r5config}
 SECONDS_PER_EFFECT=${2:-6}
 shift $(( $# < 2 ? $# : 2 ))
@@ -18,7 +31,9 @@ EFFECTS=("$@")
 (( ${#EFFECTS[@]} )) || EFFECTS=(0 1 2 3 4 5 6 7 8 9 10 11)
 GOAL_CPU=15
 [[ -x $BIN ]] || { echo "preview_bench: no executable at $BIN" >&2; exit 2; }
-for tool in Xvfb xdotool; do
+TOOLS=(Xvfb xdotool)
+(( COUNT_INSTRUCTIONS )) && TOOLS+=(valgrind callgrind_control callgrind_annotate)
+for tool in "${TOOLS[@]}"; do
   command -v "$tool" >/dev/null || { echo "preview_bench: $tool is missing" >&2; exit 2; }
 done
 
@@ -42,13 +57,20 @@ for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$DISPLAY_NUM ]] && break; sleep 0.
 export DISPLAY=":$DISPLAY_NUM"
 export XDG_RUNTIME_DIR=$WORK
 
+# Under callgrind every wait is longer; counting starts only for the effects' windows.
+SLOW=1
+RUN=()
+if (( COUNT_INSTRUCTIONS )); then
+  SLOW=8
+  RUN=(valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$WORK/callgrind.out")
+fi
 # The preview logs its delivered ticks and frames once a second on this category.
 QT_QUICK_BACKEND=software QT_LOGGING_RULES="r5.preview.stats.debug=true" \
-  "$WORK/r5config" --simulate >"$LOG" 2>&1 &
+  "${RUN[@]}" "$WORK/r5config" --simulate >"$LOG" 2>&1 &
 APP_PID=$!
 
 WIN=""
-for _ in $(seq 200); do
+for _ in $(seq $(( 200 * SLOW ))); do
   WIN=$(xdotool search --onlyvisible --name 'R5' 2>/dev/null | head -n1 || true)
   [[ -n $WIN ]] && break
   sleep 0.1
@@ -59,7 +81,7 @@ eval "$(xdotool getwindowgeometry --shell "$WIN")"
 click() {
   xdotool mousemove $(( X + $1 )) $(( Y + $2 )) click 1
   xdotool mousemove $(( X + 500 )) $(( Y + 590 ))
-  sleep "${3:-1.2}"
+  sleep "$(awk -v s="${3:-1.2}" -v f="$SLOW" 'BEGIN { print s * f }')"
 }
 PAGE_X=171
 PAGE_Y=96
@@ -70,14 +92,62 @@ row() { echo $(( PAGE_X + $1 + 75 )) $(( PAGE_Y + $2 + 22 + 22 * $3 + 11 )); }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$APP_PID/stat"; }
 HZ=$(getconf CLK_TCK)
 
-sleep 6                                     # start-up animation
+sleep $(( 6 * SLOW ))                        # start-up animation
 click 83 $(( 180 + 18 + 47 * 2 )) 2         # COLOR page
 click $(at $(( 140 + 75 )) 26)              # first menu
 click $(row 140 15 1)                       # EFFECTS
 click $(at $(( 395 + 138 )) $(( 350 + 11 )))  # speed step 7: fastest
 
+# Instructions of one dump (the effect's window): inclusive counts of a few functions,
+# per frame rendered, in thousands.
+instructions_per_frame() {
+  callgrind_annotate --inclusive=yes --tree=calling "$1" 2>/dev/null | awk '
+    function num(s) { gsub(",", "", s); return s + 0 }
+    /PROGRAM TOTALS/ { total = num($1) }
+    / \*  / {
+      if ($0 ~ /QSGSoftwareRenderer::render\(\)/) render = num($1)
+      else if ($0 ~ /QPainter::drawGlyphRun/) text = num($1)
+      else if ($0 ~ /QSGAbstractSoftwareRenderer::optimizeRenderList/) regions = num($1)
+      else if ($0 ~ /QQuickWidget::paintEvent/) copy = num($1)
+      else if ($0 ~ /QQmlTimer::event/) script = num($1)
+    }
+    />   \?\?\?:QSGSoftwareRenderer::renderScene\(\) \(/ {
+      if (match($0, /\(([0-9,]+)x\)/)) frames = num(substr($0, RSTART + 1, RLENGTH - 3))
+    }
+    END {
+      if (!frames) { print "0 - - - - - -"; exit }
+      printf "%d %.0f %.0f %.0f %.0f %.0f %.0f\n", frames, total / frames / 1000,
+             render / frames / 1000, text / frames / 1000, regions / frames / 1000,
+             copy / frames / 1000, script / frames / 1000
+    }'
+}
+
 names=(STATIC BREATHING WAVE "INDUCTION DARKEN" MARQUEE RIPPLE "INDUCTION BRIGHTEN" NEON
        "MARQUEE COLORFUL" RAINING "MARQUEE CIRCLE" SPOTLIGHT)
+if (( COUNT_INSTRUCTIONS )); then
+  echo "thousands of instructions per frame painted (under callgrind)"
+  printf '%-20s %7s %8s %8s %7s %8s %7s %7s\n' effect frames total render text regions copy script
+  dumps=0
+  for i in "${EFFECTS[@]}"; do
+    click $(at $(( 303 + 75 )) 26) 1.5
+    click $(row 303 15 "$i") 1.5
+    callgrind_control -i on "$APP_PID" >/dev/null 2>&1
+    end=$(( $(date +%s) + SECONDS_PER_EFFECT ))
+    while (( $(date +%s) < end )); do
+      case $i in 3|5|9) xdotool key a ;; esac
+      sleep 0.5
+    done
+    callgrind_control -i off "$APP_PID" >/dev/null 2>&1
+    callgrind_control -d "$APP_PID" >/dev/null 2>&1
+    dumps=$(( dumps + 1 ))
+    read -r frames total render text regions copy script \
+      < <(instructions_per_frame "$WORK/callgrind.out.$dumps")
+    printf '%-20s %7s %8s %8s %7s %8s %7s %7s\n' "${names[$i]}" "$frames" "$total" "$render" \
+      "$text" "$regions" "$copy" "$script"
+  done
+  exit 0
+fi
+
 printf '%-20s %8s %8s %9s %9s %7s\n' effect "ms/tick" asked/s ticks/s frames/s "CPU %"
 worst=0
 for i in "${EFFECTS[@]}"; do
