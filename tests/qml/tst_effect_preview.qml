@@ -20,6 +20,15 @@ Item {
         id: modelComponent
         Model_Color_R5 { }
     }
+    Component {
+        id: ctlComponent
+        Effect_Controler_R5 {
+            colorLV: [[255, 0, 0], [0, 255, 0], [255, 255, 0], [0, 0, 255],
+                      [0, 255, 255], [255, 0, 255], [255, 255, 255]]
+            brightnessLV: 7
+            speedLV: 4
+        }
+    }
     // A preview whose model has no keys (no hardware definition was available).
     Model_Color_R5 { id: emptyBoard }
     Effect_Controler_R5 {
@@ -185,6 +194,52 @@ Item {
             compare(shown(18), [102, 153, 255, 255])
             ticks(3)
             compare(shown(1), [255, 255, 0, 255], "after five ticks the next swatch")
+        }
+
+        // The ring effects read the keys' centres from the model, which follows every key
+        // that moves or changes size (its picture loaded at another size).
+        function test_centres_follow_the_keys() {
+            for (var i = 0; i < board.keys.length; ++i) {
+                compare(board.centres.x[i], board.keys[i].x0, "x of key " + i)
+                compare(board.centres.y[i], board.keys[i].y0, "y of key " + i)
+            }
+            var k = board.getKey[58]
+            var x = k.x, y = k.y
+            k.x = x + 100
+            compare(board.centres.x[k.softId], x + 100 + k.width / 2)
+            k.y = y + 7
+            compare(board.centres.y[k.softId], y + 7 + k.height / 2)
+            // A ring through the moved key's new place lights it.
+            ctl.play(0x09)
+            ctl.lightRingColour(k.x0 + 10, k.y0, 10, [1, 2, 3])
+            compare(shown(58), [1, 2, 3, 255])
+            k.x = x
+            k.y = y
+            compare(board.centres.x[k.softId], k.x0)
+            ctl.stop()
+        }
+
+        // Another model (keys on other slots) is followed: the marquee colours each key
+        // by its slot in the model now shown.
+        function test_marquee_follows_another_model() {
+            var model = createTemporaryObject(modelComponent, top)
+            var other = createTemporaryObject(modelComponent, top)
+            var c = createTemporaryObject(ctlComponent, top, { r5: model })
+            model.build([2, 4, 0, 0, 1, "A", 0, 4, 32, 0, 1, "B", 3, 5])
+            other.build([2, 4, 0, 0, 1, "A", 1, 4, 32, 0, 1, "B", 2, 5])
+            c.play(0x04)
+            compare(c.keyState(0), [255, 0, 0, 255], "slot 0 starts in swatch 0")
+            compare(c.keyState(3), [0, 0, 255, 255], "slot 3 in swatch 3")
+            c.tick()
+            c.r5 = other
+            c.play(0x04)
+            compare(c.keyState(1), [0, 255, 0, 255], "slot 1 now in swatch 1")
+            compare(c.keyState(2), [255, 255, 0, 255], "slot 2 now in swatch 2")
+            c.tick()
+            // One tick on: 4/5 of the slot's swatch, 1/5 of the next.
+            compare(c.keyState(1).map(Math.round), [51, 255, 0, 255])
+            compare(c.keyState(2).map(Math.round), [204, 204, 51, 255])
+            c.stop()
         }
 
         function test_rainbow_shift_data() {

@@ -49,6 +49,7 @@ Item {
 
     // Per-key state and effect state, mutated in place (no bindings hang on it).
     property var st: ({ R: [], G: [], B: [], A: [], last: [], lit: [], runs: [], circles: [],
+                         slots: [], slotsOf: null,
                          nextCircle: 0, t0: 0, due: 0, rows: null, rainbow1: null,
                          rainbow2: null, statsAt: 0, statsTicks: 0, statsFrames: 0 })
 
@@ -128,7 +129,8 @@ Item {
     }
 
     function setKey(i, rgb, alpha) {
-        ctl.st.R[i] = rgb[0]; ctl.st.G[i] = rgb[1]; ctl.st.B[i] = rgb[2]; ctl.st.A[i] = alpha
+        var s = ctl.st // one property read, not four: this runs for many keys a tick
+        s.R[i] = rgb[0]; s.G[i] = rgb[1]; s.B[i] = rgb[2]; s.A[i] = alpha
     }
     function setAll(rgb, alpha) {
         // Runs for every key on every tick: the arrays are looked up once.
@@ -331,9 +333,13 @@ Item {
         var swatches = [ctl.swatch(0), ctl.swatch(1), ctl.swatch(2), ctl.swatch(3),
                         ctl.swatch(4), ctl.swatch(5), ctl.swatch(6)]
         var row = LightMath.marqueeRow(swatches, ctl.count)
-        var keys = ctl.keyList()
-        for (var i = 0; i < keys.length; ++i)
-            ctl.setKey(i, row[keys[i].matrix % 7], ctl.bind_A)
+        var s = ctl.st, alpha = ctl.bind_A
+        var R = s.R, G = s.G, B = s.B, A = s.A
+        var slots = ctl.keySlots()
+        for (var i = 0; i < slots.length; ++i) {
+            var rgb = row[slots[i] % 7]
+            R[i] = rgb[0]; G[i] = rgb[1]; B[i] = rgb[2]; A[i] = alpha
+        }
     }
 
     function tickRainbow() {
@@ -395,6 +401,7 @@ Item {
     function tickRaining() {
         ctl.fadeAll(10)
         var circles = ctl.st.circles
+        var centres = null
         for (var c = 0; c < circles.length; ++c) {
             var circle = circles[c]
             if (!circle || !circle.active)
@@ -404,17 +411,51 @@ Item {
                 circle.active = false
                 continue
             }
-            ctl.lightRingColour(circle.x, circle.y, circle.radius, circle.rgb)
+            centres = centres || ctl.keyCentres()
+            ctl.lightRingColour(circle.x, circle.y, circle.radius, circle.rgb, centres)
         }
     }
-    function lightRingColour(cx, cy, radius, rgb) {
-        var keys = ctl.keyList()
-        for (var i = 0; i < keys.length; ++i) {
-            var dx = keys[i].x0 - cx, dy = keys[i].y0 - cy
-            var d = Math.sqrt(dx * dx + dy * dy)
-            if (d >= radius - 15 && d <= radius)
-                ctl.setKey(i, rgb, ctl.bind_A)
+    // Lights the keys whose centre lies within 15 px inside the ring. `centres` (from
+    // keyCentres(), read once a tick) may be left out.
+    function lightRingColour(cx, cy, radius, rgb, centres) {
+        var c = centres || ctl.keyCentres()
+        var xs = c.x, ys = c.y, alpha = ctl.bind_A
+        var s = ctl.st
+        var R = s.R, G = s.G, B = s.B, A = s.A
+        var r0 = rgb[0], g0 = rgb[1], b0 = rgb[2]
+        // Squared distances: inner <= d <= radius without a square root per key.
+        var inner = radius - 15
+        var inner2 = inner > 0 ? inner * inner : -1, outer2 = radius * radius
+        for (var i = 0; i < xs.length; ++i) {
+            var dx = xs[i] - cx, dy = ys[i] - cy
+            var d2 = dx * dx + dy * dy
+            if (d2 >= inner2 && d2 <= outer2) {
+                R[i] = r0; G[i] = g0; B[i] = b0; A[i] = alpha
+            }
         }
+    }
+    // The keys' centres ({ x: [], y: [] } by software id), as the model keeps them.
+    function keyCentres() {
+        var keys = ctl.keyList()
+        var c = ctl.r5 ? ctl.r5.centres : null
+        if (c && c.x && c.x.length === keys.length)
+            return c
+        var xs = [], ys = []
+        for (var i = 0; i < keys.length; ++i) {
+            xs.push(keys[i].x0)
+            ys.push(keys[i].y0)
+        }
+        return { x: xs, y: ys }
+    }
+    // The keys' matrix slots by software id, kept while the model's key list is the same
+    // (a key's slot never changes; a new model makes a new list).
+    function keySlots() {
+        var s = ctl.st, keys = ctl.keyList()
+        if (s.slotsOf !== keys) {
+            s.slots = keys.map(function (k) { return k.matrix })
+            s.slotsOf = keys
+        }
+        return s.slots
     }
 
     function tickSpotlight() {

@@ -14,6 +14,9 @@ Item {
     property var keys: []
     property var keysPosX: []
     property var keysPosY: []
+    // The keys' centres by software id ({ x: [], y: [] }), kept current as a key's picture
+    // loads and sets its size: the preview's ring effects read them every tick.
+    property var centres: ({ x: [], y: [] })
     property int slotCount: 0
     readonly property bool isBuilt: keys.length > 0
 
@@ -102,6 +105,13 @@ Item {
             px.push((Math.round(list[i].x0) << 8) | i)
             py.push((Math.round(list[i].y0) << 8) | i)
         }
+        var cx = [], cy = []
+        for (i = 0; i < list.length; ++i) {
+            cx.push(list[i].x0)
+            cy.push(list[i].y0)
+            model.followCentre(list[i])
+        }
+        model.centres = { x: cx, y: cy }
         px.sort(function (a, b) { return a - b })
         py.sort(function (a, b) { return a - b })
         model.slotCount = m
@@ -111,6 +121,15 @@ Item {
         model.keys = list
         model.updateTabStops()
         model.built()
+    }
+
+    function followCentre(key) {
+        var moved = function () {
+            model.centres.x[key.softId] = key.x0
+            model.centres.y[key.softId] = key.y0
+        }
+        key.x0Changed.connect(moved)
+        key.y0Changed.connect(moved)
     }
 
     function clearSelection() {
