@@ -49,7 +49,6 @@ Item {
 
     // Per-key state and effect state, mutated in place (no bindings hang on it).
     property var st: ({ R: [], G: [], B: [], A: [], last: [], lit: [], runs: [], circles: [],
-                         slots: [], slotsOf: null,
                          nextCircle: 0, t0: 0, due: 0, rows: null, rainbow1: null,
                          rainbow2: null, statsAt: 0, statsTicks: 0, statsFrames: 0 })
 
@@ -335,7 +334,7 @@ Item {
         var row = LightMath.marqueeRow(swatches, ctl.count)
         var s = ctl.st, alpha = ctl.bind_A
         var R = s.R, G = s.G, B = s.B, A = s.A
-        var slots = ctl.keySlots()
+        var slots = ctl.r5 ? ctl.r5.slots : []
         for (var i = 0; i < slots.length; ++i) {
             var rgb = row[slots[i] % 7]
             R[i] = rgb[0]; G[i] = rgb[1]; B[i] = rgb[2]; A[i] = alpha
@@ -401,7 +400,6 @@ Item {
     function tickRaining() {
         ctl.fadeAll(10)
         var circles = ctl.st.circles
-        var centres = null
         for (var c = 0; c < circles.length; ++c) {
             var circle = circles[c]
             if (!circle || !circle.active)
@@ -411,14 +409,13 @@ Item {
                 circle.active = false
                 continue
             }
-            centres = centres || ctl.keyCentres()
-            ctl.lightRingColour(circle.x, circle.y, circle.radius, circle.rgb, centres)
+            ctl.lightRingColour(circle.x, circle.y, circle.radius, circle.rgb)
         }
     }
-    // Lights the keys whose centre lies within 15 px inside the ring. `centres` (from
-    // keyCentres(), read once a tick) may be left out.
-    function lightRingColour(cx, cy, radius, rgb, centres) {
-        var c = centres || ctl.keyCentres()
+    // Lights the keys whose centre (as the model keeps them) lies within 15 px inside the
+    // ring.
+    function lightRingColour(cx, cy, radius, rgb) {
+        var c = ctl.r5 ? ctl.r5.centres : { x: [], y: [] }
         var xs = c.x, ys = c.y, alpha = ctl.bind_A
         var s = ctl.st
         var R = s.R, G = s.G, B = s.B, A = s.A
@@ -433,29 +430,6 @@ Item {
                 R[i] = r0; G[i] = g0; B[i] = b0; A[i] = alpha
             }
         }
-    }
-    // The keys' centres ({ x: [], y: [] } by software id), as the model keeps them.
-    function keyCentres() {
-        var keys = ctl.keyList()
-        var c = ctl.r5 ? ctl.r5.centres : null
-        if (c && c.x && c.x.length === keys.length)
-            return c
-        var xs = [], ys = []
-        for (var i = 0; i < keys.length; ++i) {
-            xs.push(keys[i].x0)
-            ys.push(keys[i].y0)
-        }
-        return { x: xs, y: ys }
-    }
-    // The keys' matrix slots by software id, kept while the model's key list is the same
-    // (a key's slot never changes; a new model makes a new list).
-    function keySlots() {
-        var s = ctl.st, keys = ctl.keyList()
-        if (s.slotsOf !== keys) {
-            s.slots = keys.map(function (k) { return k.matrix })
-            s.slotsOf = keys
-        }
-        return s.slots
     }
 
     function tickSpotlight() {

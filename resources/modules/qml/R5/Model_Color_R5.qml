@@ -14,8 +14,10 @@ Item {
     property var keys: []
     property var keysPosX: []
     property var keysPosY: []
-    // The keys' centres by software id ({ x: [], y: [] }), kept current as a key's picture
-    // loads and sets its size: the preview's ring effects read them every tick.
+    // By software id, for the preview's effects, which read them every tick: the keys'
+    // matrix slots (fixed), and their centres ({ x: [], y: [] }), kept current as a key's
+    // picture loads and sets its size.
+    property var slots: []
     property var centres: ({ x: [], y: [] })
     property int slotCount: 0
     readonly property bool isBuilt: keys.length > 0
@@ -99,18 +101,19 @@ Item {
             if (k.matrix >= 0 && k.matrix < m)
                 bySlot[k.matrix] = k
         }
-        var px = [], py = []
+        var px = [], py = [], cx = [], cy = [], slots = []
         for (i = 0; i < list.length; ++i) {
-            list[i].softId = i
-            px.push((Math.round(list[i].x0) << 8) | i)
-            py.push((Math.round(list[i].y0) << 8) | i)
+            var key = list[i]
+            key.softId = i
+            var x0 = key.x0, y0 = key.y0
+            px.push((Math.round(x0) << 8) | i)
+            py.push((Math.round(y0) << 8) | i)
+            cx.push(x0)
+            cy.push(y0)
+            slots.push(key.matrix)
+            model.followCentre(key)
         }
-        var cx = [], cy = []
-        for (i = 0; i < list.length; ++i) {
-            cx.push(list[i].x0)
-            cy.push(list[i].y0)
-            model.followCentre(list[i])
-        }
+        model.slots = slots
         model.centres = { x: cx, y: cy }
         px.sort(function (a, b) { return a - b })
         py.sort(function (a, b) { return a - b })
