@@ -310,6 +310,44 @@ Item {
             scene().setKeyboardUsed(false)
             verify(!ring.visible)
         }
+        // An on-screen keyboard has one ring, over the key that holds the focus: it moves
+        // with the arrows and hides once the focus leaves the keys or the mouse is used.
+        function test_keyboardRingFollowsTheFocusedKey_data() {
+            return [
+                { tag: "key definition", page: 0, model: function() { return page(0).keyModel } },
+                { tag: "colour picture", page: 2, model: function() { return at(["pageColor", "keyModel"]) },
+                  setup: function() { page(2).showLedType([0x33, 63, 4, 0, 0, 0, 0], false) } },
+            ]
+        }
+        function test_keyboardRingFollowsTheFocusedKey(data) {
+            openPage(data.page)
+            if (data.setup)
+                data.setup()
+            const model = data.model()
+            const ring = findChild(model, "keyRing")
+            verify(ring !== null, "the keyboard's ring")
+            const esc = model.getKey[0], a = model.getKey[1]
+            const over = function(key) {
+                const r = ring.mapToItem(key, 0, 0)
+                return Math.round(r.x) === -1 && Math.round(r.y) === -1
+                       && ring.width === key.width + 2 && ring.height === key.height + 2
+            }
+            scene().setKeyboardUsed(true)
+            verify(!ring.visible, "no key has the focus yet")
+            esc.forceActiveFocus()
+            verify(ring.visible)
+            verify(over(esc), "over Esc")
+            press([Qt.Key_Right])
+            verify(a.activeFocus)
+            verify(ring.visible)
+            verify(over(a), "over A")
+            at(["menuDown", "applyButton"]).forceActiveFocus()
+            verify(!ring.visible, "the focus left the keyboard")
+            a.forceActiveFocus()
+            verify(ring.visible)
+            scene().setKeyboardUsed(false)
+            verify(!ring.visible, "the mouse was used")
+        }
         // The accent differs by skin and from the text colour.
         function test_ringColourFollowsTheSkin() {
             const first = Qt.color(Scene.accentColor)

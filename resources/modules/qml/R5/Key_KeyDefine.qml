@@ -28,7 +28,7 @@ Item {
     signal dragEnd(real x, real y)
     signal navigate(var key, int dx, int dy)
     signal dropByKey(var key)
-    signal focused(int matrix)
+    signal focused(var key)
 
     activeFocusOnTab: root.tabStop && root.enabled
     Accessible.role: Accessible.Button
@@ -38,7 +38,7 @@ Item {
     Accessible.checked: root.isSelected
     Accessible.focusable: true
     Accessible.onPressAction: root.keyClicked(root.matrix)
-    onActiveFocusChanged: if (root.activeFocus) root.focused(root.matrix)
+    onActiveFocusChanged: if (root.activeFocus) root.focused(root)
     Keys.onPressed: (event) => {
         if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter) && (event.modifiers & Qt.ShiftModifier))
             root.dropByKey(root)
@@ -125,5 +125,4 @@ Item {
         }
         onClicked: root.keyClicked(root.matrix)
     }
-    FocusRing { anchors.margins: -1 }
 }

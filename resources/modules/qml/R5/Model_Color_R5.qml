@@ -1,5 +1,6 @@
 import QtQuick
 import "LightMath.js" as LightMath
+import "../common"
 
 // The colour page's on-screen keyboard: one Key_ColorPro per key of the hardware
 // definition, built once. getKey is indexed by matrix slot (slots without a key hold a
@@ -61,7 +62,20 @@ Item {
         if (next !== null)
             next.forceActiveFocus()
     }
-    function keyFocused(softId) { model.focusId = softId }
+    // The key that last held the focus; the keyboard's one focus ring follows it.
+    property Item focusKey: null
+    function keyFocused(key) {
+        model.focusId = key.softId
+        model.focusKey = key
+    }
+    // One ring for the whole keyboard rather than one per key: a ring costs a key about
+    // as much memory as its label and picture together.
+    FocusRing {
+        objectName: "keyRing"
+        target: model.focusKey
+        anchors.fill: model.focusKey
+        anchors.margins: -1
+    }
 
     Component {
         id: keyComponent

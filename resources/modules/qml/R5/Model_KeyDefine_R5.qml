@@ -65,7 +65,12 @@ Item {
         if (next !== null)
             next.forceActiveFocus()
     }
-    function keyFocused(matrix) { root.focusMatrix = matrix }
+    // The key that last held the focus; the keyboard's one focus ring follows it.
+    property Item focusKey: null
+    function keyFocused(key) {
+        root.focusMatrix = key.matrix
+        root.focusKey = key
+    }
 
     property var pendingDef: null
     property Component keyComponent: null
@@ -182,6 +187,14 @@ Item {
     Item {
         id: keyLayer
         anchors.fill: parent
+        // One ring for the whole keyboard rather than one per key: a ring costs a key
+        // about as much memory as its label and picture together.
+        FocusRing {
+            objectName: "keyRing"
+            target: root.focusKey
+            anchors.fill: root.focusKey
+            anchors.margins: -1
+        }
     }
 
     // The copy that follows the pointer; half transparent while over a drop target.
