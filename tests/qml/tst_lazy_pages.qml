@@ -136,6 +136,23 @@ Item {
             compare(pageOf(2).currentEffect, 0x0B)
         }
 
+        // The keyboard focus on a page's button, or on the settings button, prepares what it
+        // opens, as the pointer over it does; the other pages stay unmade.
+        function test_focusPreparesWhatTheButtonOpens_data() {
+            return [
+                { tag: "KEY", button: ["menuFunc", "funcButton0"], made: function() { return pageOf(0) } },
+                { tag: "COLOR", button: ["menuFunc", "funcButton2"], made: function() { return pageOf(2) } },
+                { tag: "settings", button: ["menuUp", "settingButton"], made: function() { return child("settingsPage") } },
+            ]
+        }
+        function test_focusPreparesWhatTheButtonOpens(data) {
+            findChild(child(data.button[0]), data.button[1]).forceActiveFocus()
+            tryVerify(function() { return data.made() !== null }, 5000)
+            const made = [0, 1, 2, 3].filter(i => pageOf(i) !== null).length
+                         + (child("settingsPage") !== null ? 1 : 0)
+            compare(made, 1, "only what the focused button opens")
+        }
+
         // Each row: the pages made before the bottom bar's button, and the device calls
         // that button may then cause (none from a page that was never made).
         function test_wholeDeviceButtonsLeavePagesNeverMadeAlone_data() {

@@ -15,7 +15,8 @@ Item {
     readonly property int count: 5
     property int currentIndex: -1
     signal indexChanged_btn(int index)
-    // The pointer came onto button `index`: its page can be prepared.
+    // The pointer came onto button `index`, or the keyboard focus did: its page can be
+    // prepared.
     signal buttonHovered(int index)
     // A button pressed from the keyboard (after indexChanged_btn): the frame shows the
     // page at once, so that the next Tab lands on it.
@@ -77,6 +78,7 @@ Item {
                     }
                     event.accepted = true
                 }
+                onActiveFocusChanged: if (button.activeFocus) root.buttonHovered(button.index)
                 FocusRing { }
 
                 Image {

@@ -10,7 +10,8 @@ Item {
 
     property bool isGlobalSettingSelect: false
     signal btnClicked(int index)
-    // The pointer came onto the settings button: the panel's page can be prepared.
+    // The pointer or the keyboard focus came onto the settings button: the panel's page
+    // can be prepared.
     signal settingsHovered()
 
     function setSkin() { }
@@ -49,6 +50,8 @@ Item {
             }
         }
         onActiveFocusChanged: {
+            if (settingButton.activeFocus)
+                root.settingsHovered()
             if (settingButton.activeFocus && Scene.keyboardUsed)
                 Scene.showTip(settingButton, Scene.text(167, "SETTINGS"))
             else if (!settingButton.activeFocus && !settingMouse.containsMouse)
