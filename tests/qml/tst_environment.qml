@@ -27,10 +27,37 @@ Item {
             return out
         }
 
+        // The skin's pictures on screen that have loaded.
+        function drawn() {
+            const out = []
+            for (let i = 0; i < env.children.length; ++i) {
+                const item = env.children[i]
+                if (item.visible && item.status === Image.Ready)
+                    out.push(String(item.source))
+            }
+            return out
+        }
+
         function cleanup() {
             Scene.isCustomBackground = false
             Scene.sourceCustomBackground = ""
             Scene.isMainBackground = true
+            Scene.skin_No = 1
+        }
+
+        // The window never goes blank: a page opened before its background was prepared
+        // keeps the main background until the page background has loaded, and a skin
+        // changed while a page is open shows the new page background at once.
+        function test_neverBlank() {
+            env.preload = false
+            tryVerify(function() { return drawn().length === 1 }, 3000)
+            Scene.isMainBackground = false
+            verify(drawn().length >= 1, "something is drawn as the page opens")
+            tryVerify(function() { return drawn().length === 1 && drawn()[0] === String(Scene.source_background) },
+                      3000, "drawn: " + drawn())
+            Scene.skin_No = 2
+            compare(drawn(), [String(Scene.source_background)])
+            verify(String(Scene.source_background).indexOf("skin2") >= 0)
         }
 
         // Each row: custom picture on/off and its address, whether a page is open; the

@@ -28,7 +28,8 @@ Item {
     // changes (another skin) load at once, so the picture never goes blank. The page
     // background is not shown at start: it is decoded in the background once the first
     // frame is on screen (preload), and stays loaded from then on, so opening a page
-    // switches the two without a gap. Asked for before that, it is loaded at once.
+    // switches the two without a gap. Asked for before that, it decodes on the reader
+    // thread while the page is made, and the main background stays until it is ready.
     property bool preload: false
     property bool firstLoad: true
     readonly property bool picturesReady: mainBackground.status !== Image.Loading
@@ -36,14 +37,15 @@ Item {
     Image {
         id: mainBackground
         anchors.fill: parent
-        visible: !root.customUsable && Scene.isMainBackground
+        visible: !root.customUsable && (Scene.isMainBackground || pageBackground.status !== Image.Ready)
         asynchronous: root.firstLoad
         source: Scene.source_background_main
     }
     Image {
+        id: pageBackground
         anchors.fill: parent
         visible: !root.customUsable && !Scene.isMainBackground
-        asynchronous: Scene.isMainBackground
+        asynchronous: Scene.isMainBackground || pageBackground.status !== Image.Ready
         source: (root.preload || !Scene.isMainBackground) ? Scene.source_background : ""
     }
     // The skin's backgrounds carry the window frame; a picture of the user's gets it over it.
