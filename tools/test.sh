@@ -6,13 +6,31 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 jobs="$(nproc)"
 status=0
+# One line per stage, printed last, so that the end of a long log says what failed.
+summary=""
 # run_suite <build dir> "<command prefix for ctest>" <cmake options...>
 run_suite() {
   local dir="$1"; local prefix="$2"; shift 2
   echo "=== $dir ==="
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  (cd "$dir" && $prefix ctest --output-on-failure -j"$jobs") || status=1
+  if (cd "$dir" && $prefix ctest --output-on-failure -j"$jobs"); then
+    summary+="$dir: all tests passed"$'\n'
+  else
+    status=1
+    summary+="$dir: FAILED: $(failed_tests "$dir")"$'\n'
+  fi
+}
+# The names of the tests that failed in <build dir>, each with the end of its output.
+failed_tests() {
+  local log="$1/Testing/Temporary/LastTest.log" name
+  { sed 's/^[0-9]*://' "$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null || true; } | while read -r name; do
+    printf '\n  %s:\n' "$name"
+    { awk -v n="$name" '$0 ~ "Testing: " n "$" {on = 1} on && $0 ~ "^\"" n "\" end time" {on = 0} on' "$log" 2>/dev/null \
+      || true; } >"$1/failed-output.txt"
+    { grep -E -m 10 'FAIL!|Loc: |Sanitizer|runtime error|SUMMARY|Timeout|Segmentation' "$1/failed-output.txt" || true
+      grep -v -e '^Test Failed' -e '^----' "$1/failed-output.txt" | tail -n 4; } | cut -c1-240 | sed 's/^/    /'
+  done
 }
 run_suite build "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_suite build-asan "" -DCMAKE_BUILD_TYPE=Debug -DR5_SANITIZE=address,undefined
@@ -30,7 +48,10 @@ cmake --build build-fuzz -j"$jobs" --target r5fuzz
 for corpus in fuzz/corpus/*/; do
   target="$(basename "$corpus")"; scratch="$(mktemp -d)"
   build-fuzz/fuzz/"$target" -max_total_time="${R5_FUZZ_SECONDS:-5}" -timeout=10 \
-    -artifact_prefix="build-fuzz/$target-" "$scratch" "$corpus" 2>&1 | tail -n 3 || status=1
+    -artifact_prefix="build-fuzz/$target-" "$scratch" "$corpus" 2>&1 | tail -n 3 \
+    || { status=1; summary+="build-fuzz: $target FAILED"$'\n'; }
   rm -rf "$scratch"
 done
+echo "=== summary ==="
+printf '%s' "$summary"
 exit $status
