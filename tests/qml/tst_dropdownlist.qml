@@ -17,6 +17,16 @@ Item {
             ListElement { textX: "SKIN 3" }
         }
     }
+    // A list never opened: its rows are not made until it opens.
+    DropdownList {
+        id: fresh
+        x: 200
+        y: 10
+        mdItems: ListModel {
+            ListElement { textX: "ONE" }
+            ListElement { textX: "TWO" }
+        }
+    }
     SignalSpy { id: openedSpy; target: dd; signalName: "listOpened" }
     SignalSpy { id: closedSpy; target: dd; signalName: "listClosed" }
     SignalSpy { id: clickedSpy; target: dd; signalName: "listElementClicked" }
@@ -41,6 +51,23 @@ Item {
         }
 
         // Each row: the calls, made back to back (mid-slide), and whether the list ends open.
+        // Rows are made at the first opening and kept after it closes; the bar shows the
+        // entry chosen before any opening, and the rows made later mark it.
+        function test_rowsMadeAtFirstOpening() {
+            fresh.setCurIndex(1)
+            compare(findChild(fresh, "barText").text, "TWO")
+            compare(findChild(fresh, "row0"), null)
+            fresh.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            verify(findChild(fresh, "row1") !== null)
+            compare(findChild(fresh, "row1").Accessible.checked, true)
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Return)
+            compare(fresh.getCurIndex(), 0)
+            tryVerify(function() { return !findChild(fresh, "slide").shown })
+            verify(findChild(fresh, "row0") !== null, "kept after closing")
+        }
+
         function test_sequences_data() {
             return [
                 { tag: "open", calls: ["show"], open: true, opened: 1, closed: 0 },

@@ -19,6 +19,9 @@ Item {
     signal listClosed()
 
     readonly property int rowStep: 22 // rows overlap by one pixel
+    // The rows are made when the list first opens, and kept: most lists of a page are
+    // never opened, and their rows would cost the page's making time and memory.
+    property bool rowsMade: false
     // Bumped whenever an entry's text changes, so the bar re-reads it.
     property int revision: 0
 
@@ -99,7 +102,10 @@ Item {
         distance: dropArea.height
         duration: Scene.animation_speed * (0.1 + 0.05 * root.mdItems.count)
         easingType: Easing.OutQuad
-        onOpenStarted: root.listOpened()
+        onOpenStarted: {
+            root.rowsMade = true
+            root.listOpened()
+        }
         onCloseFinished: root.listClosed()
     }
 
@@ -161,7 +167,7 @@ Item {
             y: -height
 
             Repeater {
-                model: root.mdItems
+                model: root.rowsMade ? root.mdItems : null
                 delegate: Item {
                     id: row
                     required property int index
