@@ -28,7 +28,7 @@ Item {
     property bool tabStop: false
     signal navigate(var key, int dx, int dy)
     signal paint(var key)
-    signal focused(var key)
+    signal focused(int softId)
 
     activeFocusOnTab: key.tabStop && key.enabled
     Accessible.role: Accessible.Button
@@ -39,7 +39,7 @@ Item {
     Accessible.onPressAction: key.paint(key)
     // True while the page paints a picture (set by the model).
     property bool paintable: false
-    onActiveFocusChanged: if (key.activeFocus) key.focused(key)
+    onActiveFocusChanged: if (key.activeFocus) key.focused(key.softId)
     Keys.onPressed: (event) => {
         if (Scene.isActivation(event))
             key.paint(key)

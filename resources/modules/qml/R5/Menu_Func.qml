@@ -68,7 +68,6 @@ Item {
                 Accessible.onPressAction: root.select(button.index)
                 Keys.onPressed: (event) => {
                     if (Scene.isActivation(event)) {
-                        root.buttonHovered(button.index)
                         root.select(button.index)
                         root.pressedByKey(button.index)
                     } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {

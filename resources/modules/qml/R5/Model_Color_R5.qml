@@ -62,12 +62,9 @@ Item {
         if (next !== null)
             next.forceActiveFocus()
     }
+    function keyFocused(softId) { model.focusId = softId }
     // The key that last held the focus; the keyboard's one focus ring follows it.
-    property Item focusKey: null
-    function keyFocused(key) {
-        model.focusId = key.softId
-        model.focusKey = key
-    }
+    readonly property Item focusKey: model.keys[model.focusId] ?? null
     // One ring for the whole keyboard rather than one per key: a ring costs a key about
     // as much memory as its label and picture together.
     FocusRing {

@@ -45,7 +45,6 @@ Item {
         Keys.onPressed: (event) => {
             if (Scene.isActivation(event)) {
                 event.accepted = true
-                root.settingsHovered()
                 root.toggleSettings()
             }
         }
