@@ -45,13 +45,15 @@ echo "=== build-fuzz ==="
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DR5_FUZZ=ON \
   -DR5_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DR5_WERROR=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target r5fuzz
+fuzz_failed=""
 for corpus in fuzz/corpus/*/; do
   target="$(basename "$corpus")"; scratch="$(mktemp -d)"
   build-fuzz/fuzz/"$target" -max_total_time="${R5_FUZZ_SECONDS:-5}" -timeout=10 \
     -artifact_prefix="build-fuzz/$target-" "$scratch" "$corpus" 2>&1 | tail -n 3 \
-    || { status=1; summary+="build-fuzz: $target FAILED"$'\n'; }
+    || { status=1; fuzz_failed+=" $target"; }
   rm -rf "$scratch"
 done
+summary+="build-fuzz: ${fuzz_failed:+FAILED:}${fuzz_failed:-every target ran clean}"$'\n'
 echo "=== summary ==="
 printf '%s' "$summary"
 exit $status
