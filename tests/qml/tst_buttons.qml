@@ -23,6 +23,16 @@ Item {
             ListElement { textX: "two"; textR: "" }
         }
     }
+    FileListButton {
+        id: fresh
+        x: 260
+        y: 10
+        mdItems: ListModel {
+            ListElement { textX: "one"; textR: "" }
+            ListElement { textX: "two"; textR: "" }
+            ListElement { textX: "three"; textR: "" }
+        }
+    }
     Item { id: away; x: 380; y: 280; width: 10; height: 10 }
     SignalSpy { id: buttonSpy; target: button; signalName: "clicked" }
     SignalSpy { id: boxSpy; target: box; signalName: "clicked" }
@@ -110,6 +120,28 @@ Item {
             compare(fileButton.getCurIndex(), 1)
             tryCompare(fileButton, "isSelect", false)
             compare(findChild(fileButton, "barText").text, "two")
+        }
+
+        // The rows are made at the first opening; an entry chosen before shows in the bar
+        // and is the marked row once they exist.
+        function test_fileListButtonRowsMadeAtFirstOpening() {
+            var view = findChild(fresh, "fileList").lvItems
+            fresh.setCurIndex(1)
+            compare(fresh.getCurIndex(), 1)
+            compare(findChild(fresh, "barText").text, "two")
+            compare(view.count, 0)
+            fresh.forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            tryCompare(fresh, "isSelect", true)
+            compare(view.count, 3)
+            compare(view.currentIndex, 1)
+            verify(view.itemAtIndex(1).Accessible.selected)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            compare(fresh.getCurIndex(), 2)
+            compare(findChild(fresh, "barText").text, "three")
+            tryCompare(fresh, "isSelect", false)
+            compare(view.count, 3, "kept after closing")
         }
     }
 }

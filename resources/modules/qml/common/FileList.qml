@@ -29,6 +29,8 @@ Rectangle {
     property bool tabStop: true
     // The keyboard's row is marked while the list (or the bar driving it) has the focus.
     property bool showKey: root.activeFocus
+    // False keeps the view without rows (a drop-down that was never opened).
+    property bool rowsMade: true
 
     activeFocusOnTab: root.tabStop && root.visible && root.enabled
     Accessible.role: Accessible.List
@@ -139,7 +141,7 @@ Rectangle {
         id: listView
         anchors.fill: parent
         clip: true
-        model: root.mdItems
+        model: root.rowsMade ? root.mdItems : null
         currentIndex: -1
         boundsBehavior: Flickable.StopAtBounds
         highlightFollowsCurrentItem: false

@@ -17,6 +17,11 @@ Item {
     property int revision: 0
     // What the accessibility tree calls it (the label beside it on screen).
     property string name: ""
+    // The rows are made when the list first opens, and kept: a list that is never opened
+    // would cost its page a row of texts, pictures and an editor per entry. Until then the
+    // chosen entry is kept here.
+    property bool rowsMade: false
+    property int chosenBeforeRows: -1
 
     activeFocusOnTab: root.visible && root.enabled
     Accessible.role: Accessible.ComboBox
@@ -49,14 +54,27 @@ Item {
     height: 23
     z: slide.shown ? 100 : 0
 
-    function setCurIndex(index) { fileList.lvItems.currentIndex = index }
-    function getCurIndex() { return fileList.lvItems.currentIndex }
+    function setCurIndex(index) {
+        if (root.rowsMade)
+            fileList.lvItems.currentIndex = index
+        else
+            root.chosenBeforeRows = index
+    }
+    function getCurIndex() { return root.rowsMade ? fileList.lvItems.currentIndex : root.chosenBeforeRows }
+    function makeRows() {
+        if (root.rowsMade)
+            return
+        root.rowsMade = true
+        // Giving the view its model moves its current row to the first; put back the
+        // entry chosen meanwhile.
+        fileList.lvItems.currentIndex = root.chosenBeforeRows < root.mdItems.count ? root.chosenBeforeRows : -1
+    }
     function showList() { slide.show() }
     function closeList() { slide.close() }
 
     function currentText() {
         var rev = root.revision // re-evaluate on model edits
-        var i = fileList.lvItems.currentIndex
+        var i = root.rowsMade ? fileList.lvItems.currentIndex : root.chosenBeforeRows
         if (rev >= 0 && i >= 0 && i < root.mdItems.count)
             return String(root.mdItems.get(i).textX)
         return "【 " + Scene.str(1) + " 】"
@@ -65,7 +83,12 @@ Item {
     Connections {
         target: root.mdItems
         function onDataChanged() { root.revision++ }
-        function onCountChanged() { root.revision++ }
+        function onCountChanged() {
+            // As the list's own view does once its rows exist.
+            if (root.mdItems.count === 0)
+                root.chosenBeforeRows = -1
+            root.revision++
+        }
     }
 
     DropSlide {
@@ -77,6 +100,7 @@ Item {
         easingType: Easing.OutQuad
         onOpenStarted: {
             root.requestToUpdateList()
+            root.makeRows()
             root.listOpened()
         }
         onCloseFinished: root.listClosed()
@@ -147,6 +171,7 @@ Item {
                 anchors.fill: parent
                 color: "transparent"
                 mdItems: root.mdItems
+                rowsMade: root.rowsMade
                 name: root.name
                 selectOnMove: false
                 tabStop: false
