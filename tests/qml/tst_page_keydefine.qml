@@ -283,6 +283,33 @@ Item {
             compare(page.keyBoxCode, 5)
         }
 
+        // The keyboard's one pointer area lights the frame of the key under the pointer
+        // only, never the locked key's, and puts it out when the pointer leaves.
+        function test_pointer_lights_the_key_under_it_data() {
+            return [
+                { tag: "on B", key: 3, lit: 3 },
+                { tag: "on C", key: 4, lit: 4 },
+                { tag: "on the locked key", key: 1, lit: -1 },
+                { tag: "between two keys", key: -1, lit: -1 }
+            ]
+        }
+        function test_pointer_lights_the_key_under_it(data) {
+            var keys = page.keyModel.keys
+            var frame = function(i) { return keys[i].children[1].opacity }
+            if (data.key >= 0)
+                mouseMove(keys[data.key], keys[data.key].width / 2, keys[data.key].height / 2)
+            else
+                mouseMove(page.keyModel, keys[0].x + keys[0].width + 2, keys[0].y + 5)
+            for (var i = 0; i < keys.length; ++i)
+                compare(keys[i].hovered, i === data.lit, "key " + i)
+            if (data.lit >= 0)
+                compare(frame(data.lit), 1.0)
+            mouseMove(page, page.width - 5, page.height - 5)
+            for (i = 0; i < keys.length; ++i)
+                compare(keys[i].hovered, false, "key " + i + " after leaving")
+            compare(frame(3), 0.0)
+        }
+
         function test_gaming_mode_off_blocks_edits() {
             view.keyboardMode = 0
             page.initUI(false, root.hwDef)

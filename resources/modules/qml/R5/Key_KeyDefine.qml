@@ -1,9 +1,9 @@
 import QtQuick
 import "../common"
 
-// One key of the key definition page's on-screen keyboard: its picture and label, the
-// frame that marks it hovered, selected or remapped, a click that selects it and a press
-// that starts dragging a copy of it (the model draws the copy and the page tests the drop).
+// One key of the key definition page's on-screen keyboard: its picture and label, and the
+// frame that marks it hovered, selected or remapped. The pointer is handled by the model,
+// once for the whole keyboard (a click selects a key, a press starts dragging a copy of it).
 // From the keyboard: the arrows go to the key beside, Enter or Space select this key, and
 // Shift+Enter does what dropping it on the KEYBOARD box does.
 Item {
@@ -15,17 +15,15 @@ Item {
     property int keyCode_Default: 0
     readonly property bool isDefault: root.keyCode === root.keyCode_Default
     property bool isSelected: false
+    // Under the pointer (set by the model).
+    property bool hovered: false
     // Names the key for the accessibility tree: namer.spokenName(keyCode, keyCode_Default,
     // label) (the page, set by the model).
     property var namer: null
     // Whether Tab reaches the keyboard at this key (set by the model).
     property bool tabStop: false
 
-    // Pointer positions are given in the key's own coordinates.
     signal keyClicked(int matrix)
-    signal dragStart(var key, real x, real y)
-    signal dragMove(real x, real y)
-    signal dragEnd(real x, real y)
     signal navigate(var key, int dx, int dy)
     signal dropByKey(var key)
     signal focused(var key)
@@ -72,7 +70,7 @@ Item {
         asynchronous: true
         visible: root.keyType > 0
         source: root.keyType > 0 ? Scene.keyPicture(root.keyType, 1) : ""
-        opacity: (mouseArea.containsMouse || root.isSelected) ? 1.0 : (root.isDefault ? 0.0 : 0.5)
+        opacity: (root.hovered || root.isSelected) ? 1.0 : (root.isDefault ? 0.0 : 0.5)
     }
     Text {
         anchors.centerIn: parent
@@ -87,42 +85,5 @@ Item {
         font.bold: true
         font.family: Scene.globalSetting_fontFamily
         color: root.isDefault ? Scene.globalSetting_color_enable : Scene.globalSetting_color
-    }
-
-    MouseArea {
-        id: mouseArea
-        anchors.fill: parent
-        hoverEnabled: true
-        property bool dragging: false
-        property point pressAt
-        onPressed: (mouse) => {
-            mouseArea.dragging = false
-            mouseArea.pressAt = Qt.point(mouse.x, mouse.y)
-        }
-        onPositionChanged: (mouse) => {
-            if (!mouseArea.pressed)
-                return
-            if (!mouseArea.dragging) {
-                // A few pixels of slack so that a shaky click still selects.
-                if (Math.abs(mouse.x - mouseArea.pressAt.x) < 4 && Math.abs(mouse.y - mouseArea.pressAt.y) < 4)
-                    return
-                mouseArea.dragging = true
-                root.dragStart(root, mouseArea.pressAt.x, mouseArea.pressAt.y)
-            }
-            root.dragMove(mouse.x, mouse.y)
-        }
-        onReleased: (mouse) => {
-            if (mouseArea.dragging) {
-                mouseArea.dragging = false
-                root.dragEnd(mouse.x, mouse.y)
-            }
-        }
-        onCanceled: {
-            if (mouseArea.dragging) {
-                mouseArea.dragging = false
-                root.dragEnd(-1e6, -1e6)
-            }
-        }
-        onClicked: root.keyClicked(root.matrix)
     }
 }

@@ -126,9 +126,6 @@ Item {
             }
             key.isSelected = matrixId === root.curKeyMatrix
             key.keyClicked.connect(root.selectKey)
-            key.dragStart.connect(root.startDrag)
-            key.dragMove.connect(root.moveDrag)
-            key.dragEnd.connect(root.endDrag)
             key.navigate.connect(root.navigate)
             key.focused.connect(root.keyFocused)
             key.dropByKey.connect(root.keyDroppedByKey)
@@ -158,30 +155,50 @@ Item {
         root.keyClicked(matrix)
     }
 
+    // Pointer positions below are in this item's coordinates.
     function startDrag(key, x, y) {
-        var p = key.mapToItem(root, x, y)
         root.dragKey = key
-        root.dragX = p.x
-        root.dragY = p.y
+        root.dragX = x
+        root.dragY = y
         root.z = 10
     }
     function moveDrag(x, y) {
         if (root.dragKey === null)
             return
-        var p = root.dragKey.mapToItem(root, x, y)
-        root.dragX = p.x
-        root.dragY = p.y
-        root.dragMoved(root.dragKey, p.x, p.y)
+        root.dragX = x
+        root.dragY = y
+        root.dragMoved(root.dragKey, x, y)
     }
     function endDrag(x, y) {
         var key = root.dragKey
         if (key === null)
             return
-        var p = key.mapToItem(root, x, y)
         root.dragKey = null
         root.dragOverTarget = false
         root.z = 0
-        root.dragDropped(key, p.x, p.y)
+        root.dragDropped(key, x, y)
+    }
+
+    // The key a pointer at (x, y) is on: null beside the keys and on the locked key.
+    function keyAt(x, y) {
+        var list = root.keys
+        for (var i = list.length - 1; i >= 0; --i) {
+            var k = list[i]
+            if (k.enabled && k.keyType > 0 && x >= k.x && y >= k.y && x < k.x + k.width && y < k.y + k.height)
+                return k
+        }
+        return null
+    }
+    // The key under the pointer, whose frame lights.
+    property Item hoverKey: null
+    function setHoverKey(key) {
+        if (root.hoverKey === key)
+            return
+        if (root.hoverKey !== null)
+            root.hoverKey.hovered = false
+        root.hoverKey = key
+        if (key !== null)
+            key.hovered = true
     }
 
     Item {
@@ -195,6 +212,73 @@ Item {
             anchors.fill: root.focusKey
             anchors.margins: -1
         }
+    }
+
+    // One pointer area over the keys rather than one per key (a key's own would cost it
+    // about as much memory as its frame picture). A click is a press and release on one
+    // key; a press that moves a few pixels drags a copy of the key.
+    MouseArea {
+        id: keyMouse
+        objectName: "keyMouse"
+        x: keyLayer.childrenRect.x
+        y: keyLayer.childrenRect.y
+        width: keyLayer.childrenRect.width
+        height: keyLayer.childrenRect.height
+        hoverEnabled: true
+        property Item pressKey: null
+        property bool dragging: false
+        property point pressAt
+        function at(mouse) { return keyMouse.mapToItem(root, mouse.x, mouse.y) }
+        onPressed: (mouse) => {
+            const p = keyMouse.at(mouse)
+            keyMouse.pressKey = root.keyAt(p.x, p.y)
+            // Beside the keys the press is left to what lies beneath.
+            mouse.accepted = keyMouse.pressKey !== null
+            keyMouse.dragging = false
+            keyMouse.pressAt = p
+        }
+        onPositionChanged: (mouse) => {
+            const p = keyMouse.at(mouse)
+            if (!keyMouse.pressed) {
+                root.setHoverKey(root.keyAt(p.x, p.y))
+                return
+            }
+            if (keyMouse.pressKey === null)
+                return
+            if (!keyMouse.dragging) {
+                // A few pixels of slack so that a shaky click still selects.
+                if (Math.abs(p.x - keyMouse.pressAt.x) < 4 && Math.abs(p.y - keyMouse.pressAt.y) < 4)
+                    return
+                keyMouse.dragging = true
+                root.startDrag(keyMouse.pressKey, keyMouse.pressAt.x, keyMouse.pressAt.y)
+            }
+            root.moveDrag(p.x, p.y)
+        }
+        onReleased: (mouse) => {
+            const p = keyMouse.at(mouse)
+            const key = keyMouse.pressKey
+            keyMouse.pressKey = null
+            if (keyMouse.dragging) {
+                keyMouse.dragging = false
+                root.endDrag(p.x, p.y)
+            }
+            if (key !== null && root.keyAt(p.x, p.y) === key)
+                root.selectKey(key.matrix)
+            root.setHoverKey(keyMouse.containsMouse ? root.keyAt(p.x, p.y) : null)
+        }
+        onCanceled: {
+            keyMouse.pressKey = null
+            if (keyMouse.dragging) {
+                keyMouse.dragging = false
+                root.endDrag(-1e6, -1e6)
+            }
+        }
+        // Entering reports no move of its own.
+        onEntered: {
+            const p = keyMouse.mapToItem(root, keyMouse.mouseX, keyMouse.mouseY)
+            root.setHoverKey(root.keyAt(p.x, p.y))
+        }
+        onExited: if (!keyMouse.pressed) root.setHoverKey(null)
     }
 
     // The copy that follows the pointer; half transparent while over a drop target.
