@@ -395,7 +395,7 @@ Item {
             ctl.brightnessLV = 1
             ctl.play(0x00)
             Scene.skin_No = 2
-            tryCompare(board.getKey[2], "faceColour", [38, 31, 24])
+            tryCompare(board, "faceColour", [38, 31, 24])
             tryVerify(function () { return drawn(2)[1] === 22 }, 1000, "blended onto skin 2's face")
             Scene.skin_No = 1
         }

@@ -508,7 +508,7 @@ Item {
         if (!rects || rects.length !== keys.length
                 || (keys.length > 0 && rects[0] !== keys[0].lightRect))
             rects = s.rects = keys.map(function (k) { return k.lightRect })
-        var face = keys.length > 0 ? keys[0].faceColour : [0, 0, 0] // one skin for all keys
+        var face = ctl.r5 && ctl.r5.faceColour ? ctl.r5.faceColour : [0, 0, 0]
         var f0 = face[0], f1 = face[1], f2 = face[2]
         var rgba = Qt.rgba // looked up once: each lookup makes a new method object
         var made = new Map() // keys lit alike share one colour value (one Qt.rgba call)
@@ -545,7 +545,7 @@ Item {
             ctl.st.last[i] = -1
         ctl.paint()
     }
-    // After the keys have taken the new skin's face colour.
+    // After the keyboard has taken the new skin's face colour.
     Timer {
         id: skinRepaint
         interval: 0

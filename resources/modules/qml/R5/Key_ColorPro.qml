@@ -1,5 +1,6 @@
 import QtQuick
 import "../common"
+import "LightMath.js" as LightMath
 
 // One key of the colour page's on-screen keyboard. The preview recolours only the light
 // rectangle (one opaque fill per tick, hidden while the key is dark); picture and label
@@ -58,17 +59,9 @@ Item {
     readonly property real x0: x + width / 2
     readonly property real y0: y + height / 2
 
-    // Key sizes of the skins' key pictures, used until a picture has loaded.
-    readonly property var fallbackSizes: [[0, 0], [30, 30], [38, 30], [46, 30], [54, 30],
-        [62, 30], [70, 30], [86, 30], [198, 30], [30, 62]]
-    readonly property var fallback: keyType >= 0 && keyType < fallbackSizes.length
-                                    ? fallbackSizes[keyType] : [30, 30]
-    // Face colour of the skins' key pictures (the middle of their gradient), onto which
-    // the light is blended.
-    readonly property var faceColour: Scene.skin_No === 2 ? [38, 31, 24] : [28, 37, 48]
-
-    width: pic.status === Image.Ready ? pic.implicitWidth : fallback[0]
-    height: pic.status === Image.Ready ? pic.implicitHeight : fallback[1]
+    // Until its picture has loaded, the key has the size the skins' picture of its type has.
+    width: pic.status === Image.Ready ? pic.implicitWidth : LightMath.keyWidth(key.keyType)
+    height: pic.status === Image.Ready ? pic.implicitHeight : LightMath.keyHeight(key.keyType)
 
     Image {
         id: pic

@@ -10,6 +10,13 @@ function toInt(v) {
     return isFinite(n) ? Math.round(n) : 0
 }
 
+// Sizes of the skins' key pictures by key type ([width, height]), for a key whose picture
+// has not loaded yet.
+var keySizes = [[0, 0], [30, 30], [38, 30], [46, 30], [54, 30], [62, 30], [70, 30], [86, 30],
+                [198, 30], [30, 62]]
+function keyWidth(type) { return type >= 0 && type < keySizes.length ? keySizes[type][0] : 30 }
+function keyHeight(type) { return type >= 0 && type < keySizes.length ? keySizes[type][1] : 30 }
+
 // Brightness: page step 0..7 <-> keyboard 0..63.
 function brightnessToStep(b) { return Math.round(toInt(b) * 7 / 63) }
 function stepToBrightness(s) { return Math.round(toInt(s) * 63 / 7) }

@@ -24,6 +24,9 @@ Item {
     readonly property bool isBuilt: keys.length > 0
 
     signal built()
+    // Face colour of the skins' key pictures (the middle of their gradient), onto which the
+    // preview blends the light.
+    readonly property var faceColour: Scene.skin_No === 2 ? [38, 31, 24] : [28, 37, 48]
     // Painting: the keys take the keyboard (one Tab stop, the arrows move).
     property bool paintable: false
     // What names the keys (the page: spokenName(matrix, label)).
