@@ -74,7 +74,7 @@ Item {
 
     function currentText() {
         var rev = root.revision // re-evaluate on model edits
-        var i = root.rowsMade ? fileList.lvItems.currentIndex : root.chosenBeforeRows
+        var i = root.getCurIndex()
         if (rev >= 0 && i >= 0 && i < root.mdItems.count)
             return String(root.mdItems.get(i).textX)
         return "【 " + Scene.str(1) + " 】"
