@@ -209,55 +209,71 @@ Rectangle {
                     root.clickRow(row.index)
                 }
             }
-            TextInput {
-                id: editor
-                objectName: row.editing ? "nameEditor" : ""
-                // Set when Return or Enter ended the edit, so the focus loss that
-                // follows is not taken as a cancel.
-                property bool done: false
-                anchors.fill: parent
-                visible: row.editing
-                enabled: row.editing
-                leftPadding: 5
-                rightPadding: 5
-                verticalAlignment: TextInput.AlignVCenter
-                clip: true
-                selectByMouse: true
-                color: Scene.globalSetting_color
-                selectionColor: Scene.globalSetting_color_enable
-                font.family: Scene.globalSetting_fontFamily
-                font.pixelSize: Scene.globalSetting_size
-                font.bold: true
-                Accessible.role: Accessible.EditableText
-                Accessible.name: Scene.text(112, "RENAME")
-                Accessible.ignored: !row.editing
-                Keys.onReturnPressed: finish()
-                Keys.onEnterPressed: finish()
-                // The keyboard leaves the name with Tab (taking it) or Escape (dropping
-                // it), back to the list.
-                Keys.onTabPressed: { finish(); root.forceActiveFocus() }
-                Keys.onBacktabPressed: { finish(); root.forceActiveFocus() }
-                Keys.onEscapePressed: { root.stopEditFileName(); root.forceActiveFocus() }
-                onActiveFocusChanged: if (!activeFocus && row.editing && !done) root.stopEditFileName()
-                function begin() {
-                    done = false
-                    text = row.textX
-                    selectAll()
-                    forceActiveFocus()
-                }
-                function finish() {
-                    done = true
-                    root.finishEdit(row.index, text)
-                    focus = false
+            // The name editor exists only while the row is renamed.
+            property Item editor: null
+            function syncEditor() {
+                if (row.editing && row.editor === null) {
+                    row.editor = editorComponent.createObject(row, { rowIndex: row.index, name: row.textX })
+                } else if (!row.editing && row.editor !== null) {
+                    const ed = row.editor
+                    row.editor = null
+                    if (ed.activeFocus)
+                        ed.focus = false
+                    ed.destroy()
                 }
             }
-            onEditingChanged: {
-                if (editing)
-                    editor.begin()
-                else if (editor.activeFocus)
-                    editor.focus = false
+            onEditingChanged: row.syncEditor()
+            Component.onCompleted: row.syncEditor()
+        }
+    }
+
+    // The name editor, made in the row being renamed for one edit: an editor in every row
+    // would cost each list a text field per row.
+    Component {
+        id: editorComponent
+        TextInput {
+            id: editor
+            required property int rowIndex
+            required property string name
+            objectName: root.editIndex === editor.rowIndex ? "nameEditor" : ""
+            // Set when Return or Enter ended the edit, so the focus loss that follows is
+            // not taken as a cancel.
+            property bool done: false
+            anchors.fill: parent
+            leftPadding: 5
+            rightPadding: 5
+            verticalAlignment: TextInput.AlignVCenter
+            clip: true
+            selectByMouse: true
+            color: Scene.globalSetting_color
+            selectionColor: Scene.globalSetting_color_enable
+            font.family: Scene.globalSetting_fontFamily
+            font.pixelSize: Scene.globalSetting_size
+            font.bold: true
+            Accessible.role: Accessible.EditableText
+            Accessible.name: Scene.text(112, "RENAME")
+            // Starts with the row's name, all selected (typing replaces it), and the focus.
+            Component.onCompleted: {
+                editor.text = editor.name
+                editor.selectAll()
+                editor.forceActiveFocus()
             }
-            Component.onCompleted: if (editing) editor.begin()
+            Keys.onReturnPressed: editor.finish()
+            Keys.onEnterPressed: editor.finish()
+            // The keyboard leaves the name with Tab (taking it) or Escape (dropping it),
+            // back to the list.
+            Keys.onTabPressed: { editor.finish(); root.forceActiveFocus() }
+            Keys.onBacktabPressed: { editor.finish(); root.forceActiveFocus() }
+            Keys.onEscapePressed: { root.stopEditFileName(); root.forceActiveFocus() }
+            onActiveFocusChanged: {
+                if (!editor.activeFocus && root.editIndex === editor.rowIndex && !editor.done)
+                    root.stopEditFileName()
+            }
+            function finish() {
+                editor.done = true
+                root.finishEdit(editor.rowIndex, editor.text)
+                editor.focus = false
+            }
         }
     }
 
