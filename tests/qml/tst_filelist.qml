@@ -152,6 +152,29 @@ Item {
             compare(renamedSpy.count, 0)
         }
 
+        // A row holds a name editor only while it is renamed (an editor in every row would
+        // cost each list a text field per row).
+        function test_editorOnlyWhileRenaming() {
+            var view = list.lvItems
+            var editors = function() {
+                var n = 0
+                for (var i = 0; i < view.count; ++i) {
+                    var row = view.itemAtIndex(i)
+                    for (var j = 0; row && j < row.children.length; ++j) {
+                        if (typeof row.children[j].cursorPosition === "number")
+                            ++n
+                    }
+                }
+                return n
+            }
+            verify(view.count > 1)
+            compare(editors(), 0)
+            list.editFileName(1)
+            compare(editors(), 1)
+            list.stopEditFileName()
+            tryVerify(function() { return editors() === 0 }, 1000, "the editor is dropped")
+        }
+
         function test_stopEditFileName() {
             list.editFileName(0)
             verify(editor())
