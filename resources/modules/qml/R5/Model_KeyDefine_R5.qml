@@ -257,14 +257,15 @@ Item {
         onReleased: (mouse) => {
             const p = keyMouse.at(mouse)
             const key = keyMouse.pressKey
+            const under = root.keyAt(p.x, p.y)
             keyMouse.pressKey = null
             if (keyMouse.dragging) {
                 keyMouse.dragging = false
                 root.endDrag(p.x, p.y)
             }
-            if (key !== null && root.keyAt(p.x, p.y) === key)
+            if (key !== null && under === key)
                 root.selectKey(key.matrix)
-            root.setHoverKey(keyMouse.containsMouse ? root.keyAt(p.x, p.y) : null)
+            root.setHoverKey(keyMouse.containsMouse ? under : null)
         }
         onCanceled: {
             keyMouse.pressKey = null
