@@ -207,15 +207,32 @@ bool Hid_Thread::waitIdle()
 void Hid_Thread::runDetached(std::function<void()> work, QObject *context, std::function<void()> done)
 {
     QPointer<QObject> guard(context);
-    detached.post([work = std::move(work), guard, done = std::move(done)] {
+    detached.post([this, work = std::move(work), guard, done = std::move(done)] {
         work();
-        if (QCoreApplication *app = QCoreApplication::instance())
-            // The guard is read on the GUI thread, where the context would be deleted.
-            QMetaObject::invokeMethod(app, [guard, done] {
-                if (guard && done)
-                    done();
-            }, Qt::QueuedConnection);
+        // The completion goes through a queue of our own, under a standard mutex, so
+        // thread checkers see the hand-off; the posted call carries nothing of ours.
+        bool first = false;
+        {
+            std::lock_guard<std::mutex> lock(completionsMutex);
+            first = completions.empty();
+            completions.push_back(Completion{guard, done});
+        }
+        if (first)
+            QMetaObject::invokeMethod(this, "runCompletions", Qt::QueuedConnection);
     });
+}
+
+void Hid_Thread::runCompletions()
+{
+    std::vector<Completion> batch;
+    {
+        std::lock_guard<std::mutex> lock(completionsMutex);
+        batch.swap(completions);
+    }
+    // The guards are read here, on the thread where the contexts would be deleted.
+    for (const Completion &c : batch)
+        if (c.guard && c.done)
+            c.done();
 }
 
 void Hid_Thread::drainDetached()

@@ -7,6 +7,7 @@
 #include "ipc/file_lock.h"
 
 #include <QList>
+#include <QPointer>
 #include <QThread>
 
 #include <array>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class DeviceOwner;
 
@@ -100,8 +102,9 @@ public:
     int listenersEnded() const { return endedListeners.load(); }
 
     // Runs `work` on a thread of the link's own (work may call the command slots there),
-    // then `done` on the GUI thread, unless `context` has gone by then. For reads whose
-    // outcome nobody needs to wait for, such as the sync after a discovery.
+    // then `done` on the link's own (the GUI) thread, in the order posted, unless `context`
+    // or the link has gone by then. For reads whose outcome nobody needs to wait for, such
+    // as the sync after a discovery.
     void runDetached(std::function<void()> work, QObject *context, std::function<void()> done);
     // Waits until every detached work posted so far has finished (tests, tear-down).
     void drainDetached();
@@ -150,7 +153,15 @@ public slots:
     void hid_A1H_GetCurrentProfile(uchar &profileId);
     bool hid_B0H_GetSevenColor(uchar *src64);
 
+private slots:
+    // Runs the completions of finished detached work (queued from the worker).
+    void runCompletions();
+
 private:
+    struct Completion {
+        QPointer<QObject> guard;
+        std::function<void()> done;
+    };
     using Request = std::array<uchar, 9>;
     using Clock = std::chrono::steady_clock;
     struct QueryOutcome; // a read's result, handed from the worker to the caller
@@ -199,6 +210,10 @@ private:
     Request request{};
     Request reply{};
     std::array<uchar, 128> bulk{};
+    // Finished detached work waiting for its completion on the GUI thread. Declared before
+    // the runners, so it outlives their tasks.
+    std::mutex completionsMutex; // guards completions
+    std::vector<Completion> completions;
     // Every transfer of the command slots runs here, off the caller's thread, one after
     // another; the listener has a thread of its own for as long as it runs.
     TaskRunner sender;

@@ -19,6 +19,8 @@ private slots:
     void unplugEndsAStuckTransfer();
     void detachedWorkRunsOffTheCallersThread();
     void detachedResultIsDroppedWhenItsContextHasGone();
+    void detachedResultsComeInTheOrderPosted();
+    void detachedResultIsDroppedWhenTheLinkHasGone();
 };
 
 void TestHungKeyboard::readGivesTheFailureResult_data()
@@ -178,6 +180,38 @@ void TestHungKeyboard::detachedResultIsDroppedWhenItsContextHasGone()
     bool done = false;
     {
         QObject context;
+        link.hid->runDetached([] {}, &context, [&] { done = true; });
+        link.hid->drainDetached();
+    }
+    QCoreApplication::processEvents();
+    QTest::qWait(20);
+    QVERIFY(!done);
+}
+
+void TestHungKeyboard::detachedResultsComeInTheOrderPosted()
+{
+    SimLink link;
+    QObject context;
+    QList<int> order;
+    // Some finish while earlier results still wait for the GUI thread, some after.
+    for (int n = 0; n < 6; ++n) {
+        link.hid->runDetached([n] { std::this_thread::sleep_for(std::chrono::milliseconds(n % 2 * 5)); },
+                              &context, [&order, n] { order.append(n); });
+        if (n == 2)
+            QTRY_COMPARE(order.size(), 3);
+    }
+    link.hid->runDetached([] {}, &context, nullptr); // no completion wanted
+    link.hid->drainDetached();
+    QTRY_COMPARE(order.size(), 6);
+    QCOMPARE(order, QList<int>({0, 1, 2, 3, 4, 5}));
+}
+
+void TestHungKeyboard::detachedResultIsDroppedWhenTheLinkHasGone()
+{
+    QObject context;
+    bool done = false;
+    {
+        SimLink link;
         link.hid->runDetached([] {}, &context, [&] { done = true; });
         link.hid->drainDetached();
     }
