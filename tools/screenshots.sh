@@ -24,7 +24,7 @@ XVFB_PID=""
 APP_PID=""
 cleanup() {
   [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+  xvfb_stop
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -34,7 +34,7 @@ source "$(dirname "$0")/xvfb.sh"
 # start_display WIDTHxHEIGHT
 start_display() {
   stop_app
-  [[ -n $XVFB_PID ]] && { kill "$XVFB_PID" 2>/dev/null || true; wait "$XVFB_PID" 2>/dev/null || true; }
+  xvfb_stop
   xvfb_start "$1x24" "$WORK/display" || { echo "screenshots: Xvfb did not start" >&2; exit 1; }
 }
 

@@ -5,14 +5,16 @@
 #
 # Starts Xvfb on a display number it picks itself (so parallel runs never collide), waits
 # until it accepts connections and exports DISPLAY; XVFB_PID is its process. FILE receives
-# the number. Returns 1 when Xvfb ends or names no display.
+# the number, FILE.log the server's own messages. Returns 1 when Xvfb ends or names no
+# display.
 xvfb_start() {
   local geometry=$1 file=$2 num attempt
   # A display another X server of a parallel test took over at the same moment does not
   # answer us: a few tries, each checked with a real connection.
   for attempt in 1 2 3; do
     rm -f "$file"
-    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+    XVFB_LOG=$file.log
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$file" >"$XVFB_LOG" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 400); do
       [[ -s $file ]] && break
@@ -28,4 +30,36 @@ xvfb_start() {
     wait "$XVFB_PID" 2>/dev/null
   done
   return 1
+}
+
+#   xvfb_stop
+#
+# Ends the Xvfb of xvfb_start and waits until it has gone (at most 5 s, then kills it), so
+# that a run started right after ours never meets a server that is still shutting down on
+# the display number it is given.
+xvfb_stop() {
+  [[ -n ${XVFB_PID:-} ]] || return 0
+  local pid=$XVFB_PID watchdog
+  XVFB_PID=""
+  kill "$pid" 2>/dev/null || return 0
+  { sleep 5; kill -9 "$pid" 2>/dev/null; } &
+  watchdog=$!
+  wait "$pid" 2>/dev/null
+  kill "$watchdog" 2>/dev/null
+  wait "$watchdog" 2>/dev/null
+  return 0
+}
+
+#   xvfb_report
+#
+# What became of the server, for a test's failure message.
+xvfb_report() {
+  if [[ -n ${XVFB_PID:-} ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    echo "Xvfb ($XVFB_PID) on ${DISPLAY:-?} is running"
+  else
+    echo "Xvfb (${XVFB_PID:-none}) on ${DISPLAY:-?} has ended"
+  fi
+  ss -xl 2>/dev/null | grep -F "X11-unix/X${DISPLAY#:} " | awk '{ print "  listening: " $5 }'
+  [[ -s ${XVFB_LOG:-} ]] && sed 's/^/  Xvfb: /' "$XVFB_LOG"
+  return 0
 }

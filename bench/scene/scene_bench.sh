@@ -24,7 +24,7 @@ done
 
 WORK=$(mktemp -d)
 XVFB_PID=""
-trap '[[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$WORK"' EXIT
+trap 'xvfb_stop; rm -rf "$WORK"' EXIT
 # shellcheck source=../../tools/xvfb.sh
 source "$SRC/tools/xvfb.sh"
 xvfb_start 1280x800x24 "$WORK/display" || { echo "scene_bench: Xvfb did not start" >&2; exit 1; }

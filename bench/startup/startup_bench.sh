@@ -92,7 +92,7 @@ XVFB_PID=""
 CKB_BUS_PID=""
 cleanup() {
   [[ -n $CKB_BUS_PID ]] && kill "$CKB_BUS_PID" 2>/dev/null
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+  xvfb_stop
   rm -rf "$WORK"
 }
 trap cleanup EXIT

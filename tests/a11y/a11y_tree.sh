@@ -17,10 +17,12 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing" >&2; exit 1; }
 done
 
+# shellcheck source=../../tools/xvfb.sh
+source "$HERE/../../tools/xvfb.sh"
 WORK=$(mktemp -d)
 XVFB_PID=""
 cleanup() {
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+  xvfb_stop
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -28,8 +30,6 @@ cp "$BIN" "$WORK/r5config"
 cp -r "$(dirname "$BIN")/modules" "$WORK/modules"
 mkdir -p -m 700 "$WORK/run"
 
-# shellcheck source=../../tools/xvfb.sh
-source "$HERE/../../tools/xvfb.sh"
 xvfb_start 1280x800x24 "$WORK/display" || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
 
 # Nothing of the machine's own desktop: no session bus, no accessibility bus, no home.

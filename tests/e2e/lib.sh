@@ -34,7 +34,7 @@ e2e_cleanup() {
   [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null
   [[ -n ${SIM_PID:-} ]] && kill "$SIM_PID" 2>/dev/null
   [[ -n ${WM_PID:-} ]] && kill "$WM_PID" 2>/dev/null
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null
+  xvfb_stop
   rm -rf "$WORK"
 }
 
@@ -57,7 +57,7 @@ e2e_window() {
   for _ in $(seq 200); do
     WIN=$(xdotool search --onlyvisible --name 'R5' 2>/dev/null | head -n1)
     [[ -n $WIN ]] && break
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during start-up"
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during start-up; $(xvfb_report)"
     sleep 0.1
   done
   [[ -n $WIN ]] || fail "no window appeared"
