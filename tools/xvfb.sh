@@ -14,7 +14,9 @@ xvfb_start() {
   for attempt in 1 2 3; do
     rm -f "$file"
     XVFB_LOG=$file.log
-    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp 3>"$file" >"$XVFB_LOG" 2>&1 &
+    # -noreset: the check below is the first client; a server that resets when it leaves
+    # refuses a client that connects meanwhile.
+    Xvfb -displayfd 3 -screen 0 "$geometry" -nolisten tcp -noreset 3>"$file" >"$XVFB_LOG" 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 400); do
       [[ -s $file ]] && break

@@ -9,6 +9,7 @@
 #include "store/ini_values.h"
 #include "store/profile_content.h"
 
+#include <QDebug>
 #include <QSettings>
 
 #include <array>
@@ -123,6 +124,9 @@ void myQQuickView::syncFWInBackground(std::function<void()> done)
                 keyboardMode = reading->keyboardMode;
             }
             setKeyboardDetails(firmwareText(version), layoutMode, keyboardMode);
+            // For the debug output: the keyboard's reads after a (re)discovery are done.
+            qDebug().noquote() << (version != 0 ? QStringLiteral("keyboard read: firmware %1").arg(firmwareText(version))
+                                                : QStringLiteral("keyboard read: no answer"));
             // A profile the scene chose meanwhile wins over the keyboard's older answer; a
             // read that failed tells nothing. Otherwise the bar, the pages and the other
             // programs follow the keyboard.

@@ -51,7 +51,7 @@ cp -r "$(dirname "$BIN")/modules" "$WORK/modules"
 LOG="$WORK/debug.log"
 
 DISPLAY_NUM=$(( 600 + RANDOM % 200 ))
-Xvfb ":$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$DISPLAY_NUM ]] && break; sleep 0.05; done
 export DISPLAY=":$DISPLAY_NUM"

@@ -63,14 +63,16 @@ sleep 1.5
 
 # Plugged in again: the status follows, again ahead of the rediscovery.
 connected_before=$(count 'keyboard status: connected')
+read_before=$(count 'keyboard read: firmware')
 kill -USR1 "$APP_PID"
 took=$(wait_for 'keyboard status: connected' "$connected_before") || fail "the status did not follow the replug"
 echo "status followed the replug in ${took} ms"
 last=$(grep 'keyboard connected (' "$LOG" | tail -n1)
 [[ $last == *'(hot-plug notice)'* ]] || fail "the replug was learnt from the rediscovery, not at once: $last"
 
-# The rediscovery then reads the keyboard, and a write works again.
-sleep 2.5
+# The rediscovery (2 s after the notice) then reads the keyboard, and a write works again.
+for _ in $(seq 200); do (( $(count 'keyboard read: firmware') > read_before )) && break; sleep 0.05; done
+(( $(count 'keyboard read: firmware') > read_before )) || fail "the rediscovery did not read the replugged keyboard"
 click_profile 2
 for _ in $(seq 50); do [[ $(keyboard currentProfile) == 2 ]] && break; sleep 0.1; done
 [[ $(keyboard currentProfile) == 2 ]] || fail "the replugged keyboard did not take the profile switch"
