@@ -153,11 +153,11 @@ public slots:
     void hid_A1H_GetCurrentProfile(uchar &profileId);
     bool hid_B0H_GetSevenColor(uchar *src64);
 
-private slots:
-    // Runs the completions of finished detached work (queued from the worker).
-    void runCompletions();
-
 private:
+    // Runs the completions of finished detached work (queued from the worker). Invokable,
+    // not a slot: the slots are the scene's interface.
+    Q_INVOKABLE void runCompletions();
+
     struct Completion {
         QPointer<QObject> guard;
         std::function<void()> done;
