@@ -41,14 +41,17 @@ xvfb_start() {
 # the display number it is given.
 xvfb_stop() {
   [[ -n ${XVFB_PID:-} ]] || return 0
-  local pid=$XVFB_PID watchdog
+  local pid=$XVFB_PID state
   XVFB_PID=""
   kill "$pid" 2>/dev/null || return 0
-  { sleep 5; kill -9 "$pid" 2>/dev/null; } &
-  watchdog=$!
+  # Our child: once it has ended it is gone or a zombie until waited for.
+  for _ in $(seq 100); do
+    read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat" || break
+    [[ $state == Z ]] && break
+    sleep 0.05
+  done
+  kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  kill "$watchdog" 2>/dev/null
-  wait "$watchdog" 2>/dev/null
   return 0
 }
 
