@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <memory>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -18,9 +19,9 @@ private slots:
     void hangShorterThanTheTimeOutIsAPlainFailure();
     void unplugEndsAStuckTransfer();
     void detachedWorkRunsOffTheCallersThread();
-    void detachedResultIsDroppedWhenItsContextHasGone();
+    void detachedResultIsDroppedWhenItsContextOrTheLinkHasGone_data();
+    void detachedResultIsDroppedWhenItsContextOrTheLinkHasGone();
     void detachedResultsComeInTheOrderPosted();
-    void detachedResultIsDroppedWhenTheLinkHasGone();
 };
 
 void TestHungKeyboard::readGivesTheFailureResult_data()
@@ -174,15 +175,25 @@ void TestHungKeyboard::detachedWorkRunsOffTheCallersThread()
     QCOMPARE(profile, uchar(9)); // the transfer failed: the profile stays as it was
 }
 
-void TestHungKeyboard::detachedResultIsDroppedWhenItsContextHasGone()
+void TestHungKeyboard::detachedResultIsDroppedWhenItsContextOrTheLinkHasGone_data()
 {
-    SimLink link;
+    QTest::addColumn<bool>("linkGoes");
+    QTest::newRow("the context has gone") << false;
+    QTest::newRow("the link has gone") << true;
+}
+
+void TestHungKeyboard::detachedResultIsDroppedWhenItsContextOrTheLinkHasGone()
+{
+    QFETCH(bool, linkGoes);
+    auto link = std::make_unique<SimLink>();
+    auto context = std::make_unique<QObject>();
     bool done = false;
-    {
-        QObject context;
-        link.hid->runDetached([] {}, &context, [&] { done = true; });
-        link.hid->drainDetached();
-    }
+    link->hid->runDetached([] {}, context.get(), [&] { done = true; });
+    link->hid->drainDetached();
+    if (linkGoes)
+        link.reset();
+    else
+        context.reset();
     QCoreApplication::processEvents();
     QTest::qWait(20);
     QVERIFY(!done);
@@ -204,20 +215,6 @@ void TestHungKeyboard::detachedResultsComeInTheOrderPosted()
     link.hid->drainDetached();
     QTRY_COMPARE(order.size(), 6);
     QCOMPARE(order, QList<int>({0, 1, 2, 3, 4, 5}));
-}
-
-void TestHungKeyboard::detachedResultIsDroppedWhenTheLinkHasGone()
-{
-    QObject context;
-    bool done = false;
-    {
-        SimLink link;
-        link.hid->runDetached([] {}, &context, [&] { done = true; });
-        link.hid->drainDetached();
-    }
-    QCoreApplication::processEvents();
-    QTest::qWait(20);
-    QVERIFY(!done);
 }
 
 QTEST_GUILESS_MAIN(TestHungKeyboard)
