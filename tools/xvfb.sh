@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Sourced by the scripts that run the program on a private X server.
+# Sourced by the scripts that run the program on a private X server. Safe under set -e.
 #
 #   xvfb_start WIDTHxHEIGHTxDEPTH FILE
 #
@@ -23,13 +23,12 @@ xvfb_start() {
       kill -0 "$XVFB_PID" 2>/dev/null || break
       sleep 0.05
     done
-    num=$(tr -dc '0-9' <"$file" 2>/dev/null)
+    num=$(tr -dc '0-9' 2>/dev/null <"$file" || true)
     if [[ -n $num ]] && DISPLAY=":$num" xdotool getdisplaygeometry >/dev/null 2>&1; then
       export DISPLAY=":$num"
       return 0
     fi
-    kill "$XVFB_PID" 2>/dev/null
-    wait "$XVFB_PID" 2>/dev/null
+    xvfb_stop
   done
   return 1
 }
@@ -50,9 +49,8 @@ xvfb_stop() {
     [[ $state == Z ]] && break
     sleep 0.05
   done
-  kill -9 "$pid" 2>/dev/null
-  wait "$pid" 2>/dev/null
-  return 0
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
 }
 
 #   xvfb_report
@@ -64,7 +62,6 @@ xvfb_report() {
   else
     echo "Xvfb (${XVFB_PID:-none}) on ${DISPLAY:-?} has ended"
   fi
-  ss -xl 2>/dev/null | grep -F "X11-unix/X${DISPLAY#:} " | awk '{ print "  listening: " $5 }'
-  [[ -s ${XVFB_LOG:-} ]] && sed 's/^/  Xvfb: /' "$XVFB_LOG"
-  return 0
+  { ss -xl 2>/dev/null | grep -F "X11-unix/X${DISPLAY#:} " | awk '{ print "  listening: " $5 }'; } || true
+  if [[ -s ${XVFB_LOG:-} ]]; then sed 's/^/  Xvfb: /' "$XVFB_LOG"; fi
 }
