@@ -42,19 +42,17 @@ XVFB_PID=""
 APP_PID=""
 cleanup() {
   [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+  xvfb_stop
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+# shellcheck source=../../tools/xvfb.sh
+source "$(dirname "$0")/../../tools/xvfb.sh"
 cp "$BIN" "$WORK/r5config"
 cp -r "$(dirname "$BIN")/modules" "$WORK/modules"
 LOG="$WORK/debug.log"
 
-DISPLAY_NUM=$(( 600 + RANDOM % 200 ))
-Xvfb ":$DISPLAY_NUM" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$DISPLAY_NUM ]] && break; sleep 0.05; done
-export DISPLAY=":$DISPLAY_NUM"
+xvfb_start 1280x800x24 "$WORK/display" || { echo "preview_bench: Xvfb did not start" >&2; exit 1; }
 export XDG_RUNTIME_DIR=$WORK
 
 # Under callgrind every wait is longer; counting starts only for the effects' windows.
