@@ -123,10 +123,11 @@ void myQQuickView::syncFWInBackground(std::function<void()> done)
                 layoutMode = reading->layoutMode;
                 keyboardMode = reading->keyboardMode;
             }
-            setKeyboardDetails(firmwareText(version), layoutMode, keyboardMode);
+            const QString firmware = firmwareText(version);
+            setKeyboardDetails(firmware, layoutMode, keyboardMode);
             // For the debug output: the keyboard's reads after a (re)discovery are done.
-            qDebug().noquote() << (version != 0 ? QStringLiteral("keyboard read: firmware %1").arg(firmwareText(version))
-                                                : QStringLiteral("keyboard read: no answer"));
+            qDebug().noquote() << (firmware.isEmpty() ? QStringLiteral("keyboard read: no answer")
+                                                      : QStringLiteral("keyboard read: firmware %1").arg(firmware));
             // A profile the scene chose meanwhile wins over the keyboard's older answer; a
             // read that failed tells nothing. Otherwise the bar, the pages and the other
             // programs follow the keyboard.
