@@ -1,3 +1,4 @@
+#include "sound/audio_presence.h"
 #include "sound/sound_channel.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,8 @@ bool moduleLoaded()
 
 bool outputAvailable()
 {
-    return moduleLoaded() && module().outputAvailable();
+    // Where nothing could be heard, the module is not loaded only to say so.
+    return mayHaveOutput(AudioPlaces::ofThisProcess()) && moduleLoaded() && module().outputAvailable();
 }
 
 std::unique_ptr<SoundChannel> createChannel()
