@@ -1,5 +1,6 @@
 import QtQuick
 import "../common"
+import "LightMath.js" as LightMath
 
 // One key of the key definition page's on-screen keyboard: its picture and label, and the
 // frame that marks it hovered, selected or remapped. The pointer is handled by the model,
@@ -55,8 +56,10 @@ Item {
         event.accepted = true
     }
 
-    width: face.implicitWidth
-    height: face.implicitHeight
+    // Until its picture has loaded, the key has the size the skins' picture of its type
+    // has: the label is laid out once, not again when the picture arrives.
+    width: face.status === Image.Ready ? face.implicitWidth : LightMath.keyWidth(root.keyType)
+    height: face.status === Image.Ready ? face.implicitHeight : LightMath.keyHeight(root.keyType)
     opacity: root.enabled ? 1.0 : 0.4
 
     Image {
