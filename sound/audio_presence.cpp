@@ -16,6 +16,13 @@ bool exists(const QString &path)
     return !path.isEmpty() && QFileInfo::exists(path);
 }
 
+// A device file (or, in the tests, a plain file) named like `pattern` in `folder`; an
+// unset folder has none.
+bool hasEntry(const QString &folder, const QString &pattern)
+{
+    return !folder.isEmpty() && !QDir(folder).entryList({pattern}, QDir::System | QDir::Files).isEmpty();
+}
+
 // A `default-server = ...` line that is not commented out.
 bool namesServer(const QString &configFile)
 {
@@ -67,17 +74,9 @@ bool mayHaveOutput(const AudioPlaces &places)
         if (namesServer(config))
             return true;
     }
-    // ALSA playback devices are pcmC<card>D<device>p.
-    if (!places.soundDevices.isEmpty()) {
-        const QStringList playback = QDir(places.soundDevices)
-                                         .entryList({QStringLiteral("pcmC*D*p")}, QDir::System | QDir::Files);
-        if (!playback.isEmpty())
-            return true;
-    }
-    if (!places.ossDevices.isEmpty()
-        && !QDir(places.ossDevices).entryList({QStringLiteral("dsp*")}, QDir::System | QDir::Files).isEmpty())
-        return true;
-    return false;
+    // ALSA playback devices are pcmC<card>D<device>p; OSS ones dsp, dsp1, ...
+    return hasEntry(places.soundDevices, QStringLiteral("pcmC*D*p"))
+        || hasEntry(places.ossDevices, QStringLiteral("dsp*"));
 }
 
 } // namespace sound
