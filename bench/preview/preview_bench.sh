@@ -13,7 +13,7 @@
 #
 # --instructions runs the program under callgrind (valgrind) instead and prints, for each
 # effect, the instructions per painted frame: in total, in the scene's rendering (and of
-# that the key labels' text and the renderer's dirty-region bookkeeping), in the copy to
+# that the text's glyphs and the renderer's dirty-region bookkeeping), in the copy to
 # the window, and in the preview's timers (script). The program runs about 50 times
 # slower, so it paints fewer frames, each with more ticks; the counts do not depend on
 # the machine's load, which the CPU share on a shared machine does.
@@ -104,7 +104,7 @@ instructions_per_frame() {
     /PROGRAM TOTALS/ { total = num($1) }
     / \*  / {
       if ($0 ~ /QSGSoftwareRenderer::render\(\)/) render = num($1)
-      else if ($0 ~ /QPainter::drawGlyphRun/) text = num($1)
+      else if ($0 ~ /QPainter::drawGlyphRun|QPainter::drawStaticText/) text += num($1)
       else if ($0 ~ /QSGAbstractSoftwareRenderer::optimizeRenderList/) regions = num($1)
       else if ($0 ~ /QQuickWidget::paintEvent/) copy = num($1)
       else if ($0 ~ /QQmlTimer::event/) script = num($1)

@@ -1,4 +1,5 @@
-# cmake -DQMLLINT=<qmllint> -DQML_DIR=<scene folder> -P qmllint_all.cmake
+# cmake -DQMLLINT=<qmllint> -DQML_DIR=<scene folder> [-DIMPORTS=<folder of C++ item modules>]
+#       -P qmllint_all.cmake
 # Lints every .qml file below QML_DIR and fails on any warning (qmllint's exit status or
 # a "Warning" line), naming each file that warns. Info lines are shown, not counted.
 if(NOT QMLLINT OR NOT QML_DIR)
@@ -8,7 +9,11 @@ file(GLOB_RECURSE files RELATIVE ${QML_DIR} ${QML_DIR}/*.qml)
 list(SORT files)
 set(failed "")
 foreach(f ${files})
-  execute_process(COMMAND ${QMLLINT} ${f}
+  set(args ${f})
+  if(IMPORTS)
+    list(PREPEND args -I ${IMPORTS})
+  endif()
+  execute_process(COMMAND ${QMLLINT} ${args}
     WORKING_DIRECTORY ${QML_DIR}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(STRIP "${out}${err}" text)

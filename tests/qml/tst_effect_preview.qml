@@ -73,7 +73,7 @@ Item {
             return ctl.keyState(slot).map(Math.round)
         }
         function drawn(slot) {
-            // What the key's rectangle shows: [r, g, b] 0..255, or null while hidden.
+            // What the key's face shows: [r, g, b] 0..255, or null while dark.
             var k = board.getKey[slot]
             if (!k.isLit)
                 return null

@@ -8,7 +8,7 @@ import "LightMath.js" as LightMath
 // keyboard.
 //
 // Per-key light is kept in plain arrays indexed by software id; a frame recolours only the
-// keys whose light changed, one rectangle fill each. Effects faster than a frame run
+// keys whose light changed, one key face each. Effects faster than a frame run
 // several of their ticks per frame, so the effect keeps its speed while the scene repaints
 // at most about 60 times a second.
 Item {
@@ -499,17 +499,17 @@ Item {
     }
 
     // Recolours the keys whose light changed since the last frame. The light is blended
-    // onto the key's face here, so every lit rectangle is opaque.
+    // onto the key's face here, so every lit face is opaque.
     function paint() {
         var keys = ctl.keyList()
         var s = ctl.st
-        // The keys' light rectangles, taken again whenever the model made new keys.
-        var rects = s.rects
-        if (!rects || rects.length !== keys.length
-                || (keys.length > 0 && rects[0] !== keys[0].lightRect))
-            rects = s.rects = keys.map(function (k) { return k.lightRect })
-        var face = ctl.r5 && ctl.r5.faceColour ? ctl.r5.faceColour : [0, 0, 0]
-        var f0 = face[0], f1 = face[1], f2 = face[2]
+        // The keys' faces, taken again whenever the model made new keys.
+        var faces = s.faces
+        if (!faces || faces.length !== keys.length
+                || (keys.length > 0 && faces[0] !== keys[0].lightFace))
+            faces = s.faces = keys.map(function (k) { return k.lightFace })
+        var faceRgb = ctl.r5 && ctl.r5.faceColour ? ctl.r5.faceColour : [0, 0, 0]
+        var f0 = faceRgb[0], f1 = faceRgb[1], f2 = faceRgb[2]
         var rgba = Qt.rgba // looked up once: each lookup makes a new method object
         var made = new Map() // keys lit alike share one colour value (one Qt.rgba call)
         for (var i = 0; i < keys.length; ++i) {
@@ -521,10 +521,10 @@ Item {
             if (s.last[i] === packed)
                 continue
             s.last[i] = packed
-            var rect = rects[i]
+            var face = faces[i]
             if (a === 0) {
                 if (s.lit[i])
-                    rect.visible = s.lit[i] = false
+                    face.lit = s.lit[i] = false
                 continue
             }
             var colour = made.get(packed)
@@ -534,9 +534,9 @@ Item {
                               (f2 + (b - f2) * w) / 255, 1)
                 made.set(packed, colour)
             }
-            rect.color = colour
+            face.color = colour
             if (!s.lit[i])
-                rect.visible = s.lit[i] = true
+                face.lit = s.lit[i] = true
         }
     }
     // A new skin has another key face: blend again.

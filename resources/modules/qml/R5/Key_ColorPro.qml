@@ -1,10 +1,11 @@
 import QtQuick
+import R5Items
 import "../common"
 import "LightMath.js" as LightMath
 
-// One key of the colour page's on-screen keyboard. The preview recolours only the light
-// rectangle (one opaque fill per tick, hidden while the key is dark); picture and label
-// change only when the skin or the selection does. While a picture is painted the keys
+// One key of the colour page's on-screen keyboard. The preview recolours only the key's
+// face, which paints the light and the label together (opaque while lit, the label alone
+// while dark); the picture changes only when the skin or the selection does. While a picture is painted the keys
 // take the keyboard: the arrows go to the key beside, Space or Enter paint the key.
 Item {
     id: key
@@ -16,11 +17,11 @@ Item {
     property bool isSelected: false
     // Light shown by the preview: an opaque colour already blended onto the key face,
     // so the software renderer need not draw the picture beneath; none while dark.
-    // Written straight into the rectangle: no binding runs on a recolour.
-    property alias lightColor: light.color
-    property alias isLit: light.visible
-    // The preview writes the rectangle itself: an alias write costs a lookup each time.
-    readonly property Rectangle lightRect: light
+    // Written straight into the face: no binding runs on a recolour.
+    property alias lightColor: face.color
+    property alias isLit: face.lit
+    // The preview writes the face itself: an alias write costs a lookup each time.
+    readonly property KeyFace lightFace: face
     // Row number, set by the preview's row script.
     property int posYId: -1
     // Names the key for the accessibility tree: namer.spokenName(matrix, label) (the page,
@@ -69,24 +70,17 @@ Item {
         visible: key.keyType > 0
         source: key.keyType > 0 ? Scene.keyPicture(key.keyType, key.isSelected ? 1 : 0) : ""
     }
-    Rectangle {
-        id: light
+    // Inside the picture's rim, which stays visible around a lit key. A label wider than
+    // the face shrinks to fit it.
+    KeyFace {
+        id: face
         anchors.fill: parent
         anchors.margins: 3
-        visible: false
-        color: "black"
-    }
-    Text {
-        anchors.centerIn: parent
-        // Long labels shrink to fit a narrow key instead of running into the next one.
-        width: parent.width - 2
-        horizontalAlignment: Text.AlignHCenter
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 7
         text: key.keyText
-        color: "#E0FFFFFF"
+        textColor: "#E0FFFFFF"
         font.family: Scene.globalSetting_fontFamily
         font.pixelSize: Scene.fontSize(10)
         font.bold: true
+        minimumPixelSize: 7
     }
 }

@@ -1,0 +1,111 @@
+#include "items/key_face.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+KeyFace::KeyFace(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    // Laid out once; drawn many times a second by the preview.
+    m_label.setPerformanceHint(QStaticText::AggressiveCaching);
+    m_label.setTextFormat(Qt::PlainText);
+    relayout();
+}
+
+void KeyFace::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    if (m_lit)
+        update();
+    emit colorChanged();
+}
+
+void KeyFace::setLit(bool lit)
+{
+    if (lit == m_lit)
+        return;
+    m_lit = lit;
+    setOpaquePainting(lit);
+    update();
+    emit litChanged();
+}
+
+void KeyFace::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    relayout();
+    emit textChanged();
+}
+
+void KeyFace::setTextColor(const QColor &color)
+{
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    update();
+    emit textColorChanged();
+}
+
+void KeyFace::setFont(const QFont &font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    relayout();
+    emit fontChanged();
+}
+
+void KeyFace::setMinimumPixelSize(int size)
+{
+    if (size == m_minimumPixelSize)
+        return;
+    m_minimumPixelSize = size;
+    relayout();
+    emit minimumPixelSizeChanged();
+}
+
+void KeyFace::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        relayout();
+}
+
+void KeyFace::relayout()
+{
+    const int before = m_fitted.pixelSize();
+    QFont fitted = m_font;
+    // A font given in points (the default) counts as its pixel size on a 96 dpi screen.
+    int size = m_font.pixelSize() > 0 ? m_font.pixelSize() : qRound(m_font.pointSizeF() * 96 / 72);
+    const int floor = qMax(1, qMin(m_minimumPixelSize, size));
+    fitted.setPixelSize(size);
+    const qreal room = width();
+    while (size > floor && QFontMetricsF(fitted).horizontalAdvance(m_text) > room) {
+        --size;
+        fitted.setPixelSize(size);
+    }
+    m_fitted = fitted;
+    m_label.setText(m_text);
+    m_label.prepare(QTransform(), m_fitted);
+    m_labelSize = m_label.size();
+    update();
+    if (m_fitted.pixelSize() != before)
+        emit fittedPixelSizeChanged();
+}
+
+void KeyFace::paint(QPainter *painter)
+{
+    const QRectF face(0, 0, width(), height());
+    if (m_lit)
+        painter->fillRect(face, m_color);
+    if (m_text.isEmpty())
+        return;
+    painter->setRenderHint(QPainter::TextAntialiasing);
+    painter->setFont(m_fitted);
+    painter->setPen(m_textColor);
+    const QPointF at((face.width() - m_labelSize.width()) / 2, (face.height() - m_labelSize.height()) / 2);
+    painter->drawStaticText(at, m_label);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QQuickPaintedItem>
+#include <QStaticText>
+#include <QtQml/qqmlregistration.h>
+
+// The face of one key of the lighting preview: its light and its label in one item.
+// While lit it paints opaquely, so the scene's renderer draws nothing beneath it and keeps
+// no translucent label above a changing light; dark, it shows the label alone over the
+// key's picture. A recolour repaints this one small item.
+class KeyFace : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(bool lit READ isLit WRITE setLit NOTIFY litChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+    // A label wider than the face shrinks, down to this size, rather than run over it.
+    Q_PROPERTY(int minimumPixelSize READ minimumPixelSize WRITE setMinimumPixelSize NOTIFY minimumPixelSizeChanged)
+    // The pixel size the label got after shrinking (read by tests).
+    Q_PROPERTY(int fittedPixelSize READ fittedPixelSize NOTIFY fittedPixelSizeChanged)
+
+public:
+    explicit KeyFace(QQuickItem *parent = nullptr);
+
+    QColor color() const { return m_color; }
+    void setColor(const QColor &color);
+    bool isLit() const { return m_lit; }
+    void setLit(bool lit);
+    QString text() const { return m_text; }
+    void setText(const QString &text);
+    QColor textColor() const { return m_textColor; }
+    void setTextColor(const QColor &color);
+    QFont font() const { return m_font; }
+    void setFont(const QFont &font);
+    int minimumPixelSize() const { return m_minimumPixelSize; }
+    void setMinimumPixelSize(int size);
+    int fittedPixelSize() const { return m_fitted.pixelSize(); }
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void colorChanged();
+    void litChanged();
+    void textChanged();
+    void textColorChanged();
+    void fontChanged();
+    void minimumPixelSizeChanged();
+    void fittedPixelSizeChanged();
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
+private:
+    // Lays the label out again (size to fit, glyph positions) before the next paint.
+    void relayout();
+
+    QColor m_color = Qt::black;
+    bool m_lit = false;
+    QString m_text;
+    QColor m_textColor = Qt::white;
+    QFont m_font;
+    int m_minimumPixelSize = 7;
+    QFont m_fitted;
+    QStaticText m_label;
+    QSizeF m_labelSize;
+};
