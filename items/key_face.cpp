@@ -45,6 +45,7 @@ void KeyFace::setTextColor(const QColor &color)
     if (color == m_textColor)
         return;
     m_textColor = color;
+    m_labelImage = QImage();
     update();
     emit textColorChanged();
 }
@@ -91,21 +92,39 @@ void KeyFace::relayout()
     m_label.setText(m_text);
     m_label.prepare(QTransform(), m_fitted);
     m_labelSize = m_label.size();
+    m_labelImage = QImage();
     update();
     if (m_fitted.pixelSize() != before)
         emit fittedPixelSizeChanged();
 }
 
+const QImage &KeyFace::labelImage(qreal scale)
+{
+    const QSize pixels = (size() * scale).toSize();
+    if (!m_labelImage.isNull() && m_labelImage.size() == pixels && m_labelImage.devicePixelRatio() == scale)
+        return m_labelImage;
+    m_labelImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_labelImage.setDevicePixelRatio(scale);
+    m_labelImage.fill(Qt::transparent);
+    if (!m_labelImage.isNull()) {
+        QPainter painter(&m_labelImage);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(m_fitted);
+        painter.setPen(m_textColor);
+        const QPointF at((width() - m_labelSize.width()) / 2, (height() - m_labelSize.height()) / 2);
+        painter.drawStaticText(at, m_label);
+    }
+    return m_labelImage;
+}
+
 void KeyFace::paint(QPainter *painter)
 {
-    const QRectF face(0, 0, width(), height());
     if (m_lit)
-        painter->fillRect(face, m_color);
-    if (m_text.isEmpty())
+        painter->fillRect(QRectF(0, 0, width(), height()), m_color);
+    if (m_text.isEmpty() || width() <= 0 || height() <= 0)
         return;
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    painter->setFont(m_fitted);
-    painter->setPen(m_textColor);
-    const QPointF at((face.width() - m_labelSize.width()) / 2, (face.height() - m_labelSize.height()) / 2);
-    painter->drawStaticText(at, m_label);
+    // Pixels per unit where the face is painted: the screen's scale, and any the scene
+    // graph applies on top.
+    const qreal scale = painter->device()->devicePixelRatioF() * painter->transform().m11();
+    painter->drawImage(QPointF(0, 0), labelImage(scale > 0 ? scale : 1));
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QQuickPaintedItem>
 #include <QStaticText>
 #include <QtQml/qqmlregistration.h>
@@ -58,6 +59,9 @@ protected:
 private:
     // Lays the label out again (size to fit, glyph positions) before the next paint.
     void relayout();
+    // The label drawn once at the painter's pixel scale; a recolour then blends this
+    // picture instead of drawing the glyphs again.
+    const QImage &labelImage(qreal scale);
 
     QColor m_color = Qt::black;
     bool m_lit = false;
@@ -68,4 +72,5 @@ private:
     QFont m_fitted;
     QStaticText m_label;
     QSizeF m_labelSize;
+    QImage m_labelImage; // empty: to be drawn again
 };

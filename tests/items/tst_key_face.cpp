@@ -55,6 +55,8 @@ private slots:
     void labelShrinksToFitTheFace_data();
     void labelShrinksToFitTheFace();
     void labelIsCentred();
+    void paintedLabelFollowsChanges();
+    void labelIsSharpOnAScaledScreen();
 };
 
 void TestKeyFace::litFaceIsOpaqueInItsColour()
@@ -167,6 +169,66 @@ void TestKeyFace::labelIsCentred()
     QVERIFY(ink.first >= 0);
     const int left = ink.first, right = face.width() - 1 - ink.second;
     QVERIFY2(qAbs(left - right) <= 2, qPrintable(QStringLiteral("margins %1 and %2").arg(left).arg(right)));
+}
+
+// The label is drawn once and then reused: a new text or colour must still show at the
+// next paint.
+void TestKeyFace::paintedLabelFollowsChanges()
+{
+    KeyFace face;
+    face.setSize(QSizeF(40, 24));
+    face.setFont(boldPixels(12));
+    face.setTextColor(Qt::white);
+    face.setText(QStringLiteral("I"));
+    const auto narrow = inkColumns(painted(face));
+    face.setText(QStringLiteral("WWW"));
+    const auto wide = inkColumns(painted(face));
+    QVERIFY(wide.second - wide.first > narrow.second - narrow.first + 10);
+
+    face.setTextColor(QColor(255, 0, 0));
+    const QImage red = painted(face);
+    bool sawRed = false;
+    for (int y = 0; y < red.height(); ++y)
+        for (int x = 0; x < red.width(); ++x) {
+            const QRgb p = red.pixel(x, y);
+            QCOMPARE(qGreen(p), 0);
+            sawRed = sawRed || qRed(p) > 128;
+        }
+    QVERIFY(sawRed);
+}
+
+void TestKeyFace::labelIsSharpOnAScaledScreen()
+{
+    KeyFace face;
+    face.setSize(QSizeF(40, 24));
+    face.setFont(boldPixels(10));
+    face.setText(QStringLiteral("WW"));
+    const auto single = inkColumns(painted(face));
+
+    // As on a 200 % screen: twice the pixels, the same layout in units.
+    QImage image(80, 48, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        face.paint(&painter);
+    }
+    image.setDevicePixelRatio(1);
+    const auto doubled = inkColumns(image);
+    const int singleWidth = single.second - single.first + 1;
+    const int doubledWidth = doubled.second - doubled.first + 1;
+    QVERIFY2(qAbs(doubledWidth - 2 * singleWidth) <= 3,
+             qPrintable(QStringLiteral("%1 px at 1x, %2 px at 2x").arg(singleWidth).arg(doubledWidth)));
+    // Drawn at the screen's pixels, not enlarged from a 1x picture, which would repeat
+    // every column of ink twice.
+    bool pairsDiffer = false;
+    for (int x = doubled.first - doubled.first % 2; x + 1 <= doubled.second && !pairsDiffer; x += 2)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != image.pixel(x + 1, y)) {
+                pairsDiffer = true;
+                break;
+            }
+    QVERIFY(pairsDiffer);
 }
 
 QTEST_MAIN(TestKeyFace)
