@@ -5,9 +5,6 @@
 
 KeyFace::KeyFace(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
-    // Laid out once; drawn many times a second by the preview.
-    m_label.setPerformanceHint(QStaticText::AggressiveCaching);
-    m_label.setTextFormat(Qt::PlainText);
     relayout();
 }
 
@@ -89,9 +86,6 @@ void KeyFace::relayout()
         fitted.setPixelSize(size);
     }
     m_fitted = fitted;
-    m_label.setText(m_text);
-    m_label.prepare(QTransform(), m_fitted);
-    m_labelSize = m_label.size();
     m_labelImage = QImage();
     update();
     if (m_fitted.pixelSize() != before)
@@ -111,8 +105,11 @@ const QImage &KeyFace::labelImage(qreal scale)
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(m_fitted);
         painter.setPen(m_textColor);
-        const QPointF at((width() - m_labelSize.width()) / 2, (height() - m_labelSize.height()) / 2);
-        painter.drawStaticText(at, m_label);
+        // One line, centred on the face.
+        const QFontMetricsF metrics(m_fitted);
+        const QPointF baseline((width() - metrics.horizontalAdvance(m_text)) / 2,
+                               (height() - metrics.height()) / 2 + metrics.ascent());
+        painter.drawText(baseline, m_text);
     }
     return m_labelImage;
 }

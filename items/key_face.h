@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QImage>
 #include <QQuickPaintedItem>
-#include <QStaticText>
 #include <QtQml/qqmlregistration.h>
 
 // The face of one key of the lighting preview: its light and its label in one item.
@@ -57,7 +56,7 @@ protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    // Lays the label out again (size to fit, glyph positions) before the next paint.
+    // Fits the label to the face again; it is drawn again at the next paint.
     void relayout();
     // The label drawn once at the painter's pixel scale; a recolour then blends this
     // picture instead of drawing the glyphs again.
@@ -70,7 +69,5 @@ private:
     QFont m_font;
     int m_minimumPixelSize = 7;
     QFont m_fitted;
-    QStaticText m_label;
-    QSizeF m_labelSize;
     QImage m_labelImage; // empty: to be drawn again
 };
