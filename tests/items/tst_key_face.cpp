@@ -17,6 +17,15 @@ QFont boldPixels(int px)
     return f;
 }
 
+// A face of the given size with a bold label in white.
+void label(KeyFace &face, QSizeF size, int pixels, const QString &text)
+{
+    face.setSize(size);
+    face.setFont(boldPixels(pixels));
+    face.setTextColor(Qt::white);
+    face.setText(text);
+}
+
 // What the face paints, on a transparent ground of its size.
 QImage painted(KeyFace &face)
 {
@@ -62,9 +71,7 @@ private slots:
 void TestKeyFace::litFaceIsOpaqueInItsColour()
 {
     KeyFace face;
-    face.setSize(QSizeF(24, 24));
-    face.setFont(boldPixels(10));
-    face.setText(QStringLiteral("A"));
+    label(face, QSizeF(24, 24), 10, QStringLiteral("A"));
     face.setColor(QColor(10, 200, 30));
     face.setLit(true);
     // Opaque painting tells the renderer nothing beneath needs drawing: it must then
@@ -81,10 +88,7 @@ void TestKeyFace::litFaceIsOpaqueInItsColour()
 void TestKeyFace::darkFaceShowsOnlyTheLabel()
 {
     KeyFace face;
-    face.setSize(QSizeF(24, 24));
-    face.setFont(boldPixels(10));
-    face.setTextColor(Qt::white);
-    face.setText(QStringLiteral("W"));
+    label(face, QSizeF(24, 24), 10, QStringLiteral("W"));
     face.setColor(Qt::red);
     face.setLit(true);
     face.setLit(false);
@@ -162,9 +166,7 @@ void TestKeyFace::labelShrinksToFitTheFace()
 void TestKeyFace::labelIsCentred()
 {
     KeyFace face;
-    face.setSize(QSizeF(40, 24));
-    face.setFont(boldPixels(10));
-    face.setText(QStringLiteral("M"));
+    label(face, QSizeF(40, 24), 10, QStringLiteral("M"));
     const auto ink = inkColumns(painted(face));
     QVERIFY(ink.first >= 0);
     const int left = ink.first, right = face.width() - 1 - ink.second;
@@ -176,10 +178,7 @@ void TestKeyFace::labelIsCentred()
 void TestKeyFace::paintedLabelFollowsChanges()
 {
     KeyFace face;
-    face.setSize(QSizeF(40, 24));
-    face.setFont(boldPixels(12));
-    face.setTextColor(Qt::white);
-    face.setText(QStringLiteral("I"));
+    label(face, QSizeF(40, 24), 12, QStringLiteral("I"));
     const auto narrow = inkColumns(painted(face));
     face.setText(QStringLiteral("WWW"));
     const auto wide = inkColumns(painted(face));
@@ -200,9 +199,7 @@ void TestKeyFace::paintedLabelFollowsChanges()
 void TestKeyFace::labelIsSharpOnAScaledScreen()
 {
     KeyFace face;
-    face.setSize(QSizeF(40, 24));
-    face.setFont(boldPixels(10));
-    face.setText(QStringLiteral("WW"));
+    label(face, QSizeF(40, 24), 10, QStringLiteral("WW"));
     const auto single = inkColumns(painted(face));
 
     // As on a 200 % screen: twice the pixels, the same layout in units.
