@@ -3,10 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-KeyFace::KeyFace(QQuickItem *parent) : QQuickPaintedItem(parent)
-{
-    relayout();
-}
+KeyFace::KeyFace(QQuickItem *parent) : QQuickPaintedItem(parent) {}
 
 void KeyFace::setColor(const QColor &color)
 {
@@ -33,7 +30,7 @@ void KeyFace::setText(const QString &text)
     if (text == m_text)
         return;
     m_text = text;
-    relayout();
+    labelChanged();
     emit textChanged();
 }
 
@@ -42,8 +39,7 @@ void KeyFace::setTextColor(const QColor &color)
     if (color == m_textColor)
         return;
     m_textColor = color;
-    m_labelImage = QImage();
-    update();
+    labelChanged();
     emit textColorChanged();
 }
 
@@ -52,7 +48,7 @@ void KeyFace::setFont(const QFont &font)
     if (font == m_font)
         return;
     m_font = font;
-    relayout();
+    labelChanged();
     emit fontChanged();
 }
 
@@ -61,7 +57,7 @@ void KeyFace::setMinimumPixelSize(int size)
     if (size == m_minimumPixelSize)
         return;
     m_minimumPixelSize = size;
-    relayout();
+    labelChanged();
     emit minimumPixelSizeChanged();
 }
 
@@ -69,27 +65,30 @@ void KeyFace::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometr
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
-        relayout();
+        labelChanged();
 }
 
-void KeyFace::relayout()
+void KeyFace::labelChanged()
 {
-    const int before = m_fitted.pixelSize();
-    QFont fitted = m_font;
+    m_fitStale = true;
+    m_labelImage = QImage();
+    update();
+}
+
+const QFont &KeyFace::fittedFont() const
+{
+    if (!m_fitStale)
+        return m_fitted;
+    m_fitStale = false;
+    m_fitted = m_font;
     // A font given in points (the default) counts as its pixel size on a 96 dpi screen.
     int size = m_font.pixelSize() > 0 ? m_font.pixelSize() : qRound(m_font.pointSizeF() * 96 / 72);
     const int floor = qMax(1, qMin(m_minimumPixelSize, size));
-    fitted.setPixelSize(size);
+    m_fitted.setPixelSize(size);
     const qreal room = width();
-    while (size > floor && QFontMetricsF(fitted).horizontalAdvance(m_text) > room) {
-        --size;
-        fitted.setPixelSize(size);
-    }
-    m_fitted = fitted;
-    m_labelImage = QImage();
-    update();
-    if (m_fitted.pixelSize() != before)
-        emit fittedPixelSizeChanged();
+    while (size > floor && QFontMetricsF(m_fitted).horizontalAdvance(m_text) > room)
+        m_fitted.setPixelSize(--size);
+    return m_fitted;
 }
 
 const QImage &KeyFace::labelImage(qreal scale)
@@ -103,10 +102,11 @@ const QImage &KeyFace::labelImage(qreal scale)
     if (!m_labelImage.isNull()) {
         QPainter painter(&m_labelImage);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setFont(m_fitted);
+        const QFont &font = fittedFont();
+        painter.setFont(font);
         painter.setPen(m_textColor);
         // One line, centred on the face.
-        const QFontMetricsF metrics(m_fitted);
+        const QFontMetricsF metrics(font);
         const QPointF baseline((width() - metrics.horizontalAdvance(m_text)) / 2,
                                (height() - metrics.height()) / 2 + metrics.ascent());
         painter.drawText(baseline, m_text);

@@ -21,8 +21,6 @@ class KeyFace : public QQuickPaintedItem
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
     // A label wider than the face shrinks, down to this size, rather than run over it.
     Q_PROPERTY(int minimumPixelSize READ minimumPixelSize WRITE setMinimumPixelSize NOTIFY minimumPixelSizeChanged)
-    // The pixel size the label got after shrinking (read by tests).
-    Q_PROPERTY(int fittedPixelSize READ fittedPixelSize NOTIFY fittedPixelSizeChanged)
 
 public:
     explicit KeyFace(QQuickItem *parent = nullptr);
@@ -39,7 +37,8 @@ public:
     void setFont(const QFont &font);
     int minimumPixelSize() const { return m_minimumPixelSize; }
     void setMinimumPixelSize(int size);
-    int fittedPixelSize() const { return m_fitted.pixelSize(); }
+    // The pixel size the label gets after shrinking to fit.
+    int fittedPixelSize() const { return fittedFont().pixelSize(); }
 
     void paint(QPainter *painter) override;
 
@@ -50,14 +49,15 @@ signals:
     void textColorChanged();
     void fontChanged();
     void minimumPixelSizeChanged();
-    void fittedPixelSizeChanged();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
-    // Fits the label to the face again; it is drawn again at the next paint.
-    void relayout();
+    // The label is fitted and drawn again when next painted: a key gets its text, font and
+    // size one property at a time while it is made, and is fitted once, not at each.
+    void labelChanged();
+    const QFont &fittedFont() const;
     // The label drawn once at the painter's pixel scale; a recolour then blends this
     // picture instead of drawing the glyphs again.
     const QImage &labelImage(qreal scale);
@@ -68,6 +68,7 @@ private:
     QColor m_textColor = Qt::white;
     QFont m_font;
     int m_minimumPixelSize = 7;
-    QFont m_fitted;
+    mutable QFont m_fitted;
+    mutable bool m_fitStale = true;
     QImage m_labelImage; // empty: to be drawn again
 };

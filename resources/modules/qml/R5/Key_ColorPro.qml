@@ -5,8 +5,9 @@ import "LightMath.js" as LightMath
 
 // One key of the colour page's on-screen keyboard. The preview recolours only the key's
 // face, which paints the light and the label together (opaque while lit, the label alone
-// while dark); the picture changes only when the skin or the selection does. While a picture is painted the keys
-// take the keyboard: the arrows go to the key beside, Space or Enter paint the key.
+// while dark); the picture changes only when the skin or the selection does. While a
+// picture is painted the keys take the keyboard: the arrows go to the key beside, Space or
+// Enter paint the key.
 Item {
     id: key
     property int softId: -1
