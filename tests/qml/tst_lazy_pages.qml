@@ -220,5 +220,36 @@ Item {
             tryCompare(child("frame"), "contentX", 0)
             compare(frame().curID, 1)
         }
+
+        // The scene, once shown, stays shown while the pictures of a skin chosen at that
+        // very moment decode (another program's settings can arrive then).
+        function test_sceneStaysShownWhileANewSkinDecodes() {
+            loader.source = ""
+            loader.setSource("../../resources/modules/qml/main.qml",
+                             { settings: settings, ui_View: view, ui_Ctl: ctl })
+            const s = scene()
+            let skinChosen = false
+            let hidden = false
+            // Whichever change shows the scene, the skin is chosen right after it.
+            const chooseSkin = function() {
+                if (s.visible && !skinChosen) {
+                    skinChosen = true
+                    settings.setSkin(1)
+                }
+            }
+            s.startedChanged.connect(chooseSkin)
+            findChild(s, "environment").picturesReadyChanged.connect(chooseSkin)
+            findChild(s, "decoration").picturesReadyChanged.connect(chooseSkin)
+            s.visibleChanged.connect(function() { if (!s.visible) hidden = true })
+            s.initUI()
+            s.run()
+            tryVerify(function() { return skinChosen })
+            compare(Scene.skin_No, 2)
+            verify(!hidden, "hidden again while the new skin decoded")
+            verify(s.visible)
+            tryCompare(findChild(s, "environment"), "picturesReady", true)
+            tryCompare(findChild(s, "decoration"), "picturesReady", true)
+            verify(!hidden)
+        }
     }
 }

@@ -13,13 +13,26 @@ Item {
     // Loaded hidden; run() shows it, once its backgrounds have been decoded (off the GUI
     // thread, while the rest was made).
     property bool started: false
-    property bool shown: false // stays shown from then on, whatever loads later
-    visible: mainIten.started && (mainIten.shown || (environment.picturesReady && decoration.picturesReady))
-    onVisibleChanged: if (mainIten.visible && !mainIten.shown) shownTimer.start()
+    // Shown once started with its backgrounds ready, and shown from then on, whatever
+    // loads later: a skin chosen right after the start must not hide the scene again
+    // while its pictures decode.
+    property bool shown: false
+    visible: false
+    onStartedChanged: mainIten.showWhenReady()
+    function showWhenReady() {
+        if (mainIten.shown || !mainIten.started || !environment.picturesReady || !decoration.picturesReady)
+            return
+        mainIten.shown = true
+        mainIten.visible = true
+        firstLoadTimer.start()
+    }
+    // Later pictures load in step with the scene. The switch waits for the event loop:
+    // it changes how the backgrounds load while their status is still being reported.
+    property bool firstLoad: true
     Timer {
-        id: shownTimer
+        id: firstLoadTimer
         interval: 0
-        onTriggered: mainIten.shown = true
+        onTriggered: mainIten.firstLoad = false
     }
     clip: true     // the closing animation shrinks the scene
 
@@ -295,8 +308,9 @@ Item {
     Environment {
         id: environment
         objectName: "environment"
-        firstLoad: !mainIten.shown
+        firstLoad: mainIten.firstLoad
         opacity: 0
+        onPicturesReadyChanged: mainIten.showWhenReady()
     }
 
     Main_R5 {
@@ -308,8 +322,9 @@ Item {
     Environment_Decoration {
         id: decoration
         objectName: "decoration"
-        firstLoad: !mainIten.shown
+        firstLoad: mainIten.firstLoad
         opacity: 0
+        onPicturesReadyChanged: mainIten.showWhenReady()
     }
 
     Menu_Down {
