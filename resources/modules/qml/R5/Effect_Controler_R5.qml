@@ -1,4 +1,5 @@
 import QtQuick
+import R5Items
 import "../common"
 import "LightMath.js" as LightMath
 
@@ -48,7 +49,7 @@ Item {
     signal tmrTrigged()
 
     // Per-key state and effect state, mutated in place (no bindings hang on it).
-    property var st: ({ R: [], G: [], B: [], A: [], last: [], lit: [], runs: [], circles: [],
+    property var st: ({ R: [], G: [], B: [], A: [], firstFace: null, runs: [], circles: [],
                          nextCircle: 0, t0: 0, due: 0, rows: null, rainbow1: null,
                          rainbow2: null, statsAt: 0, statsTicks: 0, statsFrames: 0 })
 
@@ -173,14 +174,11 @@ Item {
 
     function resetState() {
         var n = ctl.keyList().length
-        var keys = ctl.keyList()
-        ctl.st.R = []; ctl.st.G = []; ctl.st.B = []; ctl.st.A = []; ctl.st.last = []
-        ctl.st.lit = []
+        ctl.st.R = []; ctl.st.G = []; ctl.st.B = []; ctl.st.A = []
         for (var i = 0; i < n; ++i) {
             ctl.st.R.push(0); ctl.st.G.push(0); ctl.st.B.push(0); ctl.st.A.push(0)
-            ctl.st.last.push(-1)
-            ctl.st.lit.push(keys[i].isLit)
         }
+        lights.invalidate()
         ctl.st.runs = []
         ctl.st.circles = []
         ctl.st.nextCircle = 0
@@ -498,52 +496,24 @@ Item {
         ctl.paint()
     }
 
-    // Recolours the keys whose light changed since the last frame. The light is blended
-    // onto the key's face here, so every lit face is opaque.
+    // Recolours the keys whose light changed since the last frame (lights).
     function paint() {
         var keys = ctl.keyList()
         var s = ctl.st
-        // The keys' faces, taken again whenever the model made new keys.
-        var faces = s.faces
-        if (!faces || faces.length !== keys.length
-                || (keys.length > 0 && faces[0] !== keys[0].lightFace))
-            faces = s.faces = keys.map(function (k) { return k.lightFace })
-        var faceRgb = ctl.r5 && ctl.r5.faceColour ? ctl.r5.faceColour : [0, 0, 0]
-        var f0 = faceRgb[0], f1 = faceRgb[1], f2 = faceRgb[2]
-        var rgba = Qt.rgba // looked up once: each lookup makes a new method object
-        var made = new Map() // keys lit alike share one colour value (one Qt.rgba call)
-        for (var i = 0; i < keys.length; ++i) {
-            var r = Math.max(0, Math.min(255, Math.round(s.R[i])))
-            var g = Math.max(0, Math.min(255, Math.round(s.G[i])))
-            var b = Math.max(0, Math.min(255, Math.round(s.B[i])))
-            var a = Math.max(0, Math.min(255, Math.round(s.A[i])))
-            var packed = a === 0 ? 0 : a * 16777216 + r * 65536 + g * 256 + b
-            if (s.last[i] === packed)
-                continue
-            s.last[i] = packed
-            var face = faces[i]
-            if (a === 0) {
-                if (s.lit[i])
-                    face.lit = s.lit[i] = false
-                continue
-            }
-            var colour = made.get(packed)
-            if (colour === undefined) {
-                var w = a / 255
-                colour = rgba((f0 + (r - f0) * w) / 255, (f1 + (g - f1) * w) / 255,
-                              (f2 + (b - f2) * w) / 255, 1)
-                made.set(packed, colour)
-            }
-            face.color = colour
-            if (!s.lit[i])
-                face.lit = s.lit[i] = true
+        // The keys' faces, given again whenever the model made new keys.
+        if (lights.faceCount() !== keys.length || (keys.length > 0 && s.firstFace !== keys[0].lightFace)) {
+            lights.setFaces(keys.map(function (k) { return k.lightFace }))
+            s.firstFace = keys.length > 0 ? keys[0].lightFace : null
         }
+        lights.paint(s.R, s.G, s.B, s.A, ctl.r5 && ctl.r5.faceColour ? ctl.r5.faceColour : [0, 0, 0])
     }
     // A new skin has another key face: blend again.
     function repaint() {
-        for (var i = 0; i < ctl.st.last.length; ++i)
-            ctl.st.last[i] = -1
+        lights.invalidate()
         ctl.paint()
+    }
+    KeyLights {
+        id: lights
     }
     // After the keyboard has taken the new skin's face colour.
     Timer {
