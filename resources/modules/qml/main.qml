@@ -11,11 +11,9 @@ Item {
     width: 1000
     height: 600
     // Loaded hidden; run() shows it, once its backgrounds have been decoded (off the GUI
-    // thread, while the rest was made).
+    // thread, while the rest was made). Shown from then on, whatever loads later: a skin
+    // chosen right after the start must not hide it again while its pictures decode.
     property bool started: false
-    // Shown once started with its backgrounds ready, and shown from then on, whatever
-    // loads later: a skin chosen right after the start must not hide the scene again
-    // while its pictures decode.
     property bool shown: false
     visible: false
     onStartedChanged: mainIten.showWhenReady()
