@@ -6,10 +6,13 @@
 # share of one core. The reactive effects (induction, ripple, raining) get a key press
 # every 150 ms.
 #
-#   bench/preview/preview_bench.sh [--instructions] [path/to/r5config] [seconds per effect]
-#                                  [effects...]
+#   [ROUNDS=n] bench/preview/preview_bench.sh [--instructions] [path/to/r5config]
+#                                             [seconds per effect] [effects...]
 #
 # Goal: every tick the timer asks for, up to 60 per second, at most 15 % of one core.
+# One 6-second window of a reactive effect moves by a few points with where the key
+# presses land; ROUNDS=n runs the effects n times over and ends with each effect's median
+# and range.
 #
 # --instructions runs the program under callgrind (valgrind) instead and prints, for each
 # effect, the instructions per painted frame: in total, in the scene's rendering (and of
@@ -146,8 +149,11 @@ if (( COUNT_INSTRUCTIONS )); then
   exit 0
 fi
 
+ROUNDS=${ROUNDS:-1}
+declare -A shares # effect index -> its CPU shares, one per round
 printf '%-20s %8s %8s %9s %9s %7s\n' effect "ms/tick" asked/s ticks/s frames/s "CPU %"
 worst=0
+for (( round = 1; round <= ROUNDS; ++round )); do
 for i in "${EFFECTS[@]}"; do
   click $(at $(( 303 + 75 )) 26) 1.5        # second menu
   click $(row 303 15 "$i") 1.5              # effect i
@@ -175,5 +181,21 @@ for i in "${EFFECTS[@]}"; do
            END { if (n) printf "%s %.1f %.1f %.1f\n", iv, a / n, t / n, fr / n; else print "- 0 0 0" }')
   printf '%-20s %8s %8s %9s %9s %7s\n' "${names[$i]}" "$interval" "$asked" "$ticks" "$frames" "$cpu"
   worst=$(awk -v w="$worst" -v c="$cpu" 'BEGIN { print (c > w) ? c : w }')
+  shares[$i]="${shares[$i]:-} $cpu"
+done
 done
 echo "highest CPU share: $worst % of one core (goal: at most $GOAL_CPU %)"
+(( ROUNDS > 1 )) || exit 0
+echo
+printf '%-20s %8s %15s   (%s rounds)\n' effect "median %" "range" "$ROUNDS"
+worst_median=0
+for i in "${EFFECTS[@]}"; do
+  [[ -n ${shares[$i]:-} ]] || continue
+  read -r median low high < <(tr ' ' '\n' <<<"${shares[$i]}" | grep . | sort -n \
+    | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+                                printf "%.1f %s %s\n", m, v[1], v[NR] }')
+  printf '%-20s %8s %15s\n' "${names[$i]}" "$median" "$low-$high"
+  shares[$i]="" # an effect listed twice is summed up once
+  worst_median=$(awk -v w="$worst_median" -v c="$median" 'BEGIN { print (c > w) ? c : w }')
+done
+echo "highest median CPU share: $worst_median % of one core (goal: at most $GOAL_CPU %)"
