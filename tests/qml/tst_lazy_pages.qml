@@ -62,6 +62,12 @@ Item {
             tryVerify(function() { return frame().curID === index && !frame().sliding }, 5000)
             verify(pageOf(index) !== null)
         }
+        // The scene made anew, with this test's settings, view and controller.
+        function loadScene() {
+            loader.source = ""
+            loader.setSource("../../resources/modules/qml/main.qml",
+                             { settings: settings, ui_View: view, ui_Ctl: ctl })
+        }
         function callsTo(name) { return view.calls.filter(c => c.startsWith(name + "(")) }
 
         // A scene as the program makes it: the settings read first, then the scene,
@@ -73,8 +79,7 @@ Item {
             settings = createTemporaryObject(settingsComponent, top)
             settings.load(view)
             settings.setAnimation(false)
-            loader.setSource("../../resources/modules/qml/main.qml",
-                             { settings: settings, ui_View: view, ui_Ctl: ctl })
+            loadScene()
             verify(scene() !== null)
             scene().initUI()
             scene().run()
@@ -196,10 +201,8 @@ Item {
         // drawn (while it still slides in) and its page opens at once; the logo takes
         // clicks from the first frame.
         function test_introTakesClicksAtOnce() {
-            loader.source = ""
             settings.setAnimation(true)
-            loader.setSource("../../resources/modules/qml/main.qml",
-                             { settings: settings, ui_View: view, ui_Ctl: ctl })
+            loadScene()
             scene().initUI()
             scene().run()
             // The first frame: the scene shows once its backgrounds are decoded.
@@ -224,9 +227,7 @@ Item {
         // The scene, once shown, stays shown while the pictures of a skin chosen at that
         // very moment decode (another program's settings can arrive then).
         function test_sceneStaysShownWhileANewSkinDecodes() {
-            loader.source = ""
-            loader.setSource("../../resources/modules/qml/main.qml",
-                             { settings: settings, ui_View: view, ui_Ctl: ctl })
+            loadScene()
             const s = scene()
             let skinChosen = false
             let hidden = false
