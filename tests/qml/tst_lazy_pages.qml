@@ -30,7 +30,13 @@ Item {
         function getKeydefine(i) { view.note("getKeydefine", arguments); return i === 0 ? view.keyPairs[view.currentProfile] : [0, 0] }
         function ui_88H_GetLEDType() { view.note("ui_88H_GetLEDType", arguments); return view.ledTypes[view.currentProfile] }
         function ui_82H_GetKeyboardMode() { view.note("ui_82H_GetKeyboardMode", arguments); return 1 }
-        function getMacroIniNames() { view.note("getMacroIniNames", arguments); return ["Macro1.bin"] }
+        // The macro library's files; initMacroIni makes one per slot.
+        property var macroFiles: ["Macro1.bin"]
+        function getMacroIniNames() { view.note("getMacroIniNames", arguments); return view.macroFiles }
+        function initMacroIni(slots) {
+            view.note("initMacroIni", arguments)
+            view.macroFiles = Array.from({ length: slots }, function(v, i) { return "Macro" + (i + 1) + ".bin" })
+        }
         function chkLanguages() { return { "CHINESE (Simp)": "025044", "ENGLISH": "031000" } }
         function getGlobalStrings(code) { view.note("getGlobalStrings", arguments); return view.strings[code] || [] }
     }
@@ -74,6 +80,7 @@ Item {
         // initUI and run.
         function init() {
             view.currentProfile = 0
+            view.macroFiles = ["Macro1.bin"]
             view.clear()
             ctl.clear()
             settings = createTemporaryObject(settingsComponent, top)
@@ -127,6 +134,37 @@ Item {
             const background = findChild(page, "background")
             verify(String(background.source).indexOf("/skin2/") >= 0, background.source)
             tryCompare(background, "status", Image.Ready)
+        }
+
+        // A new user's macro library (a file per slot) is written once the first frame is
+        // on screen, not while the scene waits for it; a key definition page made before
+        // then writes it first, so that it lists the macros.
+        function test_newMacroLibraryWaitsForTheFirstFrame_data() {
+            return [
+                { tag: "first frame", prepareKeyPage: false },
+                { tag: "key definition page made first", prepareKeyPage: true },
+            ]
+        }
+        function test_newMacroLibraryWaitsForTheFirstFrame(data) {
+            view.macroFiles = []
+            loadScene()
+            view.clear()
+            scene().initUI()
+            scene().run()
+            tryCompare(scene(), "visible", true)
+            compare(callsTo("initMacroIni"), [], "written before the first frame")
+            if (data.prepareKeyPage) {
+                frame().preparePage(0)
+                tryVerify(function() { return pageOf(0) !== null }, 5000)
+                compare(callsTo("initMacroIni"), ["initMacroIni(16)"])
+                compare(pageOf(0).macroNames.length, 16)
+            }
+            scene().firstFrameShown()
+            compare(callsTo("initMacroIni"), ["initMacroIni(16)"])
+            compare(view.macroFiles.length, 16)
+            // A later initUI (another program changed the data) finds the library there.
+            scene().initUI()
+            compare(callsTo("initMacroIni").length, 1)
         }
 
         // A page made in the background (before its first opening) is initialised the

@@ -212,6 +212,7 @@ Item {
             mainIten.playSound(1)
         }
         warmUpTimer.start()
+        mainR5.firstFrameShown()
     }
     property bool firstFrameDone: false
     property bool startSoundPending: false

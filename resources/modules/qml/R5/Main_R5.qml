@@ -51,8 +51,10 @@ Item {
         menuProf.initProfile(maxProfile)
         menuProf.setCurIndex(Number(ui.ui_A1H_GetCurrentProfile()))
         // The key definition page lists the macros, so the library is set up here even
-        // while the macro page has not been made.
-        mainItem_R5.ensureMacroLibrary()
+        // while the macro page has not been made; at the start, once the first frame is
+        // on screen (firstFrameShown).
+        if (mainItem_R5.firstFrameDone)
+            mainItem_R5.ensureMacroLibrary()
         // Pages not made yet read the same state when they are made. The key models are
         // built once, when a page is first initialised; a later initUI only re-reads.
         const first = !mainItem_R5.initialised
@@ -68,11 +70,21 @@ Item {
             mainItem_R5.pageBackLighting.initUI()
     }
 
+    // A new user's library is many files: written after the first frame rather than
+    // before it.
+    property bool firstFrameDone: false
+    function firstFrameShown() {
+        mainItem_R5.firstFrameDone = true
+        if (mainItem_R5.initialised)
+            mainItem_R5.ensureMacroLibrary()
+    }
     // A library without a single file would leave nothing to record into or to assign:
     // every keyboard slot gets its file, as a first run needs.
     readonly property int macroSlots: 16
     function ensureMacroLibrary() {
         const ui = Scene.ui_View
+        if (!ui)
+            return
         const files = ui.getMacroIniNames()
         if (!files || files.length === 0)
             ui.initMacroIni(mainItem_R5.macroSlots)
@@ -84,8 +96,10 @@ Item {
         const hw = mainItem_R5.hwDef
         if (index === 0 && mainItem_R5.pageKeydefine) {
             const page = mainItem_R5.pageKeydefine
-            if (mainItem_R5.initialised)
+            if (mainItem_R5.initialised) {
+                mainItem_R5.ensureMacroLibrary()
                 page.initUI(true, hw)
+            }
             page.translateStrings()
         } else if (index === 1 && mainItem_R5.pageMacro) {
             const macro = mainItem_R5.pageMacro
