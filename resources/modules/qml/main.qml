@@ -447,7 +447,8 @@ Item {
         Loader {
             id: settingsLoader
             objectName: "settingsLoader"
-            readonly property Page_Globalsetting page: settingsLoader.item as Page_Globalsetting
+            // Untyped: naming the page's type would load its code with the scene.
+            readonly property var page: settingsLoader.item
             asynchronous: true
             // Starts making the page (in the background while asynchronous).
             function start() {
@@ -455,8 +456,12 @@ Item {
                     settingsLoader.setSource("basic/Page_Globalsetting.qml",
                                              { objectName: "settingsPage", settings: mainIten.settings })
             }
-            // Made now: a load under way is finished at once.
+            // Made now: a load under way is finished at once. One whose code is still
+            // loading starts again: a Loader turned synchronous then would load the page
+            // without its properties.
             function ensure() {
+                if (settingsLoader.status === Loader.Loading)
+                    settingsLoader.source = ""
                 settingsLoader.asynchronous = false
                 settingsLoader.start()
             }

@@ -18,12 +18,13 @@ Item {
     // True once initUI has read the keyboard: pages made after that initialise themselves.
     property bool initialised: false
     // The four pages, each made on first use (or in the background after the first frame
-    // on screen); null until then.
-    readonly property Page_Keydefine pageKeydefine: keydefineLoader.item as Page_Keydefine
-    readonly property Page_Macro pageMacro: macroLoader.item as Page_Macro
-    readonly property Page_Color pageColor: colorLoader.item as Page_Color
-    readonly property Page_BackLighting pageBackLighting: backLightingLoader.item as Page_BackLighting
-    readonly property Page_Auto pageAuto: autoLoader.item as Page_Auto
+    // on screen); null until then. Untyped, and loaded by name: naming their types here
+    // would load every page's code with the scene, before its first frame.
+    readonly property var pageKeydefine: keydefineLoader.item
+    readonly property var pageMacro: macroLoader.item
+    readonly property var pageColor: colorLoader.item
+    readonly property var pageBackLighting: backLightingLoader.item
+    readonly property var pageAuto: autoLoader.item
     readonly property bool isMainBackground: curID < 0
     readonly property bool sliding: opening.running || closing.running
     readonly property bool poweringOn: powerOn.running
@@ -502,9 +503,7 @@ Item {
             active: false
             asynchronous: true
             visible: mainItem_R5.curID === 0
-            sourceComponent: Component {
-                Page_Keydefine { objectName: "pageKeydefine" }
-            }
+            source: "Page_Keydefine.qml"
             onLoaded: mainItem_R5.pageMade(0)
             onStatusChanged: if (status !== Loader.Loading) mainItem_R5.warmNext()
         }
@@ -515,9 +514,7 @@ Item {
             active: false
             asynchronous: true
             visible: mainItem_R5.curID === 1
-            sourceComponent: Component {
-                Page_Macro { objectName: "pageMacro" }
-            }
+            source: "Page_Macro.qml"
             onLoaded: mainItem_R5.pageMade(1)
             onStatusChanged: if (status !== Loader.Loading) mainItem_R5.warmNext()
         }
@@ -528,9 +525,7 @@ Item {
             active: false
             asynchronous: true
             visible: mainItem_R5.curID === 2 && frame.visible
-            sourceComponent: Component {
-                Page_Color { objectName: "pageColor" }
-            }
+            source: "Page_Color.qml"
             onLoaded: mainItem_R5.pageMade(2)
             onStatusChanged: if (status !== Loader.Loading) mainItem_R5.warmNext()
             onVisibleChanged: {
@@ -545,9 +540,7 @@ Item {
             active: false
             asynchronous: true
             visible: mainItem_R5.curID === 3 && frame.visible
-            sourceComponent: Component {
-                Page_BackLighting { objectName: "pageBackLighting" }
-            }
+            source: "Page_BackLighting.qml"
             onLoaded: mainItem_R5.pageMade(3)
             onStatusChanged: if (status !== Loader.Loading) mainItem_R5.warmNext()
             onVisibleChanged: {
@@ -562,9 +555,7 @@ Item {
             active: false
             asynchronous: true
             visible: mainItem_R5.curID === 4 && frame.visible
-            sourceComponent: Component {
-                Page_Auto { objectName: "pageAuto" }
-            }
+            source: "Page_Auto.qml"
             onLoaded: mainItem_R5.pageMade(4)
             onStatusChanged: if (status !== Loader.Loading) mainItem_R5.warmNext()
             onVisibleChanged: {

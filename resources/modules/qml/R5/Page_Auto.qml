@@ -9,6 +9,7 @@ import "../common"
 // to the rules file, which the switcher reads again by itself.
 Item {
     id: page
+    objectName: "pageAuto"
     width: 759
     height: 396
 

@@ -7,6 +7,7 @@ import "LightMath.js" as LightMath
 // bytes bl0 / bl1 of the LED record; the first five bytes are left as they are.
 Item {
     id: page
+    objectName: "pageBackLighting"
     width: 759
     height: 396
 

@@ -7,6 +7,7 @@ import "LightMath.js" as LightMath
 // on-screen keyboard, with a live preview of the chosen effect.
 Item {
     id: page
+    objectName: "pageColor"
     width: 759
     height: 442
 

@@ -7,6 +7,7 @@ import "KeyCodes.js" as KeyCodes
 // keyboard's gaming mode, which the check box switches at once.
 Item {
     id: page_Keydefine
+    objectName: "pageKeydefine"
     width: 759
     height: 442
 

@@ -10,6 +10,7 @@ import "MacroLines.js" as MacroLines
 // the macro keeps its lines. The Menu key opens the macro list's menu.
 Item {
     id: page_Macro
+    objectName: "pageMacro"
     width: 759
     height: 396
 

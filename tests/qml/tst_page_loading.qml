@@ -1,0 +1,69 @@
+import QtQuick
+import QtTest
+import "../../resources/modules/qml/basic"
+import "fixtures"
+
+// The scene loads a page's code when the page is first wanted, in the background. A page
+// asked for while its code is still loading there is made at once all the same. Nothing
+// in this file has loaded a page before, so every page's code is still on its way.
+Item {
+    id: top
+    width: 1000
+    height: 600
+
+    RecordingView {
+        id: view
+        hwDef: [2, 128, 10, 20, 1, "Esc", 0, 41, 58, 20, 1, "A", 89, 4]
+        usbStr: ["A", "Esc"]
+        usbCode: ["4", "41"]
+        maxProfile: 2
+        function getMacroIniNames() { view.note("getMacroIniNames", arguments); return ["Macro1.bin"] }
+    }
+    RecordingControler {
+        id: ctl
+    }
+    Component {
+        id: settingsComponent
+        GlobalSettings { }
+    }
+    Loader {
+        id: loader
+    }
+
+    TestCase {
+        name: "PageLoading"
+        when: windowShown
+
+        function test_pageAskedForWhileItsCodeLoadsIsMadeAtOnce() {
+            const settings = createTemporaryObject(settingsComponent, top)
+            settings.load(view)
+            settings.setAnimation(false)
+            loader.setSource("../../resources/modules/qml/main.qml",
+                             { settings: settings, ui_View: view, ui_Ctl: ctl })
+            const scene = loader.item
+            verify(scene !== null)
+            scene.initUI()
+            scene.run()
+            tryCompare(scene, "visible", true)
+
+            const frame = findChild(scene, "mainR5")
+            const names = ["pageKeydefine", "pageMacro", "pageColor", "pageBackLighting"]
+            for (let i = 0; i < names.length; ++i)
+                frame.preparePage(i)
+            scene.prepareSettings()
+            for (let i = 0; i < names.length; ++i) {
+                frame.ensurePage(i)
+                compare(frame.loaders[i].status, Loader.Ready, names[i])
+                const page = frame.loaders[i].item
+                verify(page !== null, names[i])
+                compare(page.objectName, names[i])
+            }
+            findChild(scene, "settingsLoader").ensure()
+            verify(findChild(scene, "settingsPage") !== null)
+
+            // Made as a click makes them: the key definition page has its keys.
+            compare(frame.pageKeydefine.keyModel.getKey.length, 128)
+            loader.source = ""
+        }
+    }
+}
