@@ -167,6 +167,20 @@ Item {
             compare(callsTo("initMacroIni").length, 1)
         }
 
+        // Once the first frame is on screen the pages' code loads in the background; the
+        // pages themselves are not made by it.
+        function test_pageCodeLoadsAfterTheFirstFrameWithoutMakingPages() {
+            scene().warmUpDelay = 60000 // no preparation during this test
+            scene().firstFrameShown()
+            const code = frame().pageCode.concat([scene().settingsCode])
+            compare(code.length, 6)
+            tryVerify(function() { return code.every(c => c.status === Component.Ready) }, 5000,
+                      code.map(c => c.errorString()).join(" "))
+            for (let i = 0; i < 5; ++i)
+                verify(frame().loaders[i].item === null, "page " + i + " made")
+            compare(child("settingsPage"), null)
+        }
+
         // A page made in the background (before its first opening) is initialised the
         // same way, and a later profile change reaches it.
         function test_pageMadeInTheBackgroundFollowsProfileChanges() {

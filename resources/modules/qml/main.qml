@@ -212,8 +212,12 @@ Item {
             mainIten.playSound(1)
         }
         warmUpTimer.start()
+        mainIten.settingsCode = Qt.createComponent(settingsLoader.url, Component.Asynchronous)
         mainR5.firstFrameShown()
     }
+    // The settings page's code, loaded in the background as the pages' code is (Main_R5's
+    // loadPageCode).
+    property Component settingsCode: null
     property bool firstFrameDone: false
     property bool startSoundPending: false
     // The preparation waits a while after the start, which keeps the memory and the
@@ -451,9 +455,10 @@ Item {
             readonly property var page: settingsLoader.item
             asynchronous: true
             // Starts making the page (in the background while asynchronous).
+            readonly property url url: Qt.resolvedUrl("basic/Page_Globalsetting.qml")
             function start() {
                 if (settingsLoader.status === Loader.Null)
-                    settingsLoader.setSource("basic/Page_Globalsetting.qml",
+                    settingsLoader.setSource(settingsLoader.url,
                                              { objectName: "settingsPage", settings: mainIten.settings })
             }
             // Made now: a load under way is finished at once. One whose code is still

@@ -76,8 +76,18 @@ Item {
     property bool firstFrameDone: false
     function firstFrameShown() {
         mainItem_R5.firstFrameDone = true
+        mainItem_R5.loadPageCode()
         if (mainItem_R5.initialised)
             mainItem_R5.ensureMacroLibrary()
+    }
+    // The pages' code loads on Qt's loader thread once the first frame is on screen, so
+    // that a page's first opening does not wait for it; the pages themselves are made
+    // later. Held here, so that it stays loaded.
+    property var pageCode: []
+    function loadPageCode() {
+        if (mainItem_R5.pageCode.length > 0)
+            return
+        mainItem_R5.pageCode = mainItem_R5.loaders.map(loader => Qt.createComponent(loader.source, Component.Asynchronous))
     }
     // A library without a single file would leave nothing to record into or to assign:
     // every keyboard slot gets its file, as a first run needs.
