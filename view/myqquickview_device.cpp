@@ -41,6 +41,20 @@ QString firmwareText(ushort version)
     return hex2(version >> 8) + QLatin1Char('.') + hex2(version & 0xFF);
 }
 
+// Whether a stored list holds exactly these numbers (an INI list reads back as text).
+bool holdsNumbers(const QVariant &stored, const QVariantList &numbers)
+{
+    const QVariantList list = ini::toList(stored);
+    if (list.size() != numbers.size())
+        return false;
+    for (int i = 0; i < list.size(); ++i) {
+        bool ok = false;
+        if (list.at(i).toInt(&ok) != numbers.at(i).toInt() || !ok)
+            return false;
+    }
+    return true;
+}
+
 // Element i as given, or 0 where the list is too short.
 QVariant elementOrZero(const QVariantList &list, int i)
 {
@@ -148,15 +162,25 @@ void myQQuickView::syncLed()
     const bool colorsRead = hidLink->hid_B0H_GetSevenColor(colors.data());
     if (!ledRead && !colorsRead)
         return;
-    // One replacement of the profile file for both blocks.
     const QVariantList ledValues = intList(led.data(), 7);
     const QVariantList palette = store::paletteFromBlock(colors);
-    editCurrentProfile([&](QSettings &profile) {
-        if (ledRead)
-            profile.setValue(store::profile_keys::ledType(), ledValues);
-        if (colorsRead)
-            profile.setValue(store::profile_keys::palette(), palette);
-    });
+    // A profile that holds the keyboard's lighting already is left as it is (so at every
+    // start): a file replaced unchanged would have the other programs read it again.
+    QSettings *current = currentProfileSettings();
+    if (current)
+        current->sync();
+    const bool ledNew = ledRead && !(current && holdsNumbers(current->value(store::profile_keys::ledType()), ledValues));
+    const bool paletteNew =
+        colorsRead && !(current && holdsNumbers(current->value(store::profile_keys::palette()), palette));
+    // One replacement of the profile file for both blocks.
+    if (ledNew || paletteNew) {
+        editCurrentProfile([&](QSettings &profile) {
+            if (ledNew)
+                profile.setValue(store::profile_keys::ledType(), ledValues);
+            if (paletteNew)
+                profile.setValue(store::profile_keys::palette(), palette);
+        });
+    }
     if (ledRead)
         rememberCurrent(store::profile_keys::ledType(), ledValues);
     if (colorsRead)

@@ -7,6 +7,8 @@
 
 #include <thread>
 
+#include <sys/stat.h>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -375,6 +377,31 @@ private slots:
         QCOMPARE(colours.first(), QStringLiteral("252"));
         QCOMPARE(colours.last(), QStringLiteral("4"));
         QCOMPARE(fileValue(file, "color", "ledType"), QStringLiteral("5, 40, 2, 1, 3, 33, 18"));
+    }
+
+    // Every start syncs the lighting: a profile that holds the keyboard's already is not
+    // replaced (the other programs would read it again), one that differs is.
+    void syncLedReplacesTheProfileOnlyWhenItDiffers()
+    {
+        auto &p = kb->editProfile(0);
+        p.palette.fill(10);
+        p.ledType = {5, 40, 2, 1, 3, 0, 0};
+        view->syncLed();
+        const QString file = flushedProfile(1);
+        const auto inode = [&file] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t synced = inode();
+        QVERIFY(synced != 0);
+        view->syncLed();
+        QCOMPARE(inode(), synced);
+
+        kb->editProfile(0).ledType[1] = 41;
+        view->syncLed();
+        QVERIFY(inode() != synced);
+        QCOMPARE(fileValue(flushedProfile(1), "color", "ledType"), QStringLiteral("5, 41, 2, 1, 3, 0, 0"));
+        QCOMPARE(fileValue(file, "color", "color").split(QStringLiteral(", ")).value(0), QStringLiteral("40"));
     }
 
     void syncLedWithoutAnswerKeepsProfile()
