@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Checks the skin pictures under MODULES/img.
 
-    python3 tests/skins/check_skins.py --tool BUILD/tools/gen-skins/r5-gen-skins [--modules DIR]
+    python3 tests/skins/check_skins.py --tool BUILD/tools/gen-skins/r5-gen-skins
+        --near BUILD/tests/skins/png_near [--modules DIR]
 
 1. Regenerates both skins into a temporary folder and compares every file with the committed
-   one byte for byte; a committed picture the generator does not make is stale.
+   one: byte for byte, or where the bytes differ, pixel by pixel to one level per channel
+   (png_near: Qt's painter rounds some blends one level apart on other processors); a
+   committed picture the generator does not make is stale.
 2. Every picture of tools/gen-skins/pictures.txt exists in both skins at its size, and its
    @2x twin at twice that size.
 3. Every key type that modules/setting/HWDef.bin uses has both key pictures, 1x and @2x.
@@ -52,7 +55,13 @@ def files_under(root):
                   for d, _, names in os.walk(root) for f in names)
 
 
-def check_generated(tool, img):
+def same_picture(near, made, committed):
+    if filecmp.cmp(made, committed, shallow=False):
+        return True
+    return subprocess.run([near, made, committed], stdout=subprocess.DEVNULL).returncode == 0
+
+
+def check_generated(tool, near, img):
     with tempfile.TemporaryDirectory() as out:
         gen_skins.generate(tool, out)
         made = files_under(out)
@@ -62,7 +71,7 @@ def check_generated(tool, img):
             committed = os.path.join(img, rel)
             if not os.path.isfile(committed):
                 fail("missing, run tools/gen-skins/gen_skins.py: modules/img/" + rel)
-            elif not filecmp.cmp(os.path.join(out, rel), committed, shallow=False):
+            elif not same_picture(near, os.path.join(out, rel), committed):
                 fail("differs from the generator: modules/img/" + rel)
         made = set(made)
         for skin in SKINS:
@@ -158,11 +167,12 @@ def check_refusals(tool):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tool", required=True)
+    parser.add_argument("--near", required=True)
     parser.add_argument("--modules", default=os.path.join(repo, "modules"))
     args = parser.parse_args()
     img = os.path.join(args.modules, "img")
 
-    made = check_generated(args.tool, img)
+    made = check_generated(args.tool, args.near, img)
     entries = picture_list()
     for skin in SKINS:
         for rel, size in entries:
