@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The disk is full for the program: no file of it may grow past 1 KiB (a file-size limit,
-# which holds for root too). The profiles are larger, so the start-up's copy of the
-# keyboard's lighting into profile 1 cannot be saved. Checks: one "Cannot Save" box
+# which holds for root too). Profile 1 holds another lighting effect than the keyboard, and
+# the profiles are larger than that limit, so the start-up's copy of the keyboard's lighting
+# into profile 1 cannot be saved. Checks: one "Cannot Save" box
 # names the file; profile 1 keeps its bytes and no temporary file is left; a further
 # failing save (switching to P04) opens no second box; the program keeps working.
 #
@@ -14,6 +15,10 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_init "$BIN"
 SETTING="$WORK/modules/setting"
+# The simulated keyboard starts with STATIC (0); the profile says BREATHING (1). A profile
+# that matches the keyboard would not be written at all.
+sed -i 's/^ledType=.*/ledType=1, 63, 3, 0, 0, 0, 0/' "$SETTING/p1.bin"
+grep -q '^ledType=1, ' "$SETTING/p1.bin" || fail "profile 1 has no ledType to change"
 cp -r "$SETTING" "$WORK/setting-before"
 start_xvfb
 export XDG_RUNTIME_DIR=$WORK
