@@ -5,7 +5,8 @@ import "fixtures"
 
 // The scene loads a page's code when the page is first wanted, in the background. A page
 // asked for while its code is still loading there is made at once all the same. Nothing
-// in this file has loaded a page before, so every page's code is still on its way.
+// in this file has loaded a page before, so each page's code is still on its way when the
+// page is asked for (as a rule: the loader thread may be quicker now and then).
 Item {
     id: top
     width: 1000

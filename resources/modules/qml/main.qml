@@ -454,8 +454,8 @@ Item {
             // Untyped: naming the page's type would load its code with the scene.
             readonly property var page: settingsLoader.item
             asynchronous: true
-            // Starts making the page (in the background while asynchronous).
             readonly property url url: Qt.resolvedUrl("basic/Page_Globalsetting.qml")
+            // Starts making the page (in the background while asynchronous).
             function start() {
                 if (settingsLoader.status === Loader.Null)
                     settingsLoader.setSource(settingsLoader.url,

@@ -71,8 +71,8 @@ Item {
             mainItem_R5.pageBackLighting.initUI()
     }
 
-    // A new user's library is many files: written after the first frame rather than
-    // before it.
+    // Once the first frame is on screen, not before it: the pages' code loads, and a new
+    // user's macro library (many files) is written.
     property bool firstFrameDone: false
     function firstFrameShown() {
         mainItem_R5.firstFrameDone = true
