@@ -167,15 +167,15 @@ Item {
             compare(callsTo("initMacroIni").length, 1)
         }
 
-        // Once the first frame is on screen the pages' code loads in the background; the
-        // pages themselves are not made by it.
+        // Once the first frame is on screen the pages' code loads; the pages themselves are
+        // not made by it.
         function test_pageCodeLoadsAfterTheFirstFrameWithoutMakingPages() {
             scene().warmUpDelay = 60000 // no preparation during this test
+            compare(frame().pageCode, [])
             scene().firstFrameShown()
-            const code = frame().pageCode.concat([scene().settingsCode])
+            const code = frame().pageCode.concat([child("settingsLoader").code])
             compare(code.length, 6)
-            tryVerify(function() { return code.every(c => c.status === Component.Ready) }, 5000,
-                      code.map(c => c.errorString()).join(" "))
+            verify(code.every(c => c.status === Component.Ready), code.map(c => c.errorString()).join(" "))
             for (let i = 0; i < 5; ++i)
                 verify(frame().loaders[i].item === null, "page " + i + " made")
             compare(child("settingsPage"), null)

@@ -3,10 +3,10 @@ import QtTest
 import "../../resources/modules/qml/basic"
 import "fixtures"
 
-// The scene loads a page's code when the page is first wanted, in the background. A page
-// asked for while its code is still loading there is made at once all the same. Nothing
-// in this file has loaded a page before, so each page's code is still on its way when the
-// page is asked for (as a rule: the loader thread may be quicker now and then).
+// The scene loads a page's code after its first frame or when the page is first wanted,
+// and makes the page in the background. A page asked for while it is being made is made at
+// once all the same, with its properties (the settings page's). Nothing in this file has
+// loaded a page's code before.
 Item {
     id: top
     width: 1000

@@ -212,12 +212,9 @@ Item {
             mainIten.playSound(1)
         }
         warmUpTimer.start()
-        mainIten.settingsCode = Qt.createComponent(settingsLoader.url, Component.Asynchronous)
+        settingsLoader.loadCode()
         mainR5.firstFrameShown()
     }
-    // The settings page's code, loaded in the background as the pages' code is (Main_R5's
-    // loadPageCode).
-    property Component settingsCode: null
     property bool firstFrameDone: false
     property bool startSoundPending: false
     // The preparation waits a while after the start, which keeps the memory and the
@@ -455,18 +452,23 @@ Item {
             readonly property var page: settingsLoader.item
             asynchronous: true
             readonly property url url: Qt.resolvedUrl("basic/Page_Globalsetting.qml")
+            // The page's code, loaded here as the pages' code is (Main_R5's loadPageCode).
+            property Component code: null
+            function loadCode() {
+                if (settingsLoader.code === null)
+                    settingsLoader.code = Qt.createComponent(settingsLoader.url)
+            }
             // Starts making the page (in the background while asynchronous).
             function start() {
+                settingsLoader.loadCode()
                 if (settingsLoader.status === Loader.Null)
                     settingsLoader.setSource(settingsLoader.url,
                                              { objectName: "settingsPage", settings: mainIten.settings })
             }
-            // Made now: a load under way is finished at once. One whose code is still
-            // loading starts again: a Loader turned synchronous then would load the page
-            // without its properties.
+            // Made now: a load under way is finished at once. (Its code is loaded by then: a
+            // Loader turned synchronous while its code loads would start again without the
+            // page's properties.)
             function ensure() {
-                if (settingsLoader.status === Loader.Loading)
-                    settingsLoader.source = ""
                 settingsLoader.asynchronous = false
                 settingsLoader.start()
             }

@@ -80,14 +80,16 @@ Item {
         if (mainItem_R5.initialised)
             mainItem_R5.ensureMacroLibrary()
     }
-    // The pages' code loads on Qt's loader thread once the first frame is on screen, so
-    // that a page's first opening does not wait for it; the pages themselves are made
-    // later. Held here, so that it stays loaded.
+    // The pages' code loads once the first frame is on screen, so that a page's first
+    // opening does not wait for it; the pages themselves are made later. It loads here,
+    // before a Loader makes a page in the background: a Loader would load it on Qt's
+    // loader thread, whose locking ThreadSanitizer cannot see. Held here, so that it
+    // stays loaded.
     property var pageCode: []
     function loadPageCode() {
         if (mainItem_R5.pageCode.length > 0)
             return
-        mainItem_R5.pageCode = mainItem_R5.loaders.map(loader => Qt.createComponent(loader.source, Component.Asynchronous))
+        mainItem_R5.pageCode = mainItem_R5.loaders.map(loader => Qt.createComponent(loader.source))
     }
     // A library without a single file would leave nothing to record into or to assign:
     // every keyboard slot gets its file, as a first run needs.
@@ -147,6 +149,7 @@ Item {
         for (let i = 0; i < mainItem_R5.loaders.length; ++i) {
             const loader = mainItem_R5.loaders[i]
             if (!loader.active) {
+                mainItem_R5.loadPageCode()
                 loader.active = true
                 return
             }
@@ -157,8 +160,10 @@ Item {
     }
     // Page `index` is made in the background (the pointer is on its button).
     function preparePage(index) {
-        if (index >= 0 && index < mainItem_R5.loaders.length)
-            mainItem_R5.loaders[index].active = true
+        if (index < 0 || index >= mainItem_R5.loaders.length)
+            return
+        mainItem_R5.loadPageCode()
+        mainItem_R5.loaders[index].active = true
     }
     // Page `index` now: a background load under way is finished at once.
     function ensurePage(index) {
