@@ -164,8 +164,8 @@ void myQQuickView::syncLed()
         return;
     const QVariantList ledValues = intList(led.data(), 7);
     const QVariantList palette = store::paletteFromBlock(colors);
-    // A profile that holds the keyboard's lighting already is left as it is (so at every
-    // start): a file replaced unchanged would have the other programs read it again.
+    // A profile that already holds the keyboard's lighting, as at most starts, is left as it
+    // is: a file replaced unchanged would have the other programs read it again.
     QSettings *current = currentProfileSettings();
     if (current)
         current->sync();
