@@ -185,9 +185,12 @@ int removeStaleTemporaries(const QString &folder)
     // What replaceFile leaves when killed between making its temporary file and the rename
     // (and what QSettings leaves beside that one); only names of data files (".bin").
     static const QRegularExpression stale(QStringLiteral("^\\.[^/]+\\.bin(\\.[A-Za-z0-9]{6})+$"));
-    DataLock lock(folder + QStringLiteral("/.probe"));
+    // Only when the folder is free at once: a program holding it may be writing its
+    // temporary file now, and a start (or a read-only r5ctl command) must not wait for it.
+    // What is left over is removed at a later start.
+    DataLock lock(folder + QStringLiteral("/.probe"), 0);
     if (!lock.ok())
-        return 0; // another program is writing: its temporary file is in use
+        return 0;
     int removed = 0;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {

@@ -48,12 +48,13 @@ bool DataLock::isDataFolder(const QString &folder)
     return f == canonicalFolder(root + QStringLiteral("/setting")) || f == canonicalFolder(root + QStringLiteral("/macro"));
 }
 
-DataLock::DataLock(const QString &file)
+DataLock::DataLock(const QString &file, int waitMs)
 {
     const QString folder = canonicalFolder(QFileInfo(file).absolutePath());
     if (!isDataFolder(folder))
         return;
     folder_ = folder;
+    waitMs_ = waitMs;
     {
         std::lock_guard<std::mutex> guard(heldMutex());
         auto it = heldLocks().find(folder_);
@@ -66,7 +67,7 @@ DataLock::DataLock(const QString &file)
     // file, so this thread waits for it like any other program would.
     auto held = std::make_shared<Held>();
     const auto result = held->lock.acquireFor(QFile::encodeName(folder_).toStdString(),
-                                              std::chrono::milliseconds(kWaitMs));
+                                              std::chrono::milliseconds(waitMs));
     if (result == ipc::FileLock::Result::Busy) {
         ok_ = false;
         return;
@@ -101,7 +102,7 @@ QString DataLock::error() const
 {
     if (ok_)
         return {};
-    return QStringLiteral("%1: another program kept the folder locked for %2 s").arg(folder_).arg(kWaitMs / 1000);
+    return QStringLiteral("%1: another program kept the folder locked for %2 s").arg(folder_).arg(waitMs_ / 1000.0);
 }
 
 } // namespace store

@@ -20,7 +20,9 @@ public:
     // Locks the folder of file when it is one of the data folders; other files (an
     // exported profile on the desktop) need no lock and get none. Within one thread the
     // lock is re-entrant: a nested DataLock on the same folder shares the outer one.
-    explicit DataLock(const QString &file);
+    explicit DataLock(const QString &file) : DataLock(file, kWaitMs) {}
+    // Waits waitMs at most; 0 takes the lock only when it is free at once.
+    DataLock(const QString &file, int waitMs);
     ~DataLock();
     DataLock(const DataLock &) = delete;
     DataLock &operator=(const DataLock &) = delete;
@@ -34,6 +36,7 @@ public:
 
 private:
     QString folder_;
+    int waitMs_ = kWaitMs;
     bool ok_ = true;
 };
 

@@ -1,5 +1,6 @@
 // Where the files a user changes live: in the installation's own modules/ folder when it
 // is writable and beside the program, in the user's data folder otherwise.
+#include "ipc/file_lock.h"
 #include "store/ap_config.h"
 #include "store/paths.h"
 #include "store/profile_set.h"
@@ -8,6 +9,8 @@
 
 #include <QSettings>
 #include <QtTest>
+
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +92,7 @@ private slots:
     void resetRestoresTheInstalledDefaults();
     void userFolderFollowsXdgDataHome();
     void noUserFolderIsReported();
+    void cleanUpSkipsAFolderAnotherProgramHolds();
 };
 
 void TestUserData::installationRootIsFound_data()
@@ -288,6 +292,40 @@ void TestUserData::noUserFolderIsReported()
     const store::DataLocation loc = store::selectDataLocation(inst.root(), true, home.filePath("r5config/modules"));
     QVERIFY(loc.perUser);
     QVERIFY(!loc.error.isEmpty());
+}
+
+void TestUserData::cleanUpSkipsAFolderAnotherProgramHolds()
+{
+    // The start-up clean-up never waits for another program's edit (a read-only r5ctl
+    // command would otherwise wait the lock's whole time-out per folder): while the folder
+    // is held it leaves the folder alone, and a later start removes what is left.
+    QTemporaryDir dir;
+    writeFile(dir, "modules/setting/p1.bin", kProfile1);
+    writeFile(dir, "modules/setting/.p1.bin.Ab12Cd", "[color]\nledType=");
+    QVERIFY(QDir().mkpath(dir.filePath("modules/macro")));
+    paths::setWritableModules(dir.filePath("modules"));
+    const QString leftover = dir.filePath("modules/setting/.p1.bin.Ab12Cd");
+
+    // Another program's lock on the folder: its own open file, so it excludes this
+    // process too. It is held longer than the clean-up could take without waiting and
+    // dropped well before the lock's time-out, so a clean-up that waited would find the
+    // folder free, go on, and remove the leftover.
+    ipc::FileLock other;
+    QCOMPARE(other.tryAcquire(QFile::encodeName(dir.filePath("modules/setting")).toStdString()),
+             ipc::FileLock::Result::Held);
+    std::thread holder([&other] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        other.release();
+    });
+    store::cleanUpInterruptedWrites(dir.filePath("modules"));
+    const bool leftAlone = QFileInfo::exists(leftover);
+    holder.join();
+    QVERIFY2(leftAlone, "the clean-up waited for the folder another program held");
+
+    store::cleanUpInterruptedWrites(dir.filePath("modules"));
+    QVERIFY(!QFileInfo::exists(leftover));
+    QCOMPARE(readFile(dir.filePath("modules/setting/p1.bin")), kProfile1);
+    paths::setWritableModules(QString());
 }
 
 QTEST_GUILESS_MAIN(TestUserData)
