@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
+#include <memory>
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
@@ -51,6 +53,10 @@ SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
 
 SingleInstance::~SingleInstance()
 {
+    // Callers still waiting for an answer get none.
+    for (QSocketNotifier *caller : findChildren<QSocketNotifier *>(QString(), Qt::FindDirectChildrenOnly))
+        if (caller->isEnabled())
+            ::close(int(caller->socket()));
     delete notifier_;
     if (listenFd_ >= 0) {
         ::close(listenFd_);
@@ -94,7 +100,7 @@ SingleInstance::Role SingleInstance::claim(QString *why)
             return Role::First;
         }
         notifier_ = new QSocketNotifier(listenFd_, QSocketNotifier::Read);
-        connect(notifier_, &QSocketNotifier::activated, this, &SingleInstance::answer);
+        connect(notifier_, &QSocketNotifier::activated, this, &SingleInstance::accept);
         return Role::First;
     }
     // The first window may be between taking the lock and listening: a few tries.
@@ -108,21 +114,52 @@ SingleInstance::Role SingleInstance::claim(QString *why)
     return Role::NotAnswering;
 }
 
-void SingleInstance::answer()
+void SingleInstance::accept()
 {
-    // One short request per connection, read at once: a caller that sends nothing is
-    // dropped rather than waited for.
     for (;;) {
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0)
             return;
-        pollfd p{fd, POLLIN, 0};
-        char request[16] = {};
-        if (::poll(&p, 1, 500) == 1 && ::recv(fd, request, sizeof request - 1, 0) > 0
-            && std::strncmp(request, kRaise, sizeof kRaise - 1) == 0) {
-            emit raiseRequested();
-            ::send(fd, kRaised, sizeof kRaised - 1, MSG_NOSIGNAL);
+        if (callers_ >= kMaxCallers) {
+            ::close(fd);
+            continue;
         }
-        ::close(fd);
+        serve(fd);
     }
+}
+
+void SingleInstance::serve(int fd)
+{
+    // Each caller has its own notifier and deadline, so a caller that sends nothing holds
+    // up neither the window nor the callers after it.
+    ++callers_;
+    auto *reader = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    auto *deadline = new QTimer(reader);
+    auto request = std::make_shared<QByteArray>();
+    const auto done = [this, reader, deadline, fd] {
+        deadline->stop();
+        reader->setEnabled(false);
+        ::close(fd);
+        --callers_;
+        reader->deleteLater();
+    };
+    connect(deadline, &QTimer::timeout, reader, done);
+    connect(reader, &QSocketNotifier::activated, reader, [this, fd, request, done] {
+        char bytes[16];
+        const ssize_t n = ::recv(fd, bytes, sizeof bytes, 0);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        if (n > 0)
+            request->append(bytes, int(n));
+        if (n > 0 && !request->contains('\n') && request->size() < int(sizeof kRaise))
+            return;
+        if (request->startsWith(kRaise)) {
+            emit raiseRequested();
+            // Seven bytes into a new connection's empty buffer: never short.
+            ::send(fd, kRaised, sizeof kRaised - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        done();
+    });
+    deadline->setSingleShot(true);
+    deadline->start(kCallerMs);
 }

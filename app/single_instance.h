@@ -31,10 +31,18 @@ signals:
     void raiseRequested();
 
 private:
-    void answer();
+    void accept();
+    // A connection waiting for its request: read as bytes arrive, never waited for.
+    void serve(int fd);
+
+    // Callers a window answers at once; more are dropped (a flood grows nothing).
+    static constexpr int kMaxCallers = 16;
+    // How long a caller may take to send its request.
+    static constexpr int kCallerMs = 2000;
 
     ipc::FileLock lock_;
     int listenFd_ = -1;
     QString socketPath_;
     QSocketNotifier *notifier_ = nullptr;
+    int callers_ = 0;
 };
