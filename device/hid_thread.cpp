@@ -28,12 +28,6 @@ void debugReadFailed()
     qDebug().noquote() << QStringLiteral("cmd Failed");
 }
 
-bool onGuiThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 } // namespace
 
 // What a read hands back from the worker thread. Shared, because a caller that gave up
@@ -189,7 +183,8 @@ void Hid_Thread::setIdleSleeper(std::function<void(int)> sleeper)
 
 bool Hid_Thread::waitIdle()
 {
-    const bool gui = onGuiThread();
+    // No event loop runs in here: the window calls the commands from the link's own
+    // threads (runDetached), so nothing it shows waits for this.
     for (int round = 0; round < kIdleRounds; ++round) {
         uchar expected = 1;
         if (idle.compare_exchange_strong(expected, 0))
@@ -198,8 +193,6 @@ bool Hid_Thread::waitIdle()
             idleSleeper(kIdlePollMs);
         else
             QThread::msleep(kIdlePollMs);
-        if (gui)
-            QCoreApplication::processEvents();
     }
     return false;
 }

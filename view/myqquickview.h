@@ -159,8 +159,8 @@ public slots:
 
     // The status display: see KeyboardStatus::toMap.
     QVariantMap keyboardStatus();
-    // The keyboard's mode as it reports it now (82H): the first option byte, or -1 when it
-    // does not answer. The gaming-mode box shows this after a set.
+    // The keyboard's mode as last reported (82H): the first option byte, or -1 while
+    // unknown. A fresh read starts; its answer reaches the scene as a status change.
     QVariant readKeyboardMode();
     // renameMacroIniFile that says why a rename was refused: "" when renamed, else
     // "badName", "tooLong", "taken" or "failed".
@@ -190,6 +190,14 @@ private:
     // read-back counts.
     void verifyWrite(int key, uchar code, const QByteArray &expected,
                      std::function<QByteArray(Hid_Thread *link, bool *ok)> readBack);
+    // Runs work on the link's own threads, in the order posted, then done on this thread:
+    // the window never waits for the keyboard. Without a link neither runs.
+    void onLink(std::function<void(Hid_Thread *link)> work, std::function<void()> done = {});
+    // Reads the keyboard's mode in the background; the answer updates the status.
+    void refreshKeyboardMode();
+    // Puts what the keyboard holds of its lighting into the current profile (an empty list:
+    // not read) and refreshes the pages when that changed the profile.
+    void storeLighting(const QVariantList &ledValues, const QVariantList &palette);
     bool ensurePlayers();
     void startBackground();
     void backgroundEnded();
@@ -221,4 +229,10 @@ private:
     bool writeFailureGathering = false;
     int writeFailuresTold_ = 0;
     QHash<int, quint64> verifyGenerations;
+    // Bumped by every lighting write and sync: a sync whose reads began before a later one
+    // (or before a write) does not put the keyboard's older lighting into the profile.
+    quint64 lightingGeneration = 0;
+    // What the keyboard last answered to reads the scene may ask for at any time.
+    int knownSensitivity = 0;
+    QVariantList knownKeyMatrix;
 };

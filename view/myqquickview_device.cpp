@@ -61,22 +61,38 @@ QVariant elementOrZero(const QVariantList &list, int i)
     return i < list.size() ? list.at(i) : QVariant(0);
 }
 
+// A value read on the link's thread and taken on the GUI thread.
+template <typename T>
+struct Answer {
+    std::mutex m;
+    T value{};
+    bool ok = false;
+    void set(T v, bool answered)
+    {
+        std::lock_guard<std::mutex> lock(m);
+        value = std::move(v);
+        ok = answered;
+    }
+    std::pair<T, bool> get()
+    {
+        std::lock_guard<std::mutex> lock(m);
+        return {value, ok};
+    }
+};
+
 } // namespace
+
+void myQQuickView::onLink(std::function<void(Hid_Thread *)> work, std::function<void()> done)
+{
+    if (!hidLink)
+        return;
+    Hid_Thread *link = hidLink;
+    link->runDetached([link, work = std::move(work)] { work(link); }, this, std::move(done));
+}
 
 void myQQuickView::syncFW()
 {
-    if (hidLink) {
-        ushort version = 0;
-        uchar mode = 0;
-        hidLink->hid_80H_GetFWVersion(version, mode);
-    }
-    kbLayoutType = 0;
-    if (hidLink) {
-        uchar profile = currentProfile;
-        hidLink->hid_A1H_GetCurrentProfile(profile);
-        currentProfile = profile;
-    }
-    buildKeyNameMap();
+    syncFWInBackground(nullptr);
 }
 
 void myQQuickView::syncFWInBackground(std::function<void()> done)
@@ -156,22 +172,44 @@ void myQQuickView::syncLed()
 {
     if (!hidLink)
         return;
-    std::array<uchar, 7> led{};
-    const bool ledRead = hidLink->hid_88H_GetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]);
-    store::SevenColorBlock colors{};
-    const bool colorsRead = hidLink->hid_B0H_GetSevenColor(colors.data());
-    if (!ledRead && !colorsRead)
-        return;
-    const QVariantList ledValues = intList(led.data(), 7);
-    const QVariantList palette = store::paletteFromBlock(colors);
+    struct Lighting {
+        std::array<uchar, 7> led{};
+        store::SevenColorBlock colors{};
+        bool ledRead = false;
+        bool colorsRead = false;
+    };
+    auto answer = std::make_shared<Answer<Lighting>>();
+    const quint64 generation = ++lightingGeneration;
+    const int profile = currentProfile;
+    onLink(
+        [answer](Hid_Thread *link) {
+            Lighting l;
+            l.ledRead = link->hid_88H_GetLEDType(l.led[0], l.led[1], l.led[2], l.led[3], l.led[4], l.led[5], l.led[6]);
+            l.colorsRead = link->hid_B0H_GetSevenColor(l.colors.data());
+            answer->set(l, true);
+        },
+        [this, answer, generation, profile] {
+            // A later sync, a lighting write or another profile since: this answer is old.
+            if (generation != lightingGeneration || profile != currentProfile)
+                return;
+            const Lighting l = answer->get().first;
+            if (l.ledRead || l.colorsRead)
+                storeLighting(l.ledRead ? intList(l.led.data(), 7) : QVariantList(),
+                              l.colorsRead ? store::paletteFromBlock(l.colors) : QVariantList());
+        });
+}
+
+void myQQuickView::storeLighting(const QVariantList &ledValues, const QVariantList &palette)
+{
     // A profile that already holds the keyboard's lighting, as at most starts, is left as it
     // is: a file replaced unchanged would have the other programs read it again.
     QSettings *current = currentProfileSettings();
     if (current)
         current->sync();
-    const bool ledNew = ledRead && !(current && holdsNumbers(current->value(store::profile_keys::ledType()), ledValues));
+    const bool ledNew = !ledValues.isEmpty()
+        && !(current && holdsNumbers(current->value(store::profile_keys::ledType()), ledValues));
     const bool paletteNew =
-        colorsRead && !(current && holdsNumbers(current->value(store::profile_keys::palette()), palette));
+        !palette.isEmpty() && !(current && holdsNumbers(current->value(store::profile_keys::palette()), palette));
     // One replacement of the profile file for both blocks.
     if (ledNew || paletteNew) {
         editCurrentProfile([&](QSettings &profile) {
@@ -181,10 +219,13 @@ void myQQuickView::syncLed()
                 profile.setValue(store::profile_keys::palette(), palette);
         });
     }
-    if (ledRead)
+    if (!ledValues.isEmpty())
         rememberCurrent(store::profile_keys::ledType(), ledValues);
-    if (colorsRead)
+    if (!palette.isEmpty())
         rememberCurrent(store::profile_keys::palette(), palette);
+    // The pages read the profile before the keyboard answered: they show what it holds.
+    if (ledNew || paletteNew)
+        zzzBrindo();
 }
 
 QVariantList myQQuickView::getKeydefine(QVariant matrixId)
@@ -206,16 +247,50 @@ void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
         return;
     // Only the first option byte changes; the other two go back as the keyboard gave them.
     // Without an answer nothing is sent, rather than bytes the keyboard never reported.
-    uchar b1 = 0, b2 = 0, b3 = 0;
-    if (!hidLink->readKeyboardOption(b1, b2, b3))
-        return;
-    hidLink->hid_02H_SetKeyboardoption(mode, b2, b3);
+    // Then the mode is read again: the scene shows what the keyboard took.
+    auto answer = std::make_shared<Answer<int>>();
+    onLink(
+        [answer, mode](Hid_Thread *link) {
+            uchar b1 = 0, b2 = 0, b3 = 0;
+            if (!link->readKeyboardOption(b1, b2, b3)) {
+                answer->set(-1, false);
+                return;
+            }
+            link->hid_02H_SetKeyboardoption(mode, b2, b3);
+            const bool answered = link->readKeyboardOption(b1, b2, b3);
+            answer->set(answered ? int(b1) : -1, answered);
+        },
+        [this, answer, mode] {
+            const auto [now, answered] = answer->get();
+            if (answered && status_.keyboardMode != now) {
+                status_.keyboardMode = now;
+                publishStatus("mode read");
+            }
+            notifyScene("keyboardModeSet", {int(mode), now});
+        });
+}
+
+void myQQuickView::refreshKeyboardMode()
+{
+    auto answer = std::make_shared<Answer<int>>();
+    onLink(
+        [answer](Hid_Thread *link) {
+            uchar b1 = 0, b2 = 0, b3 = 0;
+            const bool answered = link->readKeyboardOption(b1, b2, b3);
+            answer->set(answered ? int(b1) : -1, answered);
+        },
+        [this, answer] {
+            const auto [now, answered] = answer->get();
+            if (answered && status_.keyboardMode != now) {
+                status_.keyboardMode = now;
+                publishStatus("mode read");
+            }
+        });
 }
 
 void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
 {
-    if (hidLink)
-        hidLink->hid_04H_SetButtonSensitivity(sens1);
+    onLink([sens1](Hid_Thread *link) { link->hid_04H_SetButtonSensitivity(sens1); });
 }
 
 void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, uchar direction, uchar color,
@@ -227,8 +302,8 @@ void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, 
     if (stored.size() == 7)
         for (int i = 0; i < 7; ++i)
             led[size_t(i)] = lowByte(ini::toInt(stored.at(i)));
-    if (hidLink)
-        hidLink->hid_08H_SetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]);
+    ++lightingGeneration;
+    onLink([led](Hid_Thread *link) { link->hid_08H_SetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]); });
 }
 
 void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
@@ -254,8 +329,11 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
     }
     store::KeyMatrix matrix = store::keyMatrixFromList(merged);
     if (hidLink) {
-        hidLink->hid_0CH_SetKeyMatrix_1(matrix.data());
-        hidLink->hid_0DH_SetKeyMatrix_2(matrix.data() + 128);
+        onLink([matrix](Hid_Thread *link) {
+            store::KeyMatrix sent = matrix; // the slots take writable buffers
+            link->hid_0CH_SetKeyMatrix_1(sent.data());
+            link->hid_0DH_SetKeyMatrix_2(sent.data() + 128);
+        });
         verifyWrite(0x0C, 0x0C, QByteArray(reinterpret_cast<const char *>(matrix.data()), int(matrix.size())),
                     [](Hid_Thread *link, bool *ok) {
                         store::KeyMatrix back{};
@@ -275,10 +353,13 @@ void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList
         return;
     store::PicturePlanes planes = store::picturePlanes(stored.size() == 512 ? stored : src384);
     QByteArray sent;
-    for (uchar plane = 0; plane < 4; ++plane) {
-        hidLink->hid_12H_SetUserPicture(index, plane, planes[plane].data());
+    for (uchar plane = 0; plane < 4; ++plane)
         sent.append(reinterpret_cast<const char *>(planes[plane].data()), int(planes[plane].size()));
-    }
+    onLink([index, planes](Hid_Thread *link) {
+        store::PicturePlanes copy = planes;
+        for (uchar plane = 0; plane < 4; ++plane)
+            link->hid_12H_SetUserPicture(index, plane, copy[plane].data());
+    });
     verifyWrite(0x1200 + index, 0x12, sent, [index](Hid_Thread *link, bool *ok) {
         QByteArray back;
         *ok = true;
@@ -293,15 +374,14 @@ void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList
 
 void myQQuickView::ui_13H_SetRecoveryData()
 {
-    if (hidLink)
-        hidLink->hid_13H_SetRecoveryData();
+    onLink([](Hid_Thread *link) { link->hid_13H_SetRecoveryData(); });
 }
 
 void myQQuickView::ui_21H_SetCurrentProfile(int profile)
 {
     currentProfile = lowByte(profile);
-    if (hidLink)
-        hidLink->hid_21H_SetCurrentProfile(currentProfile);
+    const uchar id = currentProfile;
+    onLink([id](Hid_Thread *link) { link->hid_21H_SetCurrentProfile(id); });
     // The other programs (r5ctl, the switcher) follow.
     ipc::publishProfile(currentProfile);
     publishStatus("profile");
@@ -312,7 +392,11 @@ void myQQuickView::ui_30H_SetColor(QVariantList src21)
     const QVariantList stored = ini::toList(mergeCurrentProfile(store::profile_keys::palette(), src21));
     store::SevenColorBlock block = store::sevenColorBlock(stored.size() == 21 ? stored : src21);
     if (hidLink) {
-        hidLink->hid_30H_SetSevenColor(block.data());
+        ++lightingGeneration;
+        onLink([block](Hid_Thread *link) {
+            store::SevenColorBlock sent = block;
+            link->hid_30H_SetSevenColor(sent.data());
+        });
         // The keyboard keeps the 21 colour bytes; the rest of the block is padding.
         verifyWrite(0x30, 0x30, QByteArray(reinterpret_cast<const char *>(block.data()), 21),
                     [](Hid_Thread *link, bool *ok) {
@@ -325,11 +409,8 @@ void myQQuickView::ui_30H_SetColor(QVariantList src21)
 
 QString myQQuickView::ui_80H_GetFWVersion()
 {
-    ushort version = 0;
-    uchar mode = 0;
-    if (hidLink)
-        hidLink->hid_80H_GetFWVersion(version, mode);
-    return version == 0 ? QStringLiteral("unknown") : firmwareText(version);
+    // Read at every device check (syncFW); the scene gets what that found.
+    return status_.firmware.isEmpty() ? QStringLiteral("unknown") : status_.firmware;
 }
 
 QVariant myQQuickView::ui_80H_GetHWMode()
@@ -344,18 +425,23 @@ QVariant myQQuickView::ui_81H_GetReportRate()
 
 QVariant myQQuickView::ui_82H_GetKeyboardMode()
 {
-    uchar b1 = 0, b2 = 0, b3 = 0;
-    if (hidLink)
-        hidLink->hid_82H_GetKeyboardoption(b1, b2, b3);
-    return int(b1);
+    // What the keyboard said last (0 while unknown); the fresh answer follows as a status
+    // change.
+    refreshKeyboardMode();
+    return std::max(status_.keyboardMode, 0);
 }
 
 QVariant myQQuickView::ui_84H_GetButtonSensitivity()
 {
-    uchar sens = 0;
-    if (hidLink)
-        hidLink->hid_84H_GetButtonSensitivity(sens);
-    return int(sens);
+    auto answer = std::make_shared<Answer<int>>();
+    onLink(
+        [answer](Hid_Thread *link) {
+            uchar sens = 0;
+            link->hid_84H_GetButtonSensitivity(sens);
+            answer->set(sens, true);
+        },
+        [this, answer] { knownSensitivity = answer->get().first; });
+    return knownSensitivity;
 }
 
 QVariantList myQQuickView::ui_88H_GetLEDType()
@@ -365,12 +451,21 @@ QVariantList myQQuickView::ui_88H_GetLEDType()
 
 QVariantList myQQuickView::ui_8C8DH_GetKeyMatrix()
 {
-    store::KeyMatrix matrix{};
-    if (hidLink) {
-        hidLink->hid_8CH_GetKeyMatrix_1(matrix.data());
-        hidLink->hid_8DH_GetKeyMatrix_2(matrix.data() + 128);
-    }
-    return intList(matrix.data(), 256);
+    auto answer = std::make_shared<Answer<store::KeyMatrix>>();
+    onLink(
+        [answer](Hid_Thread *link) {
+            store::KeyMatrix matrix{};
+            link->hid_8CH_GetKeyMatrix_1(matrix.data());
+            link->hid_8DH_GetKeyMatrix_2(matrix.data() + 128);
+            answer->set(matrix, true);
+        },
+        [this, answer] {
+            const store::KeyMatrix matrix = answer->get().first;
+            knownKeyMatrix = intList(matrix.data(), int(matrix.size()));
+        });
+    if (knownKeyMatrix.size() != 256)
+        return intList(store::KeyMatrix{}.data(), 256);
+    return knownKeyMatrix;
 }
 
 QVariantList myQQuickView::ui_92H_GetUserPicture(uchar index)

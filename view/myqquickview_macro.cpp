@@ -148,9 +148,14 @@ void myQQuickView::ui_10H_SetMacroKey(QVariant macroId, QVariant name)
         return;
     // A missing file gives no lines, and the empty macro then clears the slot.
     const QList<uchar> stream = macroIncode(loadMacroIni(macroName));
-    if (macro::downloadStream(hidLink, *slot, stream) == macro::DownloadResult::TooLong)
+    macro::SlotBuffer fits;
+    if (macro::toSlotBuffer(stream, fits)) {
+        const uchar id = *slot;
+        onLink([id, stream](Hid_Thread *link) { macro::downloadStream(link, id, stream); });
+    } else {
         dialogs().warning(nullptr, messageOr(messageTexts, 0, QStringLiteral("Macro too long")),
                           messageOr(messageTexts, 1,
                                     QStringLiteral("This macro does not fit into the keyboard's memory. "
                                                    "Remove some keys or delays.")));
+    }
 }

@@ -49,14 +49,8 @@ QVariantMap myQQuickView::keyboardStatus()
 
 QVariant myQQuickView::readKeyboardMode()
 {
-    uchar b1 = 0, b2 = 0, b3 = 0;
-    const bool answered = hidLink && hidLink->readKeyboardOption(b1, b2, b3);
-    const int mode = answered ? int(b1) : -1;
-    if (answered && status_.keyboardMode != mode) {
-        status_.keyboardMode = mode;
-        publishStatus("mode read");
-    }
-    return mode;
+    refreshKeyboardMode();
+    return status_.keyboardMode;
 }
 
 QString myQQuickView::renameMacro(QVariant oldName, QVariant newName)

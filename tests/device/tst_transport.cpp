@@ -14,7 +14,7 @@ private slots:
     void unplugBetweenCommandsFailsAtOnceWithoutIo();
     void unplugDuringCommandReleasesLink();
     void silentKeyboardFailsTheQueryAfterTimeout();
-    void eventsAreProcessedWhileWaitingForTheLink();
+    void noEventRunsWhileACommandWaitsForTheLink();
     void busyLinkIsWaitedFor255RoundsOf8Ms();
     void dataPhaseReadsEndWithinTheQueryTimeOut();
 };
@@ -134,8 +134,10 @@ void TestTransport::silentKeyboardFailsTheQueryAfterTimeout()
     QCOMPARE(colours[0], uchar(63));
 }
 
-void TestTransport::eventsAreProcessedWhileWaitingForTheLink()
+void TestTransport::noEventRunsWhileACommandWaitsForTheLink()
 {
+    // A command waiting for the one before it runs no event loop of its own: nothing the
+    // caller's events do (a click, a timer) can come in between and call the link again.
     SimLink link;
     link.kb->setWriteDelay(std::chrono::milliseconds(100));
     std::array<uchar, 128> a{};
@@ -143,7 +145,7 @@ void TestTransport::eventsAreProcessedWhileWaitingForTheLink()
     bool ran = false;
     QTimer::singleShot(20, this, [&] { ran = true; });
     link.hid->hid_08H_SetLEDType(1, 1, 1, 1, 1, 1, 1); // waits for the key-matrix write
-    QVERIFY(ran);
+    QVERIFY(!ran);
     QVERIFY(link.settle());
     QCOMPARE(link.kb->profile(0).ledType[0], uint8_t(1));
 }

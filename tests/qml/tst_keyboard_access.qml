@@ -23,7 +23,13 @@ Item {
         property int mode: 0
         property var autoState: ({ enabled: false, rules: [], defaultProfile: 0, problems: [], path: "" })
         property var macroLines: ({ "Macro1": ["A    [Down]", "A      [Up]"], "Macro2": [] })
-        function ui_02H_SetKeyboardMode(m) { view.note("ui_02H_SetKeyboardMode", arguments); view.mode = m }
+        // The keyboard takes the set; its answer comes to the scene afterwards, as from
+        // the program.
+        function ui_02H_SetKeyboardMode(m) {
+            view.note("ui_02H_SetKeyboardMode", arguments)
+            view.mode = m
+            Qt.callLater(function() { if (loader.item) loader.item.keyboardModeSet(m, m) })
+        }
         function readKeyboardMode() { return view.mode }
         function ui_82H_GetKeyboardMode() { return view.mode }
         function getMacroIniNames() { return ["Macro1.bin", "Macro2.bin"] }

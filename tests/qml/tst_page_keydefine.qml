@@ -39,12 +39,14 @@ Item {
 
         function getKeydefine(m) { return view.stored[m] !== undefined ? view.stored[m] : [] }
         function ui_82H_GetKeyboardMode() { return view.keyboardMode }
+        // As the program does: the set and its read-back run in the background, and the
+        // answer comes to the page afterwards.
         function ui_02H_SetKeyboardMode(mode) {
             view.record("ui_02H_SetKeyboardMode", [mode])
             if (view.takesSet && view.answers)
                 view.keyboardMode = mode
+            Qt.callLater(function() { page.gameModeSwitched(mode, view.answers ? view.keyboardMode : -1) })
         }
-        function readKeyboardMode() { return view.answers ? view.keyboardMode : -1 }
         function ui_0C0DH_SetKeyMatrix(list) { view.record("ui_0C0DH_SetKeyMatrix", [list]) }
         function getMacroIniNames() { return view.macroFiles }
         function loadMacroIniConfig(name) { return view.configs[name] !== undefined ? view.configs[name] : [] }
@@ -388,6 +390,25 @@ Item {
                   note: "The keyboard did not answer: its mode is unchanged." }
             ]
         }
+        // The mode read in the background reaches the box when it arrives, but never
+        // overrides a switch of the user's that the keyboard has not answered yet.
+        function test_gaming_box_follows_a_later_read() {
+            view.keyboardMode = 0
+            page.initUI(false, root.hwDef)
+            var box = findChild(page, "gameModeBox")
+            verify(!box.isSelect)
+            Scene.keyboardStatus = Object.assign({}, Scene.keyboardStatus, { keyboardMode: 1 })
+            verify(box.isSelect)
+            page.gameModeWanted = 0 // a switch to standard mode under way
+            Scene.keyboardStatus = Object.assign({}, Scene.keyboardStatus, { keyboardMode: 2 })
+            verify(box.isSelect)
+            box.isSelect = false
+            Scene.keyboardStatus = Object.assign({}, Scene.keyboardStatus, { keyboardMode: 1 })
+            verify(!box.isSelect)
+            page.gameModeWanted = -1
+            Scene.keyboardStatus = Object.assign({}, Scene.keyboardStatus, { keyboardMode: -1 })
+            verify(!box.isSelect) // no answer tells nothing
+        }
         function test_gaming_box_shows_the_keyboard(data) {
             view.keyboardMode = data.start
             page.initUI(false, root.hwDef)
@@ -397,6 +418,9 @@ Item {
             mouseClick(box, 5, box.height / 2)
             compare(view.callsOf("ui_02H_SetKeyboardMode").length, 1)
             compare(view.callsOf("ui_02H_SetKeyboardMode")[0].args, [data.start ? 0 : 1])
+            // Until the keyboard answers, the box shows the click.
+            compare(box.isSelect, !data.start)
+            tryCompare(page, "gameModeWanted", -1)
             compare(box.isSelect, data.on)
             compare(page.gameModeOn, data.on)
             // The menus follow what the keyboard holds, not the click.

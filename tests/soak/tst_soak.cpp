@@ -22,6 +22,15 @@
 using clitest::runCli;
 
 namespace {
+// The window hands its commands to the link's threads and goes on; r5ctl's command
+// comes after them, as a command typed after a click would.
+void settleView(SimLink &link)
+{
+    link.hid->drainDetached();
+}
+} // namespace
+
+namespace {
 
 using Led = std::array<uint8_t, 7>;
 
@@ -164,6 +173,7 @@ void TestSoak::mixedCommandsUnderFaults()
             QStringList args{"lighting"};
             for (uint8_t v : l)
                 args << QString::number(v);
+            settleView(link);
             const auto o = runCli(link, args);
             forgetCurrentLed();
             if (o.code == cli::kOk) {
@@ -180,6 +190,7 @@ void TestSoak::mixedCommandsUnderFaults()
         }
         case 7: { // r5ctl: profile switch
             const int p = rng.bounded(1, 11);
+            settleView(link);
             const auto o = runCli(link, {"profile", QString::number(p)});
             if (o.code == cli::kOk) {
                 QCOMPARE(int(link.kb->currentProfile()), p - 1);
@@ -195,6 +206,7 @@ void TestSoak::mixedCommandsUnderFaults()
         }
         case 8: { // r5ctl: export, then apply the file back
             const QString file = files + QStringLiteral("/state%1.pf").arg(rng.bounded(3));
+            settleView(link);
             const auto o = runCli(link, {"export", file});
             QVERIFY2(o.code == cli::kOk || o.code == cli::kNoKeyboard || o.code == cli::kNotAnswering,
                      qPrintable(o.err));

@@ -5,6 +5,7 @@
 #include "sim/sim_backend.h"
 #include "store/paths.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <memory>
@@ -23,8 +24,15 @@ struct SimLink {
             hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
     }
 
-    // Waits until a write handed to the sender thread has finished.
-    bool settle(int timeoutMs = 3000) const { return hid->waitUntilIdle(timeoutMs); }
+    // Waits until the work handed to the link's threads has finished (what the window
+    // posts, then the writes it handed on to the sender thread), then runs its completions.
+    bool settle(int timeoutMs = 3000) const
+    {
+        hid->drainDetached();
+        const bool idle = hid->waitUntilIdle(timeoutMs);
+        QCoreApplication::sendPostedEvents();
+        return idle;
+    }
 };
 
 // Collects qDebug output while alive.

@@ -58,11 +58,14 @@ class TestViewDevice : public QObject, protected SimViewFixture {
     Q_OBJECT
 
 private:
-    // A read waits until every earlier write has reached the keyboard.
+    // The view hands its commands to the link's threads: once they ran, a read waits
+    // until every earlier write has reached the keyboard; then the answers reach the view.
     void settle()
     {
+        hid->drainDetached();
         uchar dummy = 0;
         hid->hid_84H_GetButtonSensitivity(dummy);
+        QCoreApplication::sendPostedEvents();
     }
     // The current profile's file with every write so far on disk.
     QString flushedProfile(int n)
@@ -211,6 +214,7 @@ private slots:
         QCOMPARE(fileValue(flushedProfile(1), "keydefine2", "0"), QStringLiteral("1, 1"));
         // A device check makes the layout 0: assignments of layout 2 are no longer seen.
         view->syncFW();
+        settle();
         QCOMPARE(view->ui_80H_GetHWMode().toInt(), 0);
         QVERIFY(view->getKeydefine(0).isEmpty());
         view->ui_0C0DH_SetKeyMatrix(filled(256, 2));
@@ -371,6 +375,7 @@ private slots:
         p.palette[21] = 63; // beyond the seven colours
         p.ledType = {5, 40, 2, 1, 3, 0x21, 0x12};
         view->syncLed();
+        settle();
         const QString file = flushedProfile(1);
         const QStringList colours = fileValue(file, "color", "color").split(QStringLiteral(", "));
         QCOMPARE(colours.size(), 21);
@@ -387,6 +392,7 @@ private slots:
         p.palette.fill(10);
         p.ledType = {5, 40, 2, 1, 3, 0, 0};
         view->syncLed();
+        settle();
         const QString file = flushedProfile(1);
         const auto inode = [&file] {
             struct stat st {};
@@ -395,10 +401,12 @@ private slots:
         const ino_t synced = inode();
         QVERIFY(synced != 0);
         view->syncLed();
+        settle();
         QCOMPARE(inode(), synced);
 
         kb->editProfile(0).ledType[1] = 41;
         view->syncLed();
+        settle();
         QVERIFY(inode() != synced);
         QCOMPARE(fileValue(flushedProfile(1), "color", "ledType"), QStringLiteral("5, 41, 2, 1, 3, 0, 0"));
         QCOMPARE(fileValue(file, "color", "color").split(QStringLiteral(", ")).value(0), QStringLiteral("40"));
@@ -411,6 +419,7 @@ private slots:
         settle();
         kb->unplug();
         view->syncLed();
+        settle();
         QCOMPARE(view->ui_88H_GetLEDType(), ints({1, 2, 3, 4, 5, 6, 7}));
         QCOMPARE(view->ui_B0H_GetColor(), filled(21, 100));
     }
@@ -422,11 +431,13 @@ private slots:
         settle();
         kb->setCurrentProfile(2);
         view->syncFW();
+        settle();
         QCOMPARE(view->ui_A1H_GetCurrentProfile(), QVariant(2));
         QCOMPARE(view->layoutType(), uchar(0));
         // A failed query is no answer: the view keeps the profile it knew.
         kb->unplug();
         view->syncFW();
+        settle();
         QCOMPARE(view->ui_A1H_GetCurrentProfile(), QVariant(2));
     }
 
@@ -448,6 +459,12 @@ private slots:
         kb->setFirmwareVersion(uint16_t(version));
         if (!plugged)
             kb->unplug();
+        // The version is read at a device check, in the background, once a discovery
+        // found the keyboard.
+        QCOMPARE(view->ui_80H_GetFWVersion(), QStringLiteral("unknown"));
+        view->setKeyboardPresence(0, QStringLiteral("R5-UDOROVIV"), "test");
+        view->syncFW();
+        settle();
         QCOMPARE(view->ui_80H_GetFWVersion(), text);
     }
 
@@ -477,6 +494,9 @@ private slots:
         view->ui_04H_SetButtonSensitivity(9);
         settle();
         QCOMPARE(int(kb->sensitivity()), 9);
+        // What the keyboard said last; the fresh answer follows.
+        QCOMPARE(view->ui_84H_GetButtonSensitivity(), QVariant(0));
+        settle();
         QCOMPARE(view->ui_84H_GetButtonSensitivity(), QVariant(9));
         view->ui_13H_SetRecoveryData();
         settle();
@@ -488,6 +508,8 @@ private slots:
         auto &p = kb->editProfile(0);
         for (int i = 0; i < 256; ++i)
             p.keyMatrix[size_t(i)] = uint8_t(255 - i);
+        QCOMPARE(view->ui_8C8DH_GetKeyMatrix(), filled(256, 0)); // nothing read yet
+        settle();
         const QVariantList got = view->ui_8C8DH_GetKeyMatrix();
         QCOMPARE(got.size(), 256);
         QCOMPARE(got.at(0), QVariant(255));
@@ -510,6 +532,7 @@ private slots:
         view->ui_02H_SetKeyboardMode(1);
         view->syncLed();
         view->syncFW();
+        settle();
         QCOMPARE(view->ui_80H_GetFWVersion(), QStringLiteral("unknown"));
         QCOMPARE(view->ui_8C8DH_GetKeyMatrix(), filled(256, 0));
         QCOMPARE(view->ui_88H_GetLEDType(), ints({1, 2, 3, 4, 5, 6, 7}));

@@ -117,10 +117,15 @@ private slots:
         makeView();
         kb->setKeyboardOptions({0, 5, 7});
         view->ui_02H_SetKeyboardMode(1);
+        // The set and its read-back run on the link's threads; the view knows once they did.
+        settle();
         QCOMPARE(view->readKeyboardMode().toInt(), 1);
         QCOMPARE(view->keyboardStatus().value("keyboardMode").toInt(), 1);
+        // A read without an answer tells nothing: the mode last reported stays.
         kb->unplug();
-        QCOMPARE(view->readKeyboardMode().toInt(), -1);
+        QCOMPARE(view->readKeyboardMode().toInt(), 1);
+        settle();
+        QCOMPARE(view->readKeyboardMode().toInt(), 1);
     }
 
     void renameRefusals()

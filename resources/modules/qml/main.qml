@@ -167,6 +167,7 @@ Item {
                     buttons: [Scene.text(131, "OK")], defaultButton: 0, cancelButton: 0 }, null)
     }
     function zzzBrindo() { mainR5.zzzBrindo() }
+    function keyboardModeSet(asked, mode) { mainR5.keyboardModeSet(Number(asked), Number(mode)) }
     // Another program (r5ctl, the automatic switcher) made profile `index` current, or the
     // keyboard named it after a device check: the bar and the pages follow.
     function followProfile(index) { mainR5.followProfile(Number(index)) }

@@ -208,6 +208,11 @@ Item {
                                                                         + "profile."), [current]), current)
         })
     }
+    // The keyboard answered a gaming-mode switch: `mode` is what it holds now (-1 no answer).
+    function keyboardModeSet(asked, mode) {
+        if (mainItem_R5.pageKeydefine)
+            mainItem_R5.pageKeydefine.gameModeSwitched(asked, mode)
+    }
     // The rules file changed outside, or windows came and went.
     function refreshAutoSwitch() {
         if (mainItem_R5.pageAuto)

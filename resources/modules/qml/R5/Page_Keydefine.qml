@@ -24,6 +24,9 @@ Item {
     property var macroNames: []
     // Why the gaming-mode box shows other than the user asked ("" when it took).
     property string gameModeNote: ""
+    // A mode switch sent and not answered yet (-1 none, else the mode asked for): the box
+    // keeps what the user chose until the keyboard says what it took.
+    property int gameModeWanted: -1
     // The key codes as last read from the profile or applied: anything else on screen is
     // an edit not applied yet.
     property string appliedState: ""
@@ -43,6 +46,17 @@ Item {
         page_Keydefine.loadCodes()
         gameModeBox.isSelect = !!Number(page_Keydefine.view().ui_82H_GetKeyboardMode())
         page_Keydefine.gameModeNote = ""
+    }
+
+    // The keyboard's mode as read in the background (at a device check, when the page reads
+    // the profile): the box follows it unless a switch of the user's is under way.
+    Connections {
+        target: Scene
+        function onKeyboardStatusChanged() {
+            var mode = Number(Scene.keyboardStatus.keyboardMode)
+            if (page_Keydefine.gameModeWanted < 0 && mode >= 0)
+                gameModeBox.isSelect = mode > 0
+        }
     }
 
     // --- edits not applied --------------------------------------------------------------
@@ -269,12 +283,21 @@ Item {
         page_Keydefine.keyCodeToUI(key.keyCode)
     }
 
-    // The box switches the keyboard at once, then shows what the keyboard reports: a set
-    // that did not take (or a keyboard that did not answer) is said beside it.
+    // The box switches the keyboard at once; when the keyboard answers (gameModeSwitched)
+    // it shows what the keyboard took: a set that did not take (or a keyboard that did not
+    // answer) is said beside it.
     function switchGameMode(wanted) {
-        var ui = page_Keydefine.view()
-        ui.ui_02H_SetKeyboardMode(wanted ? 1 : 0)
-        var now = typeof ui.readKeyboardMode === "function" ? Number(ui.readKeyboardMode()) : (wanted ? 1 : 0)
+        page_Keydefine.gameModeWanted = wanted ? 1 : 0
+        page_Keydefine.gameModeNote = ""
+        page_Keydefine.view().ui_02H_SetKeyboardMode(wanted ? 1 : 0)
+    }
+    function gameModeSwitched(asked, mode) {
+        // An answer to an earlier click that a later one overtook: the later one's follows.
+        if (page_Keydefine.gameModeWanted !== Number(asked))
+            return
+        page_Keydefine.gameModeWanted = -1
+        var wanted = Number(asked) > 0
+        var now = Number(mode)
         if (!(now >= 0)) {
             gameModeBox.isSelect = !wanted
             page_Keydefine.gameModeNote = Scene.text(161, "The keyboard did not answer: its mode is unchanged.")
