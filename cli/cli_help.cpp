@@ -24,23 +24,23 @@ const CommandText kCommands[] = {
      "With --json: {\"firmware\": \"01.02\", \"layout_mode\": 1, \"keyboard_mode\": \"standard\"};\n"
      "keyboard_mode is \"standard\" or \"gaming\".\n"},
     {"profile", "profile\nprofile N",
-     "Show the keyboard's current profile (1 to 10), or switch to profile N.",
+     "Show the current profile (1 to 10), or switch to profile N.",
      "Without N: prints the current profile's number, 1 to the number of profiles.\n"
      "With --json: {\"profile\": 3, \"profiles\": 10}.\n"
      "With N (1 to the number of profiles): makes profile N current, as the window's profile\n"
      "bar does (P01 is 1), records the profile's lighting and palette as the keyboard has them,\n"
      "and says \"profile: P03 is now current\".\n"},
     {"apply", "apply FILE",
-     "Send a profile file (.pf or p<n>.bin) to the keyboard's current profile.",
+     "Send a profile file (.pf, p<n>.bin) to the current profile.",
      "Sends the key assignments, lighting record, palette and the five user pictures, as far as\n"
      "the file holds them, and records them in the current profile. A file with any value that\n"
      "is not a whole number from 0 to 255, or an incomplete list, is refused and nothing is sent.\n"},
     {"lighting", "lighting EFFECT [--speed N] [--brightness N] [--direction D] [--colour C]\n"
                  "lighting TYPE BRIGHTNESS SPEED DIRECTION COLOUR BL0 BL1",
-     "Set the lighting by the colour page's names, or the seven values of the lighting record.",
+     "Set the lighting by the window's names, or the record's seven values.",
      nullptr},
     {"macro", "macro FILE SLOT",
-     "Encode a macro file (.bin or .mc) and download it into macro slot SLOT (from 1).",
+     "Download a macro file (.bin, .mc) into macro slot SLOT (from 1).",
      "Macro slots count from 1, as in the window (\"Macro. 001\" plays from slot 1), up to the\n"
      "number of slots of the hardware definition (16). The macro of your library bound to that\n"
      "slot takes the file's actions and play mode. A macro longer than a slot (128 bytes), or\n"
@@ -67,12 +67,12 @@ const CommandText *commandText(const QString &name)
 
 QString numbered(int value, const QString &name) { return QStringLiteral("%1 (%2)").arg(name).arg(value); }
 
-// "name (n), name (n), ..." wrapped at 90 columns under an indent.
-QString wrapped(const QStringList &items, int indent)
+// Items joined by separator + blank, wrapped at 90 columns under an indent.
+QString wrapped(const QStringList &items, int indent, const QString &separator = QStringLiteral(","))
 {
     QString out, line;
     for (int i = 0; i < items.size(); ++i) {
-        const QString item = items.at(i) + (i + 1 < items.size() ? QStringLiteral(",") : QString());
+        const QString item = items.at(i) + (i + 1 < items.size() ? separator : QString());
         if (!line.isEmpty() && indent + line.size() + 1 + item.size() > 90) {
             out += line + QLatin1Char('\n') + QString(indent, QLatin1Char(' '));
             line.clear();
@@ -115,10 +115,12 @@ QString lightingDetails()
                "out keeps what the keyboard has. Names may be written in any case, with \"-\", \"_\" or\n"
                "blanks between the words:\n")
            + lightingNames()
-           + QStringLiteral("The colour is used by the user pictures and by ") + wrapped(colour, 0).trimmed()
-           + QStringLiteral("\nthe direction by ") + direction.join(QStringLiteral(" and "))
+           + wrapped((QStringLiteral("The colour is used by the user pictures and by ") + colour.join(QStringLiteral(", "))
+                      + QStringLiteral("; the direction by ") + direction.join(QStringLiteral(" and ")) + QLatin1Char('.'))
+                         .split(QLatin1Char(' ')),
+                     0, QString())
            + QStringLiteral(
-               ".\n"
+               ""
                "The colour names are the places of the palette as it comes; r5ctl does not change the\n"
                "palette.\n"
                "\n"
