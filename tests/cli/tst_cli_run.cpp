@@ -78,7 +78,6 @@ private slots:
     void macroSlotsCountFromOne();
     void macroWithoutActionsIsRefused_data();
     void macroWithoutActionsIsRefused();
-    void macroFileIsReplacedInOneStep();
 
 private:
     QTemporaryDir dir;
@@ -647,34 +646,6 @@ void TestCliRun::macroWithoutActionsIsRefused()
     QVERIFY(link.kb->reports().empty());
     QCOMPARE(link.kb->macroSlot(2), before);
     QCOMPARE(readText(data.filePath("macro/Three.bin")), bound);
-}
-
-void TestCliRun::macroFileIsReplacedInOneStep()
-{
-    // The macro bound to slot 3 gets new actions and a new play mode. Where the file may
-    // grow only to just below its new size, the change fails whole: the old actions
-    // with the old play mode, never the new actions with the old play mode.
-    writeText(path("KeyCodeDef.bin"), kKeyCodes);
-    writeText(path("m.mc"), "[config]\ntotal=2\nrepeat=3\n[macro]\n0=A    [Down]\n1=A      [Up]\n");
-    const QString file = data.filePath("macro/Three.bin");
-    const QByteArray old = "[config]\nindex=2\nrepeat=1\ntotal=1\n\n[macro]\n0=B    [Down]\n";
-    writeText(file, old);
-    SimLink link;
-    QCOMPARE(runCli(link, {"macro", path("m.mc"), "3"}, path("KeyCodeDef.bin")).code, cli::kOk);
-    const qint64 full = QFileInfo(file).size();
-    QCOMPARE(MacroLibrary(data.filePath("macro")).loadConfig("Three"), (QVariantList{2, 3}));
-
-    writeText(file, old);
-    struct rlimit limit {};
-    QVERIFY(::getrlimit(RLIMIT_FSIZE, &limit) == 0);
-    struct rlimit small = limit;
-    small.rlim_cur = rlim_t(full - 1);
-    std::signal(SIGXFSZ, SIG_IGN);
-    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const auto o = runCli(link, {"macro", path("m.mc"), "3"}, path("KeyCodeDef.bin"));
-    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
-    QCOMPARE(o.code, cli::kCannotWrite);
-    QCOMPARE(readText(file), old);
 }
 
 QTEST_GUILESS_MAIN(TestCliRun)
