@@ -1,10 +1,23 @@
 #include "cli/cli_args.h"
 
+#include "cli/lighting_names.h"
+
+#include <QRegularExpression>
+
 namespace cli {
 
 namespace {
 
-const char *const kLightingNames[7] = {"type", "brightness", "speed", "direction", "color", "bl0", "bl1"};
+const char *const kLightingNames[7] = {"type", "brightness", "speed", "direction", "colour", "bl0", "bl1"};
+
+// The lighting options, by the record field they set.
+struct LightingOption {
+    const char *name;
+    int field;
+};
+const LightingOption kLightingOptions[] = {
+    {"--speed", 2}, {"--brightness", 1}, {"--direction", 3}, {"--colour", 4}, {"--color", 4},
+};
 
 Request usage(const QString &message)
 {
@@ -14,14 +27,21 @@ Request usage(const QString &message)
     return r;
 }
 
-// A decimal number within [low, high]; anything else sets the request's error.
-bool number(const QString &text, int low, int high, const QString &what, Request &r)
+// A decimal number within [low, high]. Text that is no number is a bad command line; a
+// number outside the range is out of range.
+bool number(const QString &text, int low, int high, const QString &what, Request &r, const QString &hint = {})
 {
     bool ok = false;
     const qlonglong n = text.toLongLong(&ok, 10);
-    if (!ok || n < low || n > high) {
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!ok && !digits.match(text).hasMatch()) {
+        r.error = kUsage;
+        r.message = QStringLiteral("%1 must be a number, not \"%2\"").arg(what, text);
+        return false;
+    }
+    if (n < low || n > high) {
         r.error = kOutOfRange;
-        r.message = QStringLiteral("%1 must be a number from %2 to %3, not \"%4\"").arg(what).arg(low).arg(high).arg(text);
+        r.message = QStringLiteral("%1 must be from %2 to %3, not %4%5").arg(what).arg(low).arg(high).arg(text, hint);
         return false;
     }
     return true;
@@ -31,8 +51,80 @@ bool count(const QStringList &args, int n, const QString &command, Request &r)
 {
     if (args.size() == n)
         return true;
-    r = usage(QStringLiteral("%1 takes %2 argument%3; see r5ctl --help").arg(command).arg(n).arg(n == 1 ? "" : "s"));
+    r = usage(QStringLiteral("%1 takes %2 argument%3; see r5ctl help %1").arg(command).arg(n).arg(n == 1 ? "" : "s"));
     return false;
+}
+
+// The seven values of the record, each checked against what the keyboard knows.
+void rawLighting(const QStringList &args, Request &r)
+{
+    std::array<int, 7> record{};
+    for (int i = 0; i < 7; ++i) {
+        bool ok = false;
+        record[i] = args.at(i).toInt(&ok, 10);
+        if (!ok) {
+            r = usage(QStringLiteral("the lighting %1 must be a number, not \"%2\"; see r5ctl help lighting")
+                          .arg(QLatin1String(kLightingNames[i]), args.at(i)));
+            return;
+        }
+    }
+    if (const QString problem = ledRecordProblem(record); !problem.isEmpty()) {
+        r = usage(problem);
+        return;
+    }
+    for (int i = 0; i < 7; ++i)
+        r.lighting[i] = record[i];
+}
+
+// EFFECT and the options given, in the window's terms.
+void namedLighting(const QString &effect, const std::array<std::optional<QString>, 7> &options, Request &r)
+{
+    const auto type = effectType(effect);
+    if (!type) {
+        r = usage(QStringLiteral("the keyboard has no effect \"%1\"; the effects are %2")
+                      .arg(effect, effectNames().join(QStringLiteral(", "))));
+        return;
+    }
+    r.lighting[0] = *type;
+    auto step = [&](const QString &text, int low, int high, const char *what) -> std::optional<int> {
+        bool ok = false;
+        const int n = text.trimmed().toInt(&ok, 10);
+        if (ok && n >= low && n <= high)
+            return n;
+        r = usage(QStringLiteral("--%1 must be from %2 to %3, the steps of the window's slider, not \"%4\"")
+                      .arg(QLatin1String(what)).arg(low).arg(high).arg(text));
+        return std::nullopt;
+    };
+    if (options[2]) {
+        const auto s = step(*options[2], kMinSpeedStep, kMaxSpeedStep, "speed");
+        if (!s)
+            return;
+        r.lighting[2] = speedOfStep(*s);
+    }
+    if (options[1]) {
+        const auto s = step(*options[1], 0, kMaxBrightnessStep, "brightness");
+        if (!s)
+            return;
+        r.lighting[1] = brightnessOfStep(*s);
+    }
+    if (options[3]) {
+        const auto d = directionValue(*options[3]);
+        if (!d) {
+            r = usage(QStringLiteral("--direction must be %1, not \"%2\"")
+                          .arg(directionNames().join(QStringLiteral(" or ")), *options[3]));
+            return;
+        }
+        r.lighting[3] = *d;
+    }
+    if (options[4]) {
+        const auto c = colourIndex(*options[4]);
+        if (!c) {
+            r = usage(QStringLiteral("--colour must be one of %1 (or 0 to 7), not \"%2\"")
+                          .arg(colourNames().join(QStringLiteral(", ")), *options[4]));
+            return;
+        }
+        r.lighting[4] = *c;
+    }
 }
 
 } // namespace
@@ -42,32 +134,81 @@ Request parseArguments(const QStringList &arguments)
     Request r;
     QStringList rest;
     bool optionsDone = false;
+    bool help = false;
+    std::array<std::optional<QString>, 7> lightingOptions{};
+    QString firstLightingOption;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
-        if (!optionsDone && a == QLatin1String("--")) {
+        if (optionsDone || !a.startsWith(QLatin1Char('-')) || a.size() == 1 || a.at(1).isDigit()) {
+            rest << a;
+            continue;
+        }
+        if (a == QLatin1String("--")) {
             optionsDone = true;
-        } else if (!optionsDone && a == QLatin1String("--simulate")) {
+        } else if (a == QLatin1String("--simulate")) {
             r.simulate = true;
-        } else if (!optionsDone && a == QLatin1String("--simulate-shared")) {
+        } else if (a == QLatin1String("--simulate-shared")) {
             r.simulateShared = true;
-        } else if (!optionsDone && (a == QLatin1String("--help") || a == QLatin1String("-h"))) {
-            r.command = Command::Help;
-            return r;
-        } else if (!optionsDone && a == QLatin1String("--version")) {
+        } else if (a == QLatin1String("--json")) {
+            r.json = true;
+        } else if (a == QLatin1String("--quiet") || a == QLatin1String("-q")) {
+            r.quiet = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            help = true;
+        } else if (a == QLatin1String("--version")) {
             r.command = Command::Version;
             return r;
-        } else if (!optionsDone && a.startsWith(QLatin1Char('-')) && a.size() > 1 && !a.at(1).isDigit()) {
-            return usage(QStringLiteral("unknown option \"%1\"; see r5ctl --help").arg(a));
         } else {
-            rest << a;
+            const qsizetype eq = a.indexOf(QLatin1Char('='));
+            const QString name = eq < 0 ? a : a.left(eq);
+            const LightingOption *option = nullptr;
+            for (const LightingOption &o : kLightingOptions)
+                if (name == QLatin1String(o.name))
+                    option = &o;
+            if (!option)
+                return usage(QStringLiteral("unknown option \"%1\"; see r5ctl --help").arg(a));
+            QString value;
+            if (eq >= 0)
+                value = a.mid(eq + 1);
+            else if (i + 1 < arguments.size())
+                value = arguments.at(++i);
+            else
+                return usage(QStringLiteral("%1 needs a value; see r5ctl help lighting").arg(name));
+            if (lightingOptions[option->field])
+                return usage(QStringLiteral("%1 is given twice").arg(name));
+            lightingOptions[option->field] = value;
+            if (firstLightingOption.isEmpty())
+                firstLightingOption = name;
         }
     }
+    if (help) {
+        r.command = Command::Help;
+        if (!rest.isEmpty() && rest.first() == QLatin1String("help"))
+            rest.removeFirst();
+        if (!rest.isEmpty()) {
+            if (!commandNames().contains(rest.first()))
+                return usage(QStringLiteral("unknown command \"%1\"; see r5ctl --help").arg(rest.first()));
+            r.helpTopic = rest.first();
+        }
+        return r;
+    }
+    if (r.simulate && r.simulateShared)
+        return usage(QStringLiteral("--simulate and --simulate-shared name two different keyboards: give one"));
     if (rest.isEmpty())
         return usage(QStringLiteral("no command given; see r5ctl --help"));
 
     const QString command = rest.takeFirst();
+    if (!firstLightingOption.isEmpty() && command != QLatin1String("lighting"))
+        return usage(QStringLiteral("%1 belongs to the lighting command").arg(firstLightingOption));
     if (command == QLatin1String("help")) {
         r.command = Command::Help;
+        if (rest.size() > 1)
+            return usage(QStringLiteral("help takes one command at most"));
+        if (!rest.isEmpty()) {
+            if (!commandNames().contains(rest.first()))
+                return usage(QStringLiteral("unknown command \"%1\"; see r5ctl --help").arg(rest.first()));
+            r.helpTopic = rest.first();
+        }
     } else if (command == QLatin1String("list")) {
         r.command = Command::List;
         count(rest, 0, command, r);
@@ -91,13 +232,16 @@ Request parseArguments(const QStringList &arguments)
         }
     } else if (command == QLatin1String("lighting")) {
         r.command = Command::Lighting;
-        if (count(rest, 7, command, r)) {
-            for (int i = 0; i < 7; ++i) {
-                if (!number(rest.at(i), 0, 255, QString::fromLatin1(kLightingNames[i]), r))
-                    break;
-                r.lighting[i] = rest.at(i).toInt();
-            }
-        }
+        if (rest.size() == 7 && firstLightingOption.isEmpty())
+            rawLighting(rest, r);
+        else if (rest.size() == 1)
+            namedLighting(rest.at(0), lightingOptions, r);
+        else if (rest.size() == 7)
+            r = usage(QStringLiteral("the seven values set every field already; %1 goes with an effect name")
+                          .arg(firstLightingOption));
+        else
+            r = usage(QStringLiteral("lighting takes an effect and options, or the seven values of the lighting "
+                                     "record; see r5ctl help lighting"));
     } else if (command == QLatin1String("autoswitch")) {
         r.command = Command::AutoSwitch;
         count(rest, 0, command, r);
@@ -107,62 +251,17 @@ Request parseArguments(const QStringList &arguments)
             r.file = rest.at(0);
             if (r.file.isEmpty())
                 r = usage(QStringLiteral("macro needs a file name"));
-            else if (number(rest.at(1), 0, kMaxSlot, QStringLiteral("the macro slot"), r))
+            else if (number(rest.at(1), 1, kMaxSlot, QStringLiteral("the macro slot"), r,
+                            QStringLiteral(" (macro slots count from 1, as in the window)")))
                 r.slot = rest.at(1).toInt();
         }
     } else {
         return usage(QStringLiteral("unknown command \"%1\"; see r5ctl --help").arg(command));
     }
+    if (r.error == kOk && r.json && r.command != Command::List && r.command != Command::Info
+        && r.command != Command::ShowProfile)
+        return usage(QStringLiteral("--json goes with list, info and profile (without N)"));
     return r;
-}
-
-QString helpText()
-{
-    return QStringLiteral(
-        "Usage: r5ctl [--simulate | --simulate-shared] COMMAND [ARGUMENTS]\n"
-        "Reads and changes the settings of the R5 gaming keyboard from scripts and terminals.\n"
-        "\n"
-        "Commands:\n"
-        "  list                  List the keyboards found (USB 04d9:a1cd, both interfaces).\n"
-        "  info                  Show the firmware version, the layout mode and the keyboard mode.\n"
-        "  profile               Show the keyboard's current profile (1 to 10).\n"
-        "  profile N             Switch the keyboard to profile N (1 to the number of profiles).\n"
-        "  apply FILE            Send a profile file (.pf or p<n>.bin) to the keyboard's current\n"
-        "                        profile: key assignments, lighting record, palette and the five\n"
-        "                        user pictures, as far as the file holds them.\n"
-        "  lighting T B S D C BL0 BL1\n"
-        "                        Set the lighting record: effect type, brightness, speed, direction,\n"
-        "                        palette colour and the two backlighting bytes, each 0 to 255.\n"
-        "  macro FILE SLOT       Encode a macro file (.bin or .mc) and download it into macro slot\n"
-        "                        SLOT (from 0).\n"
-        "  export FILE           Read the keyboard's current profile (key assignments, lighting\n"
-        "                        record, palette, user pictures) into a profile file.\n"
-        "  autoswitch            Switch the keyboard's profile by the application in front, by the\n"
-        "                        rules in $XDG_CONFIG_HOME/r5config/autoswitch.conf, until stopped.\n"
-        "                        Logs one line per switch.\n"
-        "  help                  Show this text.\n"
-        "\n"
-        "Options:\n"
-        "  --simulate            Use a simulated keyboard of this command alone instead of USB devices.\n"
-        "  --simulate-shared     Use the simulated keyboard shared with r5config --simulate-shared\n"
-        "                        (r5sim, started when none runs).\n"
-        "  -h, --help            Show this text.\n"
-        "  --version             Show the version.\n"
-        "\n"
-        "Every setting sent is read back from the keyboard; the command fails when the keyboard\n"
-        "does not report it. Like the window, apply, lighting, macro and profile N record what\n"
-        "the keyboard took in your profiles and macros ($XDG_DATA_HOME/r5config), and a running\n"
-        "window follows; export writes no file but the one given.\n"
-        "\n"
-        "Exit status:\n"
-        "  0  success\n"
-        "  1  other failure\n"
-        "  2  bad command line\n"
-        "  3  no keyboard found, or no permission to use it\n"
-        "  4  keyboard busy, not answering, or it did not take the setting\n"
-        "  5  file missing, unreadable or not valid\n"
-        "  6  value out of range\n"
-        "  7  output file, profile or macro cannot be written\n");
 }
 
 } // namespace cli

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace cli {
 
@@ -24,22 +25,32 @@ enum class Command { Help, Version, List, Info, ShowProfile, SetProfile, Apply, 
 
 struct Request {
     Command command = Command::Help;
+    QString helpTopic;              // Help: the command asked about, empty for all of them
     bool simulate = false;          // a simulated keyboard of this process alone
     bool simulateShared = false;    // the shared simulated keyboard (r5sim)
+    bool json = false;              // list, info, profile: one JSON object
+    bool quiet = false;             // no line saying what a command changed
     int profile = 0;                // 1 .. 10, as the profile files are numbered
-    std::array<int, 7> lighting{};  // type, brightness, speed, direction, color, bl0, bl1
-    int slot = 0;                   // macro slot, from 0
+    // type, brightness, speed, direction, color, bl0, bl1 as the keyboard takes them; a
+    // field left out keeps the keyboard's value.
+    std::array<std::optional<int>, 7> lighting{};
+    int slot = 0;                   // macro slot as the window counts them, from 1
     QString file;                   // as given on the command line
     Exit error = kOk;               // not kOk: message says why
     QString message;
 };
 
 inline constexpr int kMaxProfiles = 10;
-inline constexpr int kMaxSlot = 254; // 255 is not a slot
+inline constexpr int kMaxSlot = 255; // slot 255 of the keyboard (256 as counted here) is none
 
 // arguments[0] is the program name. Never touches a file or device.
 Request parseArguments(const QStringList &arguments);
 
+// Every command, the lighting names, the options and the exit codes.
 QString helpText();
+// One command in full; empty for a name that is no command.
+QString commandHelpText(const QString &command);
+// The command words, in the order the help lists them.
+QStringList commandNames();
 
 } // namespace cli

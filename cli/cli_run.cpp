@@ -1,5 +1,6 @@
 #include "cli/cli_run.h"
 
+#include "cli/lighting_names.h"
 #include "device/hid_thread.h"
 #include "ipc/keyboard_notice.h"
 #include "macro/macro_download.h"
@@ -12,9 +13,13 @@
 #include "store/profile_content.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -25,11 +30,48 @@ namespace {
 // Longest wait for queued writes to reach the keyboard before reading them back.
 constexpr int kSettleMs = 10000;
 
+// A profile as the window's profile bar labels it: P01 for the first.
+QString profileLabel(int profile) { return QStringLiteral("P%1").arg(profile + 1, 2, 10, QLatin1Char('0')); }
+
+// What of a profile file was sent: "key assignments, lighting, palette, user pictures 1, 3".
+QString contentSummary(const store::ProfileContent &c)
+{
+    QStringList parts;
+    if (c.keyMatrix)
+        parts << QStringLiteral("key assignments");
+    if (c.ledType)
+        parts << QStringLiteral("lighting");
+    if (c.palette)
+        parts << QStringLiteral("palette");
+    QStringList pictures;
+    for (int n = 0; n < store::kPictures; ++n)
+        if (c.pictures[n])
+            pictures << QString::number(n + 1);
+    if (!pictures.isEmpty())
+        parts << QStringLiteral("user picture%1 %2").arg(pictures.size() > 1 ? "s" : "", pictures.join(", "));
+    return parts.join(QStringLiteral(", "));
+}
+
+// The stream of a macro with no action holds only its start and end units.
+constexpr int kEmptyStreamBytes = 4;
+
 class Runner {
 public:
-    Runner(Hid_Thread &link, const Limits &limits, QTextStream &out, QTextStream &err)
-        : link_(link), limits_(limits), out_(out), err_(err)
+    Runner(Hid_Thread &link, const Limits &limits, const Request &request, QTextStream &out, QTextStream &err)
+        : link_(link), limits_(limits), request_(request), out_(out), err_(err)
     {
+    }
+
+    // One line saying what a command changed, unless asked to be quiet.
+    void report(const QString &line)
+    {
+        if (!request_.quiet)
+            out_ << line << Qt::endl;
+    }
+
+    void printJson(const QJsonObject &object)
+    {
+        out_ << QJsonDocument(object).toJson(QJsonDocument::Compact) << Qt::endl;
     }
 
     Exit fail(Exit code, const QString &message)
@@ -149,18 +191,19 @@ public:
     Exit info();
     Exit showProfile();
     Exit setProfile(int profile);
-    Exit lighting(const std::array<int, 7> &values);
+    Exit lighting(const std::array<std::optional<int>, 7> &fields);
     Exit apply(const QString &file);
     Exit exportTo(const QString &file);
     Exit macro(const QString &file, int slot, const QString &keyCodeDefPath);
 
 private:
     Exit sendProfile(const store::ProfileContent &content);
-    Exit sendAndRecord(const store::ProfileContent &content);
+    Exit sendAndRecord(const store::ProfileContent &content, int *profileSent = nullptr);
     Exit recordMacro(int slot, const QStringList &lines, const QString &file);
 
     Hid_Thread &link_;
     Limits limits_;
+    const Request &request_;
     QTextStream &out_;
     QTextStream &err_;
 };
@@ -168,13 +211,22 @@ private:
 Exit Runner::list()
 {
     int found = 0;
+    QJsonArray keyboards;
     for (const DeviceLink &l : link_.deviceList()) {
         if (l.commandPath.isEmpty() || l.eventPath.isEmpty())
             continue;
         ++found;
-        out_ << l.index << '\t' << (l.productName.isEmpty() ? QStringLiteral("R5") : l.productName) << '\t'
-             << l.commandPath << '\t' << l.eventPath << Qt::endl;
+        const QString product = l.productName.isEmpty() ? QStringLiteral("R5") : l.productName;
+        if (request_.json)
+            keyboards.append(QJsonObject{{"index", int(l.index)},
+                                         {"product", product},
+                                         {"command", l.commandPath},
+                                         {"event", l.eventPath}});
+        else
+            out_ << l.index << '\t' << product << '\t' << l.commandPath << '\t' << l.eventPath << Qt::endl;
     }
+    if (request_.json)
+        printJson({{"keyboards", keyboards}});
     if (found == 0)
         return fail(kNoKeyboard, QStringLiteral("no keyboard found"));
     return kOk;
@@ -188,9 +240,15 @@ Exit Runner::info()
     if (!link_.readFirmware(version, layout) || !link_.readKeyboardOption(b1, b2, b3))
         return lost(QStringLiteral("reading the firmware version"));
     auto hex2 = [](int byte) { return QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0')); };
-    out_ << "firmware\t" << hex2(version >> 8) << '.' << hex2(version & 0xFF) << Qt::endl;
+    const QString firmware = hex2(version >> 8) + QLatin1Char('.') + hex2(version & 0xFF);
+    const QString mode = b1 ? QStringLiteral("gaming") : QStringLiteral("standard");
+    if (request_.json) {
+        printJson({{"firmware", firmware}, {"layout_mode", int(layout)}, {"keyboard_mode", mode}});
+        return kOk;
+    }
+    out_ << "firmware\t" << firmware << Qt::endl;
     out_ << "layout mode\t" << int(layout) << Qt::endl;
-    out_ << "keyboard mode\t" << (b1 ? "gaming" : "standard") << Qt::endl;
+    out_ << "keyboard mode\t" << mode << Qt::endl;
     return kOk;
 }
 
@@ -199,7 +257,10 @@ Exit Runner::showProfile()
     const auto profile = currentProfile();
     if (!profile)
         return lost(QStringLiteral("reading the current profile"));
-    out_ << *profile + 1 << Qt::endl;
+    if (request_.json)
+        printJson({{"profile", *profile + 1}, {"profiles", limits_.profiles}});
+    else
+        out_ << *profile + 1 << Qt::endl;
     return kOk;
 }
 
@@ -217,6 +278,7 @@ Exit Runner::setProfile(int profile)
         return fail(kNotAnswering, QStringLiteral("the keyboard did not switch to profile %1").arg(profile));
     // The others (a window, the switcher) follow.
     ipc::publishProfile(profile - 1);
+    report(QStringLiteral("profile: %1 is now current").arg(profileLabel(profile - 1)));
     // As the window does after a switch: the profile's lighting and palette as the keyboard
     // has them.
     store::ProfileContent c;
@@ -231,17 +293,29 @@ Exit Runner::setProfile(int profile)
     return record(profile - 1, c);
 }
 
-Exit Runner::lighting(const std::array<int, 7> &values)
+Exit Runner::lighting(const std::array<std::optional<int>, 7> &fields)
 {
-    store::ProfileContent content;
+    // What is not named stays as the keyboard has it, as the window keeps the
+    // backlighting bytes when it applies the colour page.
     std::array<uchar, 7> led{};
-    for (int i = 0; i < 7; ++i)
-        led[i] = uchar(values[i]);
+    if (std::any_of(fields.begin(), fields.end(), [](const std::optional<int> &f) { return !f; })
+        && !readLed(led))
+        return lost(QStringLiteral("reading its lighting"));
+    std::array<int, 7> record{};
+    for (int i = 0; i < 7; ++i) {
+        if (fields[i])
+            led[i] = uchar(*fields[i]);
+        record[i] = led[i];
+    }
+    store::ProfileContent content;
     content.ledType = led;
-    return sendAndRecord(content);
+    const Exit e = sendAndRecord(content);
+    if (e == kOk)
+        report(QStringLiteral("lighting: ") + describeLedRecord(record));
+    return e;
 }
 
-Exit Runner::sendAndRecord(const store::ProfileContent &content)
+Exit Runner::sendAndRecord(const store::ProfileContent &content, int *profileSent)
 {
     // Where to record is known before anything is sent: a profile read that fails leaves
     // the keyboard untouched.
@@ -251,6 +325,8 @@ Exit Runner::sendAndRecord(const store::ProfileContent &content)
     const Exit sent = sendProfile(content);
     if (sent != kOk)
         return sent;
+    if (profileSent)
+        *profileSent = *profile;
     return record(*profile, content);
 }
 
@@ -327,7 +403,11 @@ Exit Runner::apply(const QString &file)
         return e;
     if (!hold())
         return lost(QStringLiteral("waiting for the keyboard"));
-    return sendAndRecord(content);
+    int profile = 0;
+    const Exit e = sendAndRecord(content, &profile);
+    if (e == kOk)
+        report(QStringLiteral("apply: %1 sent to %2 (%3)").arg(file, profileLabel(profile), contentSummary(content)));
+    return e;
 }
 
 Exit Runner::exportTo(const QString &file)
@@ -358,13 +438,18 @@ Exit Runner::exportTo(const QString &file)
     QString message;
     if (!store::writeProfileContent(file, c, &message))
         return fail(kCannotWrite, message);
+    report(QStringLiteral("export: the keyboard's current profile is in %1").arg(file));
     return kOk;
 }
 
-Exit Runner::macro(const QString &file, int slot, const QString &keyCodeDefPath)
+Exit Runner::macro(const QString &file, int slotNumber, const QString &keyCodeDefPath)
 {
-    if (slot >= limits_.macroSlots)
-        return fail(kOutOfRange, QStringLiteral("the macro slot must be from 0 to %1").arg(limits_.macroSlots - 1));
+    if (slotNumber < 1 || slotNumber > limits_.macroSlots)
+        return fail(kOutOfRange, QStringLiteral("the macro slot must be from 1 to %1, not %2 (macro slots count "
+                                                "from 1, as in the window)")
+                                     .arg(limits_.macroSlots)
+                                     .arg(slotNumber));
+    const int slot = slotNumber - 1;
     const QFileInfo info(file);
     if (!info.isFile())
         return fail(kBadFile, QStringLiteral("%1: no such file").arg(file));
@@ -390,6 +475,12 @@ Exit Runner::macro(const QString &file, int slot, const QString &keyCodeDefPath)
         lines = MacroLibrary(temp.path()).loadLines(QStringLiteral("macro"));
     }
     const QList<uchar> stream = macro::macroIncode(lines, readKeyNameMap(keyCodeDefPath));
+    // An empty macro would silently clear the slot: a file like that is a mistake.
+    if (stream.size() <= kEmptyStreamBytes)
+        return fail(kBadFile, QStringLiteral("%1: none of its %2 lines is an action the keyboard can play (key down, "
+                                             "key up or delay with a known key name)")
+                                  .arg(file)
+                                  .arg(lines.size()));
     macro::SlotBuffer buffer{};
     if (!macro::toSlotBuffer(stream, buffer))
         return fail(kBadFile, QStringLiteral("%1: the macro needs %2 bytes, a slot holds %3")
@@ -406,7 +497,13 @@ Exit Runner::macro(const QString &file, int slot, const QString &keyCodeDefPath)
         return lost(QStringLiteral("reading the macro back"));
     if (back != buffer)
         return fail(kNotAnswering, QStringLiteral("the keyboard did not take the macro"));
-    return recordMacro(slot, lines, file);
+    const Exit e = recordMacro(slot, lines, file);
+    if (e == kOk)
+        report(QStringLiteral("macro: slot %1 written (%2 action%3)")
+                   .arg(slotNumber)
+                   .arg(lines.size())
+                   .arg(lines.size() == 1 ? "" : "s"));
+    return e;
 }
 
 Exit Runner::recordMacro(int slot, const QStringList &lines, const QString &file)
@@ -438,7 +535,8 @@ Exit Runner::recordMacro(int slot, const QStringList &lines, const QString &file
         if (ok && r >= 1 && r <= 3)
             repeat = r;
     }
-    if (!library.saveLines(name, lines) || !library.setConfig(name, {slot, repeat}, link_.currentDevice()))
+    // One replacement: a macro file never holds the new actions with the old play mode.
+    if (!library.saveMacro(name, lines, {slot, repeat}, link_.currentDevice()))
         return fail(kCannotWrite, why);
     return kOk;
 }
@@ -448,12 +546,12 @@ Exit Runner::recordMacro(int slot, const QStringList &lines, const QString &file
 Exit run(const Request &request, Hid_Thread &link, const Limits &limits, const QString &keyCodeDefPath,
          QTextStream &out, QTextStream &err)
 {
-    Runner r(link, limits, out, err);
+    Runner r(link, limits, request, out, err);
     if (request.error != kOk)
         return r.fail(request.error, request.message);
     switch (request.command) {
     case Command::Help:
-        out << helpText();
+        out << (request.helpTopic.isEmpty() ? helpText() : commandHelpText(request.helpTopic));
         return kOk;
     case Command::Version:
         out << "r5ctl " << R5_VERSION << Qt::endl;

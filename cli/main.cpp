@@ -33,8 +33,18 @@ int main(int argc, char *argv[])
     // the device link starts its threads, or they would take them and die with them.
     if (request.error == cli::kOk && request.command == cli::Command::AutoSwitch)
         focus::blockStopSignals();
-    if (request.error == cli::kOk && request.command == cli::Command::Help) {
-        out << cli::helpText();
+    // What needs neither the keyboard nor the data folder (not even a shared keyboard
+    // started for nothing).
+    if (request.error != cli::kOk) {
+        err << "r5ctl: " << request.message << Qt::endl;
+        return request.error;
+    }
+    if (request.command == cli::Command::Help) {
+        out << (request.helpTopic.isEmpty() ? cli::helpText() : cli::commandHelpText(request.helpTopic));
+        return cli::kOk;
+    }
+    if (request.command == cli::Command::Version) {
+        out << "r5ctl " << R5_VERSION << Qt::endl;
         return cli::kOk;
     }
     // The link's own diagnostics are for the program's log; r5ctl reports in its words.
@@ -83,7 +93,7 @@ int main(int argc, char *argv[])
         link.buildDeviceList(readDeviceTable(paths::deviceTable(), productNames));
     };
     discover();
-    if (request.error == cli::kOk && request.command == cli::Command::AutoSwitch) {
+    if (request.command == cli::Command::AutoSwitch) {
         // Device changes: the kernel's (udev), or the shared simulated keyboard's.
         std::unique_ptr<HotplugMonitor> monitor;
         if (request.simulateShared)

@@ -1,5 +1,6 @@
 // r5ctl's command line: arguments separated by NUL bytes.
 #include "cli/cli_args.h"
+#include "cli/lighting_names.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -19,11 +20,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (r.error == cli::kOk) {
         if (r.command == cli::Command::SetProfile && (r.profile < 1 || r.profile > cli::kMaxProfiles))
             __builtin_trap();
-        if (r.command == cli::Command::Macro && (r.slot < 0 || r.slot > cli::kMaxSlot))
+        if (r.command == cli::Command::Macro && (r.slot < 1 || r.slot > cli::kMaxSlot))
             __builtin_trap();
-        for (int v : r.lighting)
-            if (v < 0 || v > 255)
+        if (r.command == cli::Command::Lighting) {
+            // The effect is always given; a full record is one the keyboard knows.
+            if (!r.lighting[0])
                 __builtin_trap();
+            std::array<int, 7> record{0, 0, 0, 0, 0, 0, 0};
+            for (int i = 0; i < 7; ++i)
+                record[i] = r.lighting[i].value_or(0);
+            if (!cli::ledRecordProblem(record).isEmpty())
+                __builtin_trap();
+        }
     }
     return 0;
 }

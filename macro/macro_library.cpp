@@ -56,6 +56,15 @@ bool isTaken(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+// The action lines replace the file's group macro.
+void writeLines(QSettings &settings, const QStringList &lines)
+{
+    settings.remove(kMacroGroup);
+    settings.setValue(kTotalKey, lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        settings.setValue(kMacroGroup + QLatin1Char('/') + QString::number(i), lines.at(i));
+}
+
 } // namespace
 
 MacroLibrary::MacroLibrary(const QString &folder) : folder_(folder) {}
@@ -157,14 +166,24 @@ bool MacroLibrary::saveLines(const QString &name, const QStringList &lines, int 
     int slot = -1;
     const bool ok = store::writeSettings(path, [&lines, &slot](QSettings &settings) {
         slot = readIndex(settings);
-        settings.remove(kMacroGroup);
-        settings.setValue(kTotalKey, lines.size());
-        for (int i = 0; i < lines.size(); ++i)
-            settings.setValue(kMacroGroup + QLatin1Char('/') + QString::number(i), lines.at(i));
+        writeLines(settings, lines);
     });
     if (boundSlot)
         *boundSlot = slot;
     return ok;
+}
+
+bool MacroLibrary::saveMacro(const QString &name, const QStringList &lines, const QVariantList &config, uint device)
+{
+    const QString path = filePath(name);
+    if (!isFile(path) || config.size() < 2)
+        return false;
+    return store::writeSettings(path, [&](QSettings &settings) {
+        writeLines(settings, lines);
+        settings.setValue(kIndexKey, config.at(0));
+        settings.setValue(kRepeatKey, config.at(1));
+        settings.setValue(kDidKey, device);
+    });
 }
 
 QVariantList MacroLibrary::loadConfig(const QString &name) const

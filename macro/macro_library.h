@@ -42,6 +42,9 @@ public:
     // the write failed. *boundSlot receives config/index (-1 when unbound, 0 when present
     // but not a number).
     bool saveLines(const QString &name, const QStringList &lines, int *boundSlot = nullptr);
+    // Lines and config (as saveLines and setConfig) of an existing macro in one
+    // replacement of its file, so no reader ever sees the new lines with the old config.
+    bool saveMacro(const QString &name, const QStringList &lines, const QVariantList &config, uint device);
     // [index, repeat] of an existing macro, empty otherwise.
     QVariantList loadConfig(const QString &name) const;
     // Stores index = config[0], repeat = config[1] as given and did = device; does nothing

@@ -66,3 +66,8 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/r5config-autoswitch.service DESTINAT
 install(FILES ${CMAKE_BINARY_DIR}/packaging/r5config-autoswitch.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/r5config/autostart)
 install(FILES ${CMAKE_SOURCE_DIR}/focus/gnome/metadata.json ${CMAKE_SOURCE_DIR}/focus/gnome/extension.js
         DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/r5config-focus@r5config.example.org)
+
+# Shell completion of r5ctl, where bash-completion, zsh and fish look for it.
+install(FILES ${R5_PKG}/completions/r5ctl.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME r5ctl)
+install(FILES ${R5_PKG}/completions/_r5ctl DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+install(FILES ${R5_PKG}/completions/r5ctl.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)

@@ -21,6 +21,8 @@ PACKAGES=(
   libwayland-dev openbox xterm wmctrl sway foot kwin-wayland
   # The accessibility test: a D-Bus session, the AT-SPI bus and the Python client.
   dbus-daemon at-spi2-core python3-pyatspi
+  # The shell completions' test loads them in zsh and fish (bash is there anyway).
+  zsh fish
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -57,6 +57,8 @@ private slots:
     void cleanupTestCase();
     void exitCodes_data();
     void exitCodes();
+    void outputs_data();
+    void outputs();
     void exportWritesOnlyTheFileGiven();
     void settingsSentAreRecorded();
     void twoScriptsAtOnceLoseNothing();
@@ -124,7 +126,17 @@ void TestCliProcess::exitCodes_data()
     QTest::newRow("simulated profile switch") << QStringList{"--simulate", "profile", "10"} << 0;
     QTest::newRow("profile out of range") << QStringList{"--simulate", "profile", "11"} << 6;
     QTest::newRow("unreadable file") << QStringList{"--simulate", "apply", "missing.pf"} << 5;
-    QTest::newRow("macro slot of the definition") << QStringList{"--simulate", "macro", "missing.mc", "16"} << 6;
+    QTest::newRow("macro slot of the definition") << QStringList{"--simulate", "macro", "missing.mc", "17"} << 6;
+    QTest::newRow("macro slot 0, counted from 1") << QStringList{"--simulate", "macro", "missing.mc", "0"} << 6;
+    QTest::newRow("version") << QStringList{"--version"} << 0;
+    QTest::newRow("help of a command") << QStringList{"help", "lighting"} << 0;
+    QTest::newRow("command --help") << QStringList{"macro", "--help"} << 0;
+    QTest::newRow("help of no command") << QStringList{"help", "flash"} << 2;
+    QTest::newRow("profile abc") << QStringList{"--simulate", "profile", "abc"} << 2;
+    QTest::newRow("unknown effect") << QStringList{"--simulate", "lighting", "99", "63", "3", "0", "7", "0", "0"} << 2;
+    QTest::newRow("effect by name") << QStringList{"--simulate", "lighting", "Wave", "--speed", "3"} << 0;
+    QTest::newRow("both keyboards") << QStringList{"--simulate", "--simulate-shared", "info"} << 2;
+    QTest::newRow("json where none is") << QStringList{"--simulate", "--json", "profile", "2"} << 2;
     QTest::newRow("autoswitch takes no argument") << QStringList{"autoswitch", "x"} << 2;
 }
 
@@ -136,6 +148,33 @@ void TestCliProcess::exitCodes()
     QCOMPARE(run(args, &out, &err), code);
     if (code != 0)
         QVERIFY2(err.startsWith("r5ctl: "), qPrintable(err));
+}
+
+void TestCliProcess::outputs_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("pattern"); // the whole standard output
+    QTest::newRow("version") << QStringList{"--version"} << R"re(r5ctl \d+\.\d+(\.\d+)?\n)re";
+    QTest::newRow("version before a command") << QStringList{"--version", "info"} << R"re(r5ctl \d+\.\d+(\.\d+)?\n)re";
+    QTest::newRow("help of a command") << QStringList{"help", "lighting"}
+                                       << R"re(Usage: r5ctl \[OPTIONS\] lighting EFFECT .*--speed.*)re";
+    QTest::newRow("command --help") << QStringList{"profile", "-h"} << R"re(Usage: r5ctl \[OPTIONS\] profile\n.*)re";
+    QTest::newRow("json info") << QStringList{"--simulate", "--json", "info"}
+                               << R"re(\{"firmware":"[0-9A-F]{2}\.[0-9A-F]{2}","keyboard_mode":"(standard|gaming)","layout_mode":\d\}\n)re";
+    QTest::newRow("a change, said") << QStringList{"--simulate", "profile", "4"} << "profile: P04 is now current\n";
+    QTest::newRow("a change, quiet") << QStringList{"--simulate", "-q", "profile", "4"} << "";
+}
+
+void TestCliProcess::outputs()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, pattern);
+    QString out, err;
+    QCOMPARE(run(args, &out, &err), 0);
+    const QRegularExpression re(QRegularExpression::anchoredPattern(pattern),
+                                QRegularExpression::DotMatchesEverythingOption);
+    QVERIFY2(re.match(out).hasMatch(), qPrintable(out));
+    QVERIFY2(err.isEmpty(), qPrintable(err));
 }
 
 void TestCliProcess::exportWritesOnlyTheFileGiven()
@@ -155,6 +194,10 @@ void TestCliProcess::settingsSentAreRecorded()
     QCOMPARE(run({"--simulate", "lighting", "1", "2", "3", "0", "5", "6", "7"}), 0);
     QCOMPARE(QSettings(profile(1), QSettings::IniFormat).value("color/ledType").toStringList(),
              (QStringList{"1", "2", "3", "0", "5", "6", "7"}));
+    // By name: what the name leaves out is the keyboard's.
+    QCOMPARE(run({"--simulate", "lighting", "spotlight", "--brightness", "2"}), 0);
+    QCOMPARE(QSettings(profile(1), QSettings::IniFormat).value("color/ledType").toStringList(),
+             (QStringList{"11", "18", "3", "0", "0", "0", "0"}));
     // Nowhere else: not in the user's home (this copy keeps its own data).
     QCOMPARE(allFiles(home.filePath("data")), QStringList());
 }

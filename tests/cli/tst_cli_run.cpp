@@ -6,6 +6,9 @@
 #include "macro/macro_library.h"
 #include "store/paths.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
 #include <QtTest>
 
@@ -64,6 +67,17 @@ private slots:
     void noKeyboard();
     void silentKeyboardWritesNoFile();
     void infoAndList();
+    void lightingByName_data();
+    void lightingByName();
+    void unknownLightingSendsNothing_data();
+    void unknownLightingSendsNothing();
+    void changesAreReported_data();
+    void changesAreReported();
+    void json_data();
+    void json();
+    void macroSlotsCountFromOne();
+    void macroWithoutActionsIsRefused_data();
+    void macroWithoutActionsIsRefused();
 
 private:
     QTemporaryDir dir;
@@ -153,14 +167,14 @@ void TestCliRun::macroIsRecordedInTheSlotsMacro()
 {
     writeText(path("KeyCodeDef.bin"), kKeyCodes);
     writeText(path("m.mc"), "[config]\nindex=-1\ntotal=2\nrepeat=3\n[macro]\n0=A    [Down]\n1=A      [Up]\n");
-    // Slot 6 belongs to a macro of the library; slot 9 to none.
+    // Slot 7 (index 6 in the file) belongs to a macro of the library; slot 10 to none.
     writeText(data.filePath("macro/Six.bin"), "[config]\nindex=6\ntotal=1\nrepeat=1\ndid=0\n[macro]\n0=B    [Down]\n");
     SimLink link;
-    QCOMPARE(runCli(link, {"macro", path("m.mc"), "6"}, path("KeyCodeDef.bin")).code, cli::kOk);
+    QCOMPARE(runCli(link, {"macro", path("m.mc"), "7"}, path("KeyCodeDef.bin")).code, cli::kOk);
     MacroLibrary library(data.filePath("macro"));
     QCOMPARE(library.loadLines("Six"), (QStringList{"A    [Down]", "A      [Up]"}));
     QCOMPARE(library.loadConfig("Six"), (QVariantList{6, 3}));
-    QCOMPARE(runCli(link, {"macro", path("m.mc"), "9"}, path("KeyCodeDef.bin")).code, cli::kOk);
+    QCOMPARE(runCli(link, {"macro", path("m.mc"), "10"}, path("KeyCodeDef.bin")).code, cli::kOk);
     QCOMPARE(library.fileNames(), (QStringList{"Macro. 001.bin", "Six.bin"}));
     QCOMPARE(library.loadConfig("Macro. 001"), (QVariantList{9, 3}));
     QCOMPARE(library.loadLines("Macro. 001").size(), 2);
@@ -187,7 +201,7 @@ void TestCliRun::recordFailureIsReported()
     writeText(profileFile(1), "[color]\nledType=1, 2, 3, 4, 5, 6, 7\n");
     QVERIFY(QFile::setPermissions(profileFile(1), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     SimLink link;
-    const auto o = runCli(link, {"lighting", "9", "9", "9", "0", "0", "0", "0"});
+    const auto o = runCli(link, {"lighting", "9", "9", "7", "0", "0", "0", "0"});
     QFile::setPermissions(profileFile(1), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(o.code, cli::kCannotWrite);
     QVERIFY2(o.err.contains("read-only") && o.err.contains("p1.bin"), qPrintable(o.err));
@@ -370,14 +384,14 @@ void TestCliRun::macroIsDownloaded()
     writeText(path("KeyCodeDef.bin"), kKeyCodes);
     writeText(path("m.mc"), "[config]\nindex=-1\ntotal=3\nrepeat=1\n[macro]\n0=A    [Down]\n1=1000   [Delay]\n"
                             "2=A      [Up]\n");
-    QCOMPARE(runCli(link, {"macro", path("m.mc"), "6"}, path("KeyCodeDef.bin")).code, cli::kOk);
+    QCOMPARE(runCli(link, {"macro", path("m.mc"), "7"}, path("KeyCodeDef.bin")).code, cli::kOk);
     const std::array<uint8_t, 128> slot = link.kb->macroSlot(6);
     // 00 01 | 01 04 | 7F 00 00 64 | 81 04 | 00 00, pairs exchanged.
     const std::array<uint8_t, 12> expected{0x01, 0x00, 0x04, 0x01, 0x00, 0x7F, 0x64, 0x00, 0x04, 0x81, 0x00, 0x00};
     QVERIFY(std::equal(expected.begin(), expected.end(), slot.begin()));
     // A macro file of the library (.bin) works the same way.
     writeText(path("Macro. 001.bin"), "[config]\nindex=0\ntotal=1\nrepeat=1\n[macro]\n0=B    [Down]\n");
-    QCOMPARE(runCli(link, {"macro", path("Macro. 001.bin"), "7"}, path("KeyCodeDef.bin")).code, cli::kOk);
+    QCOMPARE(runCli(link, {"macro", path("Macro. 001.bin"), "8"}, path("KeyCodeDef.bin")).code, cli::kOk);
     QCOMPARE(int(link.kb->macroSlot(7)[2]), 5);
 }
 
@@ -390,18 +404,19 @@ void TestCliRun::macroTooLongOrOutOfRange()
         text += QByteArray::number(i) + "=A    [Down]\n";
     writeText(path("long.mc"), text);
     const std::array<uint8_t, 128> before = link.kb->macroSlot(2);
-    const auto o = runCli(link, {"macro", path("long.mc"), "2"}, path("KeyCodeDef.bin"));
+    const auto o = runCli(link, {"macro", path("long.mc"), "3"}, path("KeyCodeDef.bin"));
     QCOMPARE(o.code, cli::kBadFile);
     QVERIFY(o.err.contains("144 bytes"));
     QCOMPARE(link.kb->macroSlot(2), before);
 
     writeText(path("notmacro.mc"), "[color]\nledType=1\n");
-    QCOMPARE(runCli(link, {"macro", path("notmacro.mc"), "2"}, path("KeyCodeDef.bin")).code, cli::kBadFile);
+    QCOMPARE(runCli(link, {"macro", path("notmacro.mc"), "3"}, path("KeyCodeDef.bin")).code, cli::kBadFile);
     cli::Limits limits;
     limits.macroSlots = 16;
-    writeText(path("ok.mc"), "[config]\ntotal=0\n");
-    QCOMPARE(runCli(link, {"macro", path("ok.mc"), "16"}, path("KeyCodeDef.bin"), limits).code, cli::kOutOfRange);
-    QCOMPARE(runCli(link, {"macro", path("ok.mc"), "15"}, path("KeyCodeDef.bin"), limits).code, cli::kOk);
+    writeText(path("ok.mc"), "[config]\ntotal=1\n[macro]\n0=A    [Down]\n");
+    QCOMPARE(runCli(link, {"macro", path("ok.mc"), "17"}, path("KeyCodeDef.bin"), limits).code, cli::kOutOfRange);
+    QCOMPARE(runCli(link, {"macro", path("ok.mc"), "16"}, path("KeyCodeDef.bin"), limits).code, cli::kOk);
+    QCOMPARE(int(link.kb->macroSlot(15)[2]), 4);
 }
 
 void TestCliRun::noKeyboard_data()
@@ -453,6 +468,184 @@ void TestCliRun::infoAndList()
     QCOMPARE(l.code, cli::kOk);
     QCOMPARE(l.out.count('\n'), 1);
     QVERIFY(l.out.contains("sim:0:cmd"));
+}
+
+using Led = std::array<uint8_t, 7>;
+
+void TestCliRun::lightingByName_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<Led>("before");
+    QTest::addColumn<Led>("after");
+    QTest::addColumn<QString>("said");
+    const Led start{0x00, 63, 3, 0, 0, 224, 60};
+    QTest::newRow("every option") << QStringList{"wave", "--speed", "3", "--brightness", "4", "--direction", "left",
+                                                 "--colour", "yellow"}
+                                  << start << Led{0x02, 36, 5, 1, 2, 224, 60}
+                                  << "lighting: wave, speed 3, brightness 4, direction left, colour yellow\n";
+    // What is not named stays as the keyboard has it.
+    QTest::newRow("effect alone") << QStringList{"NEON"} << Led{0x01, 27, 2, 1, 4, 33, 66}
+                                  << Led{0x07, 27, 2, 1, 4, 33, 66}
+                                  << "lighting: neon, speed 6, brightness 3, direction left, colour cyan\n";
+    QTest::newRow("user picture, loop") << QStringList{"user define 2", "--color=loop"} << start
+                                        << Led{0x34, 63, 3, 0, 7, 224, 60}
+                                        << "lighting: user-define-2, speed 5, brightness 7, direction right, colour "
+                                           "loop\n";
+}
+
+void TestCliRun::lightingByName()
+{
+    QFETCH(QStringList, args);
+    QFETCH(Led, before);
+    QFETCH(Led, after);
+    QFETCH(QString, said);
+    SimLink link;
+    link.kb->editProfile(0).ledType = before;
+    args.prepend("lighting");
+    const auto o = runCli(link, args);
+    QCOMPARE(o.code, cli::kOk);
+    QCOMPARE(link.kb->profile(0).ledType, after);
+    QCOMPARE(o.out, said);
+    QStringList recorded;
+    for (uint8_t v : after)
+        recorded << QString::number(v);
+    QCOMPARE(QSettings(profileFile(1), QSettings::IniFormat).value("color/ledType").toStringList(), recorded);
+}
+
+void TestCliRun::unknownLightingSendsNothing_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("effect 99") << QStringList{"99", "63", "3", "0", "7", "0", "0"} << "no effect 99";
+    QTest::newRow("brightness 64") << QStringList{"2", "64", "3", "0", "7", "0", "0"} << "brightness";
+    QTest::newRow("speed 8") << QStringList{"2", "63", "8", "0", "7", "0", "0"} << "speed";
+    QTest::newRow("direction 3") << QStringList{"2", "63", "3", "3", "7", "0", "0"} << "direction";
+    QTest::newRow("colour 8") << QStringList{"2", "63", "3", "0", "8", "0", "0"} << "colour";
+    QTest::newRow("effect name") << QStringList{"rainbow"} << "no effect \"rainbow\"";
+    QTest::newRow("speed step 0") << QStringList{"wave", "--speed", "0"} << "--speed must be from 1 to 7";
+    QTest::newRow("colour name") << QStringList{"wave", "--colour", "orange"} << "--colour must be one of red";
+}
+
+void TestCliRun::unknownLightingSendsNothing()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, told);
+    SimLink link;
+    link.kb->clearReports();
+    args.prepend("lighting");
+    const auto o = runCli(link, args);
+    QCOMPARE(o.code, cli::kUsage);
+    QVERIFY2(o.err.startsWith("r5ctl: ") && o.err.contains(told), qPrintable(o.err));
+    QVERIFY(link.kb->reports().empty());
+    QVERIFY(QDir(data.filePath("setting")).entryList(QDir::Files).isEmpty());
+}
+
+void TestCliRun::changesAreReported_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("said"); // @ stands for the test's folder
+    QTest::newRow("profile") << QStringList{"profile", "3"} << "profile: P03 is now current\n";
+    QTest::newRow("lighting record") << QStringList{"lighting", "10", "45", "1", "1", "7", "0", "0"}
+                                     << "lighting: marquee-circle, speed 7, brightness 5, direction left, colour loop\n";
+    QTest::newRow("apply") << QStringList{"apply", "@/full.pf"}
+                           << "apply: @/full.pf sent to P01 (key assignments, lighting, palette, user picture 3)\n";
+    QTest::newRow("export") << QStringList{"export", "@/out.pf"} << "export: the keyboard's current profile is in @/out.pf\n";
+    QTest::newRow("macro") << QStringList{"macro", "@/m.mc", "2"} << "macro: slot 2 written (3 actions)\n";
+}
+
+void TestCliRun::changesAreReported()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, said);
+    said.replace('@', dir.path());
+    for (QString &a : args)
+        a.replace('@', dir.path());
+    writeText(path("full.pf"), fullProfile());
+    writeText(path("KeyCodeDef.bin"), kKeyCodes);
+    writeText(path("m.mc"), "[config]\ntotal=3\n[macro]\n0=A    [Down]\n1=10   [Delay]\n2=A      [Up]\n");
+    SimLink link;
+    const auto o = runCli(link, args, path("KeyCodeDef.bin"));
+    QVERIFY2(o.code == cli::kOk, qPrintable(o.err));
+    QCOMPARE(o.out, said);
+    QVERIFY(o.err.isEmpty());
+    // Quiet: the same change, nothing said.
+    const auto q = runCli(link, QStringList{"--quiet"} + args, path("KeyCodeDef.bin"));
+    QCOMPARE(q.code, cli::kOk);
+    QCOMPARE(q.out, QString());
+}
+
+void TestCliRun::json_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected"); // the object, compact
+    QTest::newRow("list") << QStringList{"list"}
+                          << R"({"keyboards":[{"command":"sim:0:cmd","event":"sim:0:evt","index":0,"product":"R5"}]})";
+    QTest::newRow("info") << QStringList{"info"} << R"({"firmware":"1A.0F","keyboard_mode":"gaming","layout_mode":1})";
+    QTest::newRow("profile") << QStringList{"profile"} << R"({"profile":5,"profiles":10})";
+}
+
+void TestCliRun::json()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    SimLink link;
+    link.kb->setFirmwareVersion(0x1A0F);
+    link.kb->setCurrentProfile(4);
+    link.kb->setKeyboardOptions({1, 0, 0});
+    link.kb->setModeByte(0x02); // layout mode 1
+    const auto o = runCli(link, QStringList{"--json"} + args);
+    QCOMPARE(o.code, cli::kOk);
+    QVERIFY2(o.out.endsWith('\n') && o.out.count('\n') == 1, qPrintable(o.out));
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(o.out.toUtf8(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError && doc.isObject(), qPrintable(o.out));
+    QCOMPARE(doc.object(), QJsonDocument::fromJson(expected.toUtf8()).object());
+}
+
+void TestCliRun::macroSlotsCountFromOne()
+{
+    writeText(path("KeyCodeDef.bin"), kKeyCodes);
+    writeText(path("m.mc"), "[config]\ntotal=1\n[macro]\n0=B    [Down]\n");
+    SimLink link;
+    const std::array<uint8_t, 128> second = link.kb->macroSlot(1);
+    QCOMPARE(runCli(link, {"macro", path("m.mc"), "1"}, path("KeyCodeDef.bin")).code, cli::kOk);
+    // Slot 1 is the first slot, the one "Macro. 001" plays.
+    QCOMPARE(int(link.kb->macroSlot(0)[2]), 5);
+    QCOMPARE(link.kb->macroSlot(1), second);
+    QCOMPARE(MacroLibrary(data.filePath("macro")).loadConfig("Macro. 001"), (QVariantList{0, 1}));
+    // An old script's slot 0 is told how slots count now, and nothing is sent.
+    link.kb->clearReports();
+    const auto o = runCli(link, {"macro", path("m.mc"), "0"}, path("KeyCodeDef.bin"));
+    QCOMPARE(o.code, cli::kOutOfRange);
+    QVERIFY2(o.err.contains("count from 1"), qPrintable(o.err));
+    QVERIFY(link.kb->reports().empty());
+}
+
+void TestCliRun::macroWithoutActionsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("no lines") << QByteArray("[config]\ntotal=0\n");
+    QTest::newRow("unknown key") << QByteArray("[config]\ntotal=1\n[macro]\n0=Q    [Down]\n");
+    QTest::newRow("unknown command") << QByteArray("[config]\ntotal=1\n[macro]\n0=A   [Press]\n");
+    QTest::newRow("zero delay and a short line") << QByteArray("[config]\ntotal=2\n[macro]\n0=0   [Delay]\n1=A\n");
+}
+
+void TestCliRun::macroWithoutActionsIsRefused()
+{
+    QFETCH(QByteArray, content);
+    writeText(path("KeyCodeDef.bin"), kKeyCodes);
+    writeText(path("empty.mc"), content);
+    const QByteArray bound = "[config]\ndid=0\nindex=2\nrepeat=1\ntotal=1\n\n[macro]\n0=B    [Down]\n";
+    writeText(data.filePath("macro/Three.bin"), bound);
+    SimLink link;
+    const std::array<uint8_t, 128> before = link.kb->macroSlot(2);
+    link.kb->clearReports();
+    const auto o = runCli(link, {"macro", path("empty.mc"), "3"}, path("KeyCodeDef.bin"));
+    QCOMPARE(o.code, cli::kBadFile);
+    QVERIFY2(o.err.contains(path("empty.mc")), qPrintable(o.err));
+    QVERIFY(link.kb->reports().empty());
+    QCOMPARE(link.kb->macroSlot(2), before);
+    QCOMPARE(readText(data.filePath("macro/Three.bin")), bound);
 }
 
 QTEST_GUILESS_MAIN(TestCliRun)

@@ -168,8 +168,14 @@ void TestSoak::mixedCommandsUnderFaults()
             view.ui_80H_GetFWVersion();
             view.ui_8C8DH_GetKeyMatrix();
             break;
-        case 6: { // r5ctl: lighting record
-            const Led l = randomLed();
+        case 6: { // r5ctl: lighting record, one the keyboard knows (r5ctl refuses others)
+            Led l = randomLed();
+            const int effect = int(rng.bounded(17));
+            l[0] = uint8_t(effect < 12 ? effect : 0x33 + effect - 12);
+            l[1] = uint8_t(rng.bounded(64));
+            l[2] = uint8_t(rng.bounded(8));
+            l[3] = uint8_t(rng.bounded(2));
+            l[4] = uint8_t(rng.bounded(8));
             QStringList args{"lighting"};
             for (uint8_t v : l)
                 args << QString::number(v);
