@@ -1,13 +1,14 @@
 #include "app/startup.h"
+#include "focus/bus_names.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // The window's app id (Wayland) and WM_CLASS (X11): the desktop entry's name, by which
-    // the automatic switcher also knows the configurator's own window.
-    QGuiApplication::setDesktopFileName(QStringLiteral("r5config"));
+    // The window's app id on Wayland: the desktop entry's name, by which the shell finds its
+    // icon and the automatic switcher knows the configurator's own window.
+    QGuiApplication::setDesktopFileName(QLatin1String(focus::kAppId));
     StartOptions options;
     int exitCode = 0;
     if (!parseStartOptions(app, &options, &exitCode))

@@ -6,14 +6,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <csignal>
 #include <sys/types.h>
 #include <unistd.h>
-
-#ifndef R5_INSTALL_BINDIR
-#define R5_INSTALL_BINDIR "/usr/bin"
-#endif
 
 namespace focus {
 
@@ -107,9 +104,13 @@ AutostartSetup autostartSetup()
     s.configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (s.configHome.isEmpty() || !QDir::isAbsolutePath(s.configHome))
         s.configHome = QDir::homePath() + QStringLiteral("/.config");
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/r5ctl");
-    s.program = QCoreApplication::instance() && QFileInfo(beside).isExecutable()
-        ? beside : QStringLiteral(R5_INSTALL_BINDIR "/r5ctl");
+    // The installation puts r5ctl beside the window's program; the entry and the process
+    // name that file, wherever the installation lies.
+    const QString beside = QCoreApplication::instance()
+        ? QCoreApplication::applicationDirPath() + QStringLiteral("/r5ctl") : QString();
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("r5ctl"));
+    s.program = !beside.isEmpty() && QFileInfo(beside).isExecutable() ? beside
+        : !onPath.isEmpty() ? QFileInfo(onPath).canonicalFilePath() : beside;
     s.arguments = {QStringLiteral("autoswitch")};
     return s;
 }

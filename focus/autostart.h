@@ -21,7 +21,7 @@ constexpr const char *kAutostartUnit = "r5config-autoswitch.service";
 constexpr const char *kAutostartEntry = "r5config-autoswitch.desktop";
 
 // This user's setup: systemd when $XDG_RUNTIME_DIR/systemd/private exists; r5ctl beside
-// the running program, else the installed one.
+// the running program, else the one on $PATH.
 AutostartSetup autostartSetup();
 
 bool setAutostart(bool on, QString *error = nullptr);

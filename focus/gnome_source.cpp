@@ -1,5 +1,6 @@
 #include "focus/gnome_source.h"
 
+#include "focus/bus_names.h"
 #include "focus/process_name.h"
 
 #include <QDBusConnection>
@@ -16,9 +17,9 @@ namespace focus {
 
 namespace {
 
-const QString kService = QStringLiteral("org.r5config.Focus");
-const QString kPath = QStringLiteral("/org/r5config/Focus");
-const QString kInterface = QStringLiteral("org.r5config.Focus");
+const QString kService = QLatin1String(kGnomeFocusService);
+const QString kPath = QLatin1String(kGnomeFocusPath);
+const QString kInterface = QLatin1String(kGnomeFocusInterface);
 
 WindowInfo windowFrom(const QJsonObject &o)
 {

@@ -1,7 +1,8 @@
 #pragma once
 // GNOME Shell on Wayland: the r5config GNOME Shell extension (shipped with the package, to
-// be enabled by the user) owns org.r5config.Focus on the session bus and signals each
+// be enabled by the user) owns kGnomeFocusService on the session bus and signals each
 // focus change; this source listens and asks it for the window in front when it appears.
+#include "focus/bus_names.h"
 #include "focus/focus_source.h"
 
 class QDBusServiceWatcher;
@@ -11,7 +12,7 @@ namespace focus {
 class GnomeSource : public FocusSource {
     Q_OBJECT
 public:
-    static constexpr const char *kExtensionUuid = "r5config-focus@r5config.example.org";
+    static constexpr const char *kExtensionUuid = kGnomeExtensionUuid;
 
     explicit GnomeSource(QObject *parent = nullptr);
     bool start(QString *error) override;

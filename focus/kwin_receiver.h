@@ -9,7 +9,7 @@ class KWinSource;
 
 class KWinReceiver : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.r5config.FocusReport")
+    Q_CLASSINFO("D-Bus Interface", "org.r5config.r5config.FocusReport")
 public:
     KWinReceiver(KWinSource *source, QObject *parent) : QObject(parent), m_source(source) {}
 

@@ -1,5 +1,6 @@
 #include "focus/kwin_source.h"
 
+#include "focus/bus_names.h"
 #include "focus/kwin_receiver.h"
 #include "focus/process_name.h"
 
@@ -69,7 +70,7 @@ bool KWinSource::start(QString *error)
 
     static QAtomicInt counter;
     const int n = counter.fetchAndAddRelaxed(1);
-    m_objectPath = QStringLiteral("/org/r5config/FocusReport/%1").arg(n);
+    m_objectPath = QStringLiteral("%1/%2").arg(QLatin1String(kKWinReportPath)).arg(n);
     m_receiver = new KWinReceiver(this, this);
     if (!bus.registerObject(m_objectPath, m_receiver, QDBusConnection::ExportScriptableSlots))
         return fail(QStringLiteral("cannot register %1 on the session bus").arg(m_objectPath));

@@ -1,5 +1,6 @@
 #include "focus/rules.h"
 
+#include "focus/bus_names.h"
 #include "focus/rules_line.h"
 
 #include <QDir>
@@ -140,6 +141,10 @@ RuleSet parseRules(const QByteArray &text)
 
 bool isConfiguratorWindow(const WindowInfo &w)
 {
+    // On Wayland the app id is the desktop entry's reverse-DNS name; on X11 the window's
+    // class and every process have the program's name.
+    if (w.appId.compare(QLatin1String(kAppId), Qt::CaseInsensitive) == 0)
+        return true;
     const QLatin1String self("r5config");
     for (const QString *name : {&w.appId, &w.instance, &w.wmClass, &w.exe})
         if (name->compare(self, Qt::CaseInsensitive) == 0)

@@ -37,7 +37,8 @@ constexpr int kLastProfile = 10;
 QString rulesPath();
 RuleSet parseRules(const QByteArray &text);
 
-// Whether the window is the configurator's own (app id, WM_CLASS or executable "r5config").
+// Whether the window is the configurator's own: its app id kAppId, or "r5config" as app id,
+// WM_CLASS or executable.
 bool isConfiguratorWindow(const WindowInfo &window);
 // The first rule (in file order) whose name equals one of the window's names.
 const Rule *matchingRule(const RuleSet &rules, const WindowInfo &window);

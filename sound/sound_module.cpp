@@ -23,18 +23,15 @@ Module &module()
     return m;
 }
 
-// Beside the program (a build, or a copy unpacked anywhere), in the installation, and
-// where the build put it (tests run from elsewhere).
+// Beside the program (a build, or a copy unpacked anywhere), in the installation, and,
+// for a program of the build itself (tests run from their own folders), where the build
+// put it. An installed program never loads a library from the folder it was built in.
 QStringList candidates()
 {
     const QString dir = QCoreApplication::applicationDirPath();
-    QStringList out{dir + QStringLiteral("/libr5sound.so"), dir + QStringLiteral("/../lib/r5config/libr5sound.so")};
-#ifdef R5_SOUND_MODULE_INSTALLED
-    out << QStringLiteral(R5_SOUND_MODULE_INSTALLED);
-#endif
-#ifdef R5_SOUND_MODULE_BUILT
-    out << QStringLiteral(R5_SOUND_MODULE_BUILT);
-#endif
+    QStringList out{dir + QStringLiteral("/libr5sound.so"), dir + QStringLiteral("/" R5_SOUND_MODULE_FROM_BIN)};
+    if (dir.startsWith(QStringLiteral(R5_BUILD_DIR "/")))
+        out << QStringLiteral(R5_SOUND_MODULE_BUILT);
     return out;
 }
 

@@ -15,6 +15,8 @@ PACKAGES=(
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth xdotool imagemagick time
   clang libclang-rt-14-dev dpkg-dev lintian
+  # The package test: AppStream's validator and systemd-analyze for the user unit.
+  appstream systemd
   weston xwayland qt6-wayland
   # Automatic switching: the Wayland client library and scanner, and the compositors and
   # clients its tests run (openbox and xterm, sway and foot, kwin_wayland).

@@ -1,14 +1,14 @@
 // Tells r5config's automatic profile switcher which window has focus. GNOME Shell keeps
 // that to itself (org.gnome.Shell.Introspect is closed to ordinary programs), so this
-// extension owns org.r5config.Focus on the session bus and sends a signal on each change.
+// extension owns org.r5config.r5config.Focus on the session bus and sends a signal on each change.
 /* exported init */
 const { Gio, GLib } = imports.gi;
 
-const BUS_NAME = 'org.r5config.Focus';
-const OBJECT_PATH = '/org/r5config/Focus';
+const BUS_NAME = 'org.r5config.r5config.Focus';
+const OBJECT_PATH = '/org/r5config/r5config/Focus';
 const INTERFACE = `
 <node>
-  <interface name="org.r5config.Focus">
+  <interface name="org.r5config.r5config.Focus">
     <method name="GetFocus"><arg type="s" name="json" direction="out"/></method>
     <method name="ListWindows"><arg type="s" name="json" direction="out"/></method>
     <signal name="Activated"><arg type="s" name="json"/></signal>

@@ -3,7 +3,7 @@
 // SERVICE and OBJECT set to its own bus name and object, and unloads it when it stops.
 var SERVICE = "@R5_SERVICE@";
 var OBJECT = "@R5_OBJECT@";
-var INTERFACE = "org.r5config.FocusReport";
+var INTERFACE = "org.r5config.r5config.FocusReport";
 
 function describe(w) {
     return {

@@ -113,15 +113,16 @@ start_sway() {
   SWAYSOCK=$(ls "$SWAY_RUN"/sway-ipc.*.sock | head -1)
   export WAYLAND_DISPLAY SWAYSOCK
   unset DISPLAY
+  # The configurator's window has its desktop entry's reverse-DNS name as app id.
   local id
-  for id in one two r5config; do
+  for id in one two org.r5config.r5config; do
     focus_spawn _ foot --app-id "$id" --title "window of $id" sleep 100000 >>"$FOCUS_TMP/clients.log" 2>&1
   done
-  for id in one two r5config; do
+  for id in one two org.r5config.r5config; do
     wait_for 20 bash -c "swaymsg -t get_tree | grep -q '\"app_id\": \"$id\"'" || return 1
   done
   FOCUS_NAME_ONE=one FOCUS_NAME_TWO=two FOCUS_KIND=wlroots
-  FOCUS_FIELD_ONE="app=one " FOCUS_FIELD_TWO="app=two " FOCUS_FIELD_SELF="app=r5config "
+  FOCUS_FIELD_ONE="app=one " FOCUS_FIELD_TWO="app=two " FOCUS_FIELD_SELF="app=org.r5config.r5config "
 }
 
 # --- KDE: kwin_wayland --virtual on this script's own session bus; weston-terminal
@@ -196,7 +197,7 @@ focus_window() {
       FOCUS_T1=${EPOCHREALTIME/./}
       wait_for 10 x11_active_is "$w" ;;
     wlroots:*)
-      name=${1/self/r5config}
+      name=${1/self/org.r5config.r5config}
       FOCUS_T0=${EPOCHREALTIME/./}
       swaymsg -q "[app_id=$name] focus"
       FOCUS_T1=${EPOCHREALTIME/./} ;;

@@ -68,6 +68,11 @@ activate two "$FOCUS_FIELD_TWO"
 wait_line "$out" "^switched to P02 .*default" # the log line of the switch
 expect_switches "2 4 2 "
 grep -q "^switched to P04 .*rule $FOCUS_NAME_ONE at line 2" "$out"
+# The third switch is the second application's: the configurator's own window, in front
+# before it, switched nothing (had it switched to the default, the third switch would be its).
+wait_for 20 bash -c "(( \$(grep -c '^switched to ' '$out') >= 3 ))" || { cat "$out" >&2; exit 1; }
+third=$(grep '^switched to ' "$out" | sed -n 3p)
+[[ $third == *"$FOCUS_NAME_TWO"* ]] || { echo "the third switch is not for $FOCUS_NAME_TWO: $third" >&2; cat "$out" >&2; exit 1; }
 
 # A rules change applies at once to the window in front.
 printf '%s = 4\n%s = 7\n' "$FOCUS_NAME_ONE" "$FOCUS_NAME_TWO" >"$rules.new"

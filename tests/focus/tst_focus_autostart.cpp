@@ -2,7 +2,9 @@
 // process started and stopped now, and the systemd user unit through systemctl.
 #include "focus/autostart.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -17,6 +19,8 @@ private slots:
     void xdgEntryAndProcess();
     void systemdUnit_data();
     void systemdUnit();
+    void switcherProgram_data();
+    void switcherProgram();
     void cleanup();
 
 private:
@@ -122,6 +126,46 @@ void TestFocusAutostart::systemdUnit()
     QCOMPARE(isAutostartOn(m_setup), on && ok);
     // Nothing of the XDG way is written under systemd.
     QVERIFY(!QFile::exists(m_setup.configHome));
+}
+
+void TestFocusAutostart::switcherProgram_data()
+{
+    QTest::addColumn<bool>("onPath");
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("on the search path") << true << false;
+    QTest::newRow("on the search path through a linked folder") << true << true;
+    QTest::newRow("nowhere") << false << false;
+}
+
+// A program with no r5ctl beside it (this test's own folder has none) names the r5ctl
+// that would run: the one on $PATH, by its real path, or else the one beside it, whose
+// absence then says what is missing. Never a path fixed when the program was built.
+void TestFocusAutostart::switcherProgram()
+{
+    QFETCH(bool, onPath);
+    QFETCH(bool, throughLink);
+    QVERIFY(!QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/r5ctl")));
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("usr/bin"));
+    QVERIFY(QDir().mkpath(real));
+    QString searched = real;
+    if (throughLink) {
+        searched = dir.filePath(QStringLiteral("bin"));
+        QVERIFY(QFile::link(real, searched));
+    }
+    if (onPath) {
+        QVERIFY(QFile::copy(QStringLiteral(R5_IDLE_CHILD), real + QStringLiteral("/r5ctl")));
+        QFile program(real + QStringLiteral("/r5ctl"));
+        QVERIFY(program.setPermissions(program.permissions() | QFile::ExeOwner));
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(searched));
+    const AutostartSetup setup = autostartSetup();
+    qputenv("PATH", oldPath);
+    const QString expected = onPath ? QFileInfo(real + QStringLiteral("/r5ctl")).canonicalFilePath()
+                                    : QCoreApplication::applicationDirPath() + QStringLiteral("/r5ctl");
+    QCOMPARE(setup.program, expected);
+    QCOMPARE(setup.arguments, QStringList{QStringLiteral("autoswitch")});
 }
 
 QTEST_GUILESS_MAIN(TestFocusAutostart)

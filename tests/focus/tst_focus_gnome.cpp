@@ -1,6 +1,6 @@
 // The GNOME source on a private session bus (run under dbus-run-session). GNOME Shell itself
 // does not run here, so a second connection of this test plays the extension's part of the
-// D-Bus contract that focus/gnome/extension.js implements: it owns org.r5config.Focus,
+// D-Bus contract that focus/gnome/extension.js implements: it owns org.r5config.r5config.Focus,
 // answers GetFocus and ListWindows, and signals Activated.
 #include "focus/focus_source.h"
 
@@ -16,8 +16,8 @@ using namespace focus;
 
 namespace {
 
-const QString kService = QStringLiteral("org.r5config.Focus");
-const QString kPath = QStringLiteral("/org/r5config/Focus");
+const QString kService = QStringLiteral("org.r5config.r5config.Focus");
+const QString kPath = QStringLiteral("/org/r5config/r5config/Focus");
 
 QString windowJson(const QString &id, const QString &wmClass, qint64 pid)
 {
@@ -30,7 +30,7 @@ QString windowJson(const QString &id, const QString &wmClass, qint64 pid)
 
 class StandInExtension : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.r5config.Focus")
+    Q_CLASSINFO("D-Bus Interface", "org.r5config.r5config.Focus")
 public:
     QString focus;
     QString windows = QStringLiteral("[]");
@@ -78,7 +78,7 @@ void TestFocusGnome::followsTheExtension()
 
     // Focus changes arrive as signals; the same window again is not repeated.
     auto signal = [&](const QString &json) {
-        QDBusMessage m = QDBusMessage::createSignal(kPath, QStringLiteral("org.r5config.Focus"), QStringLiteral("Activated"));
+        QDBusMessage m = QDBusMessage::createSignal(kPath, QStringLiteral("org.r5config.r5config.Focus"), QStringLiteral("Activated"));
         m << json;
         QVERIFY(ext.send(m));
     };
@@ -94,7 +94,7 @@ void TestFocusGnome::followsTheExtension()
 
     // A signal of the same name from someone else is not the extension's.
     QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("other"));
-    QDBusMessage fake = QDBusMessage::createSignal(kPath, QStringLiteral("org.r5config.Focus"), QStringLiteral("Activated"));
+    QDBusMessage fake = QDBusMessage::createSignal(kPath, QStringLiteral("org.r5config.r5config.Focus"), QStringLiteral("Activated"));
     fake << windowJson(QStringLiteral("9"), QStringLiteral("Fake"), 0);
     QVERIFY(other.send(fake));
     signal(windowJson(QStringLiteral("4"), QStringLiteral("AppOne"), 0));

@@ -191,6 +191,9 @@ void TestFocusRules::profileFor_data()
     QTest::newRow("part of a name is no match") << rules << "" << "App" << "AppOneX" << "" << 2;
     QTest::newRow("no match, keep") << keep << "" << "xterm" << "XTerm" << "xterm" << 0;
     QTest::newRow("configurator by app id, despite a rule and a default") << rules << "r5config" << "" << "" << "" << 0;
+    QTest::newRow("configurator by its Wayland app id") << rules << "org.r5config.r5config" << "" << "" << "" << 0;
+    QTest::newRow("another app under the same domain is not the configurator")
+        << rules << "org.r5config.other" << "" << "" << "" << 2;
     QTest::newRow("configurator by class") << rules << "" << "r5config" << "R5Config" << "" << 0;
     QTest::newRow("configurator by exe") << rules << "" << "" << "" << "r5config" << 0;
     QTest::newRow("nameless window: default") << rules << "" << "" << "" << "" << 2;
