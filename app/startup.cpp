@@ -27,16 +27,31 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
-bool parseStartOptions(const QApplication &app, StartOptions *options, int *exitCode)
+bool asksOnlyForText(int argc, char *const argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--")
+            break;
+        if (a == "-h" || a == "-?" || a == "--help" || a == "--help-all" || a == "-v" || a == "--version")
+            return true;
+    }
+    return false;
+}
+
+bool parseStartOptions(const QCoreApplication &app, StartOptions *options, int *exitCode)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Configuration utility for the R5 gaming keyboard."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption simulate(QStringLiteral("simulate"),
                                       QStringLiteral("Run against a simulated keyboard instead of USB devices."));
-    const QCommandLineOption probe(QStringLiteral("startup-probe"),
+    QCommandLineOption probe(QStringLiteral("startup-probe"),
                                    QStringLiteral("Print the time to the first frame and quit (benchmarks)."));
+    probe.setFlags(QCommandLineOption::HiddenFromHelp);
     const QCommandLineOption simulateShared(
         QStringLiteral("simulate-shared"),
         QStringLiteral("Run against the simulated keyboard shared with r5ctl --simulate-shared (started when none runs)."));
@@ -48,8 +63,13 @@ bool parseStartOptions(const QApplication &app, StartOptions *options, int *exit
         *exitCode = 2;
         return false;
     }
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
         std::printf("%s", qPrintable(parser.helpText()));
+        *exitCode = 0;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("r5config %s\n", R5_VERSION);
         *exitCode = 0;
         return false;
     }

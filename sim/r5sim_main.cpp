@@ -50,6 +50,7 @@ void usage(FILE *to)
 {
     std::fputs("usage: r5sim [--folder DIR] [--daemon]       serve the shared simulated keyboard\n"
                "       r5sim [--folder DIR] ctl COMMAND...   tell it something\n"
+               "       r5sim --version | --help\n"
                "\n"
                "Commands: plug, unplug, toggle, silent on|off, hang MS|until|off, lighting [TYPE],\n"
                "profile N (switched on the keyboard itself), deny on|off (no access rights),\n"
@@ -76,6 +77,9 @@ int main(int argc, char *argv[])
             daemon = true;
         } else if (a == "--help" || a == "-h") {
             usage(stdout);
+            return 0;
+        } else if (a == "--version") {
+            std::printf("r5sim %s\n", R5_VERSION);
             return 0;
         } else {
             break;

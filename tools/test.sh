@@ -3,7 +3,8 @@
 # one with AddressSanitizer and UndefinedBehaviorSanitizer, one with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
+# What tools/deps.sh tells a user without sudo to run as root.
+R5_SETUP_SCRIPT=tools/test.sh tools/deps.sh
 jobs="$(nproc)"
 status=0
 # One line per stage, printed last, so that the end of a long log says what failed.
@@ -12,7 +13,8 @@ summary=""
 run_suite() {
   local dir="$1"; local prefix="$2"; shift 2
   echo "=== $dir ==="
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  # R5_BUILD_TESTS: a build folder tools/run.sh made leaves the tests out.
+  cmake -S . -B "$dir" -G Ninja -DR5_BUILD_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
   if (cd "$dir" && $prefix ctest --output-on-failure -j"$jobs"); then
     summary+="$dir: all tests passed"$'\n'
@@ -42,7 +44,7 @@ run_suite build-tsan "taskset -c 0" -DCMAKE_BUILD_TYPE=Debug -DR5_SANITIZE=threa
 # libFuzzer targets (clang): each runs R5_FUZZ_SECONDS (default 5) over its seed corpus in
 # fuzz/corpus/<target>/; new inputs go to a scratch folder, a failing input to build-fuzz/.
 echo "=== build-fuzz ==="
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DR5_FUZZ=ON \
+cmake -S . -B build-fuzz -G Ninja -DR5_BUILD_TESTS=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DR5_FUZZ=ON \
   -DR5_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DR5_WERROR=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target r5fuzz
 fuzz_failed=""
