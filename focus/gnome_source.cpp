@@ -1,6 +1,7 @@
 #include "focus/gnome_source.h"
 
 #include "focus/process_name.h"
+#include "focus/report_fields.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -23,11 +24,11 @@ const QString kInterface = QStringLiteral("org.r5config.Focus");
 WindowInfo windowFrom(const QJsonObject &o)
 {
     WindowInfo info;
-    info.appId = o.value(QLatin1String("appId")).toString();
-    info.instance = o.value(QLatin1String("instance")).toString();
-    info.wmClass = o.value(QLatin1String("wmClass")).toString();
+    info.appId = reportName(o.value(QLatin1String("appId")));
+    info.instance = reportName(o.value(QLatin1String("instance")));
+    info.wmClass = reportName(o.value(QLatin1String("wmClass")));
     info.title = o.value(QLatin1String("title")).toString();
-    info.pid = static_cast<qint64>(o.value(QLatin1String("pid")).toDouble());
+    info.pid = reportPid(o.value(QLatin1String("pid")));
     completeExecutable(info);
     return info;
 }
