@@ -2,6 +2,7 @@
 
 #include "focus/bus_names.h"
 #include "focus/process_name.h"
+#include "focus/report_fields.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -24,11 +25,11 @@ const QString kInterface = QLatin1String(kGnomeFocusInterface);
 WindowInfo windowFrom(const QJsonObject &o)
 {
     WindowInfo info;
-    info.appId = o.value(QLatin1String("appId")).toString();
-    info.instance = o.value(QLatin1String("instance")).toString();
-    info.wmClass = o.value(QLatin1String("wmClass")).toString();
+    info.appId = reportName(o.value(QLatin1String("appId")));
+    info.instance = reportName(o.value(QLatin1String("instance")));
+    info.wmClass = reportName(o.value(QLatin1String("wmClass")));
     info.title = o.value(QLatin1String("title")).toString();
-    info.pid = static_cast<qint64>(o.value(QLatin1String("pid")).toDouble());
+    info.pid = reportPid(o.value(QLatin1String("pid")));
     completeExecutable(info);
     return info;
 }

@@ -3,6 +3,7 @@
 #include "focus/bus_names.h"
 #include "focus/kwin_receiver.h"
 #include "focus/process_name.h"
+#include "focus/report_fields.h"
 
 #include <QAtomicInt>
 #include <QDBusConnection>
@@ -34,11 +35,11 @@ QDBusMessage callScripting(const QString &method, const QVariantList &args)
 WindowInfo windowFrom(const QJsonObject &o)
 {
     WindowInfo info;
-    info.appId = o.value(QLatin1String("desktopFileName")).toString();
-    info.instance = o.value(QLatin1String("resourceName")).toString();
-    info.wmClass = o.value(QLatin1String("resourceClass")).toString();
+    info.appId = reportName(o.value(QLatin1String("desktopFileName")));
+    info.instance = reportName(o.value(QLatin1String("resourceName")));
+    info.wmClass = reportName(o.value(QLatin1String("resourceClass")));
     info.title = o.value(QLatin1String("caption")).toString();
-    info.pid = static_cast<qint64>(o.value(QLatin1String("pid")).toDouble());
+    info.pid = reportPid(o.value(QLatin1String("pid")));
     completeExecutable(info);
     return info;
 }

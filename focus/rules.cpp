@@ -64,6 +64,11 @@ RulesLine parseRulesLine(const QString &text)
         }
         return line;
     }
+    if (const QString why = nameProblem(name); !why.isEmpty()) {
+        line.kind = RulesLine::Bad;
+        line.problem = why;
+        return line;
+    }
     line.kind = RulesLine::Rule;
     line.name = name;
     if (const auto p = parseProfile(value)) {
@@ -75,7 +80,48 @@ RulesLine parseRulesLine(const QString &text)
     return line;
 }
 
+QString nameKey(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
 } // namespace detail
+
+QString ruleName(const QString &name)
+{
+    return name.trimmed();
+}
+
+QString nameProblem(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("a rule has no application name");
+    // The reader splits lines at '\n' and takes a '\r' before it for part of the ending.
+    if (name.contains(QLatin1Char('\r')))
+        return QStringLiteral("an application name cannot hold a carriage return");
+    // Written at the start of a line, the next read would take it for a byte order mark.
+    if (name.startsWith(QChar(0xFEFF)))
+        return QStringLiteral("an application name cannot start with U+FEFF (a byte order mark)");
+    // UTF-8 has no form for it: the file would hold another name.
+    if (!name.isValidUtf16())
+        return QStringLiteral("an application name cannot hold half of a UTF-16 surrogate pair");
+    if (name != ruleName(name) || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('#'))
+        || name.contains(QLatin1Char('\n')))
+        return QStringLiteral("\"%1\" cannot be written as a name in the rules file").arg(name);
+    if (name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("\"default\" is not an application name");
+    return QString();
+}
+
+QString ruleNameFor(const WindowInfo &w)
+{
+    for (const QString *name : {&w.appId, &w.wmClass, &w.instance, &w.exe}) {
+        const QString form = ruleName(*name);
+        if (nameProblem(form).isEmpty())
+            return form;
+    }
+    return QString();
+}
 
 QString rulesPath()
 {
@@ -93,7 +139,7 @@ RuleSet parseRules(const QByteArray &text)
     if (data.startsWith("\xEF\xBB\xBF"))
         data.remove(0, 3);
     const QList<QByteArray> lines = data.split('\n');
-    QHash<QString, int> seen; // lower-case name -> line of the rule that applies
+    QHash<QString, int> seen; // name key -> line of the rule that applies
     int defaultLine = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const int number = i + 1;
@@ -125,7 +171,7 @@ RuleSet parseRules(const QByteArray &text)
                 problem(line.problem);
                 break;
             }
-            const QString key = line.name.toLower();
+            const QString key = detail::nameKey(line.name);
             if (const int first = seen.value(key)) {
                 problem(QStringLiteral("a second rule for %1 (the one at line %2 applies)").arg(line.name).arg(first));
                 break;
@@ -139,26 +185,37 @@ RuleSet parseRules(const QByteArray &text)
     return set;
 }
 
+namespace {
+
+// The window's names in the form rules are compared in, the empty ones left out.
+QStringList nameKeys(const WindowInfo &w)
+{
+    QStringList keys;
+    for (const QString *name : {&w.appId, &w.instance, &w.wmClass, &w.exe}) {
+        const QString form = ruleName(*name);
+        if (!form.isEmpty())
+            keys << detail::nameKey(form);
+    }
+    return keys;
+}
+
+} // namespace
+
 bool isConfiguratorWindow(const WindowInfo &w)
 {
     // On Wayland the app id is the desktop entry's reverse-DNS name; on X11 the window's
     // class and every process have the program's name.
-    if (w.appId.compare(QLatin1String(kAppId), Qt::CaseInsensitive) == 0)
-        return true;
-    const QLatin1String self("r5config");
-    for (const QString *name : {&w.appId, &w.instance, &w.wmClass, &w.exe})
-        if (name->compare(self, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    const QStringList keys = nameKeys(w);
+    return keys.contains(detail::nameKey(QLatin1String(kAppId)))
+        || keys.contains(detail::nameKey(QStringLiteral("r5config")));
 }
 
 const Rule *matchingRule(const RuleSet &set, const WindowInfo &w)
 {
-    for (const Rule &rule : set.rules) {
-        for (const QString *name : {&w.appId, &w.instance, &w.wmClass, &w.exe})
-            if (!name->isEmpty() && name->compare(rule.name, Qt::CaseInsensitive) == 0)
-                return &rule;
-    }
+    const QStringList keys = nameKeys(w);
+    for (const Rule &rule : set.rules)
+        if (keys.contains(detail::nameKey(rule.name)))
+            return &rule;
     return nullptr;
 }
 

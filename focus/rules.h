@@ -6,8 +6,10 @@
 //   default = 1              or "default = keep" (the same as no default line)
 //
 // Names are app ids, X11 WM_CLASS instances or classes, or executable names (game.exe
-// for Wine and Proton), compared without regard to case. '#' starts a comment anywhere
-// on a line. A bad line is reported with its number and skipped; the rest still apply.
+// for Wine and Proton), compared without regard to case and without the blanks around
+// them. '#' starts a comment anywhere on a line. A bad line is reported with its number
+// and skipped; the rest still apply. Whatever is read can be written back and reads the
+// same: a name that could not (a carriage return in it, U+FEFF first) is a bad line.
 #include "focus/window_info.h"
 
 #include <QByteArray>
@@ -37,6 +39,16 @@ constexpr int kLastProfile = 10;
 QString rulesPath();
 RuleSet parseRules(const QByteArray &text);
 
+// The form in which a name is read, written and compared: without the blanks around it.
+QString ruleName(const QString &name);
+// Why name cannot be a rule's name as it stands ("default", blanks around it, or what
+// would not read back as written), or "" when it can. The reader skips a line with such
+// a name for this reason and the writer refuses it, so both take the same names.
+QString nameProblem(const QString &name);
+// The name a rule for the window is made from: the first of its names (app id, class,
+// instance, executable) that can be a rule's, in that form; "" when none can.
+QString ruleNameFor(const WindowInfo &window);
+
 // Whether the window is the configurator's own: its app id kAppId, or "r5config" as app id,
 // WM_CLASS or executable.
 bool isConfiguratorWindow(const WindowInfo &window);
@@ -46,14 +58,18 @@ const Rule *matchingRule(const RuleSet &rules, const WindowInfo &window);
 // the keyboard as it is. The configurator's own window always gives nullopt.
 std::optional<int> profileFor(const RuleSet &rules, const WindowInfo &window);
 
-// Writes the rules to path, keeping the user's comments, blank lines and lines it cannot
-// read where it can: a rule line is rewritten in place for a name that stays, removed for
-// a name that is gone, and new rules are appended. The new text goes to a temporary file
-// beside path, is read back and then renamed over it, so path is either the old file or
-// the new one, never half of either. A linked file is written through its link. False
-// with *error on a name that cannot be written (empty, '=', '#', a line break, spaces
-// around it, "default"), a profile outside 1..10, a name twice, or a failed write.
+// Writes the rules to path, keeping the user's comments, blank lines, lines it cannot
+// read and each line's ending: a rule is rewritten on the line it was read from (the
+// first valid one for its name) for a name that stays, removed for a name that is gone,
+// and new rules are appended, so which rule wins stays as it was. The new text goes to a
+// temporary file beside path, is read back and then renamed over it, so path is either
+// the old file or the new one, never half of either. A linked file is written through
+// its link. False with *error on rules rulesProblem refuses, or a failed write.
 bool writeRules(const QString &path, const RuleSet &rules, QString *error = nullptr);
+
+// Why writeRules would refuse the rules, or "": a name nameProblem refuses, a profile
+// outside 1..10, a name twice.
+QString rulesProblem(const RuleSet &rules);
 
 // The text writeRules would write over existing (exposed for tests).
 QByteArray renderRules(const QByteArray &existing, const RuleSet &rules);

@@ -8,14 +8,16 @@ namespace focus::detail {
 
 struct RulesLine {
     enum Kind { Blank, Default, Rule, Bad } kind = Blank;
-    QString name;               // Rule: the application name as written
+    QString name;               // Rule: the application name as written (a valid one)
     std::optional<int> profile; // Rule, Default: the profile when valid (Default: nullopt = keep)
     bool valueOk = false;       // Rule, Default: the value could be read
-    QString problem;            // Bad, or a Rule/Default whose value is not valid (no "line N: ")
+    QString problem;            // Bad (a bad name too), or a Rule/Default whose value is not valid (no "line N: ")
     QString comment;            // the '#' part with the spaces before it, kept by the writer
 };
 
 RulesLine parseRulesLine(const QString &text);
+// The form two names are the same in: case folded, as the matcher compares them.
+QString nameKey(const QString &name);
 // 1..10 written in decimal digits, else nullopt.
 std::optional<int> parseProfile(const QString &value);
 

@@ -36,30 +36,51 @@ const char kHeader[] =
     "# WM_CLASS or an executable name (game.exe for Wine and Proton), in any case.\n"
     "# default = N applies when no rule matches; default = keep leaves the profile as it is.\n";
 
-QString checkRules(const RuleSet &set)
+// One line of an existing file: its text without the ending, and the ending it had.
+struct FileLine {
+    QByteArray text;
+    QByteArray eol; // "\n" or "\r\n"; empty for a last line without one
+};
+
+QList<FileLine> splitLines(const QByteArray &data)
+{
+    QList<FileLine> lines;
+    const QList<QByteArray> parts = data.split('\n');
+    for (int i = 0; i < parts.size(); ++i) {
+        const bool last = i == parts.size() - 1;
+        if (last && parts.at(i).isEmpty()) // the text ended with a line break
+            break;
+        FileLine line{parts.at(i), QByteArray()};
+        if (!last)
+            line.eol = line.text.endsWith('\r') ? QByteArray("\r\n") : QByteArray("\n");
+        // Carriage returns before the end are blanks to the reader; written before a line
+        // break they would turn into a CRLF ending on the next save.
+        while (line.text.endsWith('\r'))
+            line.text.chop(1);
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+QString rulesProblem(const RuleSet &set)
 {
     QSet<QString> names;
     for (const Rule &r : set.rules) {
-        const QString n = r.name;
-        if (n.isEmpty())
-            return QStringLiteral("a rule has no application name");
-        if (n != n.trimmed() || n.contains(QLatin1Char('=')) || n.contains(QLatin1Char('#'))
-            || n.contains(QLatin1Char('\n')) || n.contains(QLatin1Char('\r')))
-            return QStringLiteral("\"%1\" cannot be written as a name in the rules file").arg(n);
-        if (n.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("\"default\" is not an application name");
+        if (const QString why = nameProblem(r.name); !why.isEmpty())
+            return why;
         if (r.profile < kFirstProfile || r.profile > kLastProfile)
-            return QStringLiteral("profile %1 for %2 is not one from 1 to 10").arg(r.profile).arg(n);
-        if (names.contains(n.toLower()))
-            return QStringLiteral("%1 has two rules").arg(n);
-        names.insert(n.toLower());
+            return QStringLiteral("profile %1 for %2 is not one from 1 to 10").arg(r.profile).arg(r.name);
+        const QString key = detail::nameKey(r.name);
+        if (names.contains(key))
+            return QStringLiteral("%1 has two rules").arg(r.name);
+        names.insert(key);
     }
     if (set.defaultProfile && (*set.defaultProfile < kFirstProfile || *set.defaultProfile > kLastProfile))
         return QStringLiteral("default profile %1 is not one from 1 to 10").arg(*set.defaultProfile);
     return QString();
 }
-
-} // namespace
 
 QByteArray renderRules(const QByteArray &existing, const RuleSet &set)
 {
@@ -67,27 +88,33 @@ QByteArray renderRules(const QByteArray &existing, const RuleSet &set)
     const bool bom = data.startsWith("\xEF\xBB\xBF");
     if (bom)
         data.remove(0, 3);
-    const QByteArray eol = data.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
 
     QHash<QString, const Rule *> wanted;
     for (const Rule &r : set.rules)
-        wanted.insert(r.name.toLower(), &r);
-    QSet<QString> written;
+        wanted.insert(detail::nameKey(r.name), &r);
+    QSet<QString> seen;    // names whose rule line (the one the reader applies) has passed
+    QSet<QString> written; // names written on their old line
     bool defaultWritten = false;
+    auto ruleLine = [](const Rule &r) { return (r.name + QStringLiteral(" = ") + QString::number(r.profile)).toUtf8(); };
 
-    QList<QByteArray> out;
+    // Lines without an ending of their own (new ones, a last one without) take the file's first.
+    const QList<FileLine> lines = splitLines(data);
+    QByteArray eol("\n");
+    for (const FileLine &l : lines) {
+        if (!l.eol.isEmpty()) {
+            eol = l.eol;
+            break;
+        }
+    }
+
+    QList<FileLine> out;
     if (data.isEmpty()) {
         for (const QByteArray &l : QByteArray(kHeader).split('\n'))
             if (!l.isEmpty())
-                out << l;
+                out << FileLine{l, QByteArray()};
     } else {
-        QList<QByteArray> lines = data.split('\n');
-        if (lines.last().isEmpty()) // the text ended with a line break
-            lines.removeLast();
-        for (QByteArray raw : lines) {
-            if (raw.endsWith('\r'))
-                raw.chop(1);
-            const detail::RulesLine line = detail::parseRulesLine(QString::fromUtf8(raw));
+        for (const FileLine &raw : lines) {
+            const detail::RulesLine line = detail::parseRulesLine(QString::fromUtf8(raw.text));
             switch (line.kind) {
             case detail::RulesLine::Blank:
             case detail::RulesLine::Bad:
@@ -96,40 +123,46 @@ QByteArray renderRules(const QByteArray &existing, const RuleSet &set)
             case detail::RulesLine::Default:
                 // The first default line takes the new value; later ones never applied.
                 if (!defaultWritten) {
-                    out << (QStringLiteral("default = ") + profileText(set.defaultProfile) + line.comment).toUtf8();
+                    out << FileLine{(QStringLiteral("default = ") + profileText(set.defaultProfile) + line.comment).toUtf8(), raw.eol};
                     defaultWritten = true;
                 }
                 break;
             case detail::RulesLine::Rule: {
-                const QString key = line.name.toLower();
-                const Rule *rule = wanted.value(key);
-                if (rule && !written.contains(key)) {
-                    out << (rule->name + QStringLiteral(" = ") + QString::number(rule->profile) + line.comment).toUtf8();
-                    written.insert(key);
-                } else if (!rule && !line.valueOk) {
-                    out << raw; // the user's own broken line, never in effect: left for them to fix
+                if (!line.valueOk) {
+                    // The user's own broken line, never in effect: left for them to fix. The
+                    // rule for its name stays where the reader finds it, or goes last when new.
+                    out << raw;
+                    break;
                 }
-                // Otherwise a removed rule, or a later line for a name already written.
+                const QString key = detail::nameKey(line.name);
+                if (seen.contains(key))
+                    break; // a later line for the name, never in effect
+                seen.insert(key);
+                if (const Rule *rule = wanted.value(key)) {
+                    out << FileLine{ruleLine(*rule) + line.comment.toUtf8(), raw.eol};
+                    written.insert(key);
+                }
+                // Otherwise a removed rule.
                 break;
             }
             }
         }
     }
     for (const Rule &r : set.rules)
-        if (!written.contains(r.name.toLower()))
-            out << (r.name + QStringLiteral(" = ") + QString::number(r.profile)).toUtf8();
+        if (!written.contains(detail::nameKey(r.name)))
+            out << FileLine{ruleLine(r), QByteArray()};
     if (!defaultWritten && set.defaultProfile)
-        out << (QStringLiteral("default = ") + profileText(set.defaultProfile)).toUtf8();
+        out << FileLine{(QStringLiteral("default = ") + profileText(set.defaultProfile)).toUtf8(), QByteArray()};
 
     QByteArray text = bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    for (const QByteArray &l : out)
-        text += l + eol;
+    for (const FileLine &l : out)
+        text += l.text + (l.eol.isEmpty() ? eol : l.eol);
     return text;
 }
 
 bool writeRules(const QString &path, const RuleSet &set, QString *error)
 {
-    const QString invalid = checkRules(set);
+    const QString invalid = rulesProblem(set);
     if (!invalid.isEmpty())
         return fail(error, invalid);
 

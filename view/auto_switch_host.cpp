@@ -106,7 +106,7 @@ QString AutoSwitchHost::saveRules(const QVariantList &rules, int defaultProfile)
     for (const QVariant &v : rules) {
         const QVariantMap m = v.toMap();
         focus::Rule r;
-        r.name = m.value(QStringLiteral("name")).toString().trimmed();
+        r.name = focus::ruleName(m.value(QStringLiteral("name")).toString());
         r.profile = m.value(QStringLiteral("profile")).toInt();
         set.rules.append(r);
     }
@@ -129,7 +129,8 @@ QVariantList AutoSwitchHost::openApplications()
         return out;
     QSet<QString> seen;
     for (const focus::WindowInfo &w : source_->openWindows()) {
-        const QString name = w.displayName();
+        // In the form a rule holds it, so the rule made from it matches the window.
+        const QString name = focus::ruleNameFor(w);
         if (name.isEmpty() || focus::isConfiguratorWindow(w) || seen.contains(name.toLower()))
             continue;
         seen.insert(name.toLower());

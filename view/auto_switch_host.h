@@ -28,7 +28,7 @@ public:
     QString setEnabled(bool on);
     QString saveRules(const QVariantList &rules, int defaultProfile);
     // [{name, title}] of the applications with windows open now, the configurator's own
-    // left out; each name once.
+    // left out; each name once, as a rule for it holds it (focus::ruleNameFor).
     QVariantList openApplications();
 
 signals:

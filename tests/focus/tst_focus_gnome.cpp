@@ -3,6 +3,7 @@
 // D-Bus contract that focus/gnome/extension.js implements: it owns org.r5config.r5config.Focus,
 // answers GetFocus and ListWindows, and signals Activated.
 #include "focus/focus_source.h"
+#include "report_cases.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -43,6 +44,7 @@ class TestFocusGnome : public QObject {
     Q_OBJECT
 private slots:
     void followsTheExtension();
+    void oddReports();
 };
 
 void TestFocusGnome::followsTheExtension()
@@ -114,6 +116,39 @@ void TestFocusGnome::followsTheExtension()
     shell.wait();
     QDBusConnection::disconnectFromBus(QStringLiteral("extension"));
     QDBusConnection::disconnectFromBus(QStringLiteral("other"));
+}
+
+// Process ids and names the extension could send that no process or file could have.
+void TestFocusGnome::oddReports()
+{
+    QDBusConnection ext = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("odd"));
+    QThread shell;
+    StandInExtension extension;
+    const QList<ReportCase> cases = reportCases();
+    QStringList windows;
+    for (const ReportCase &c : cases)
+        windows << QStringLiteral(R"({"id":"1","wmClass":"%1","instance":"%1","appId":"%1","title":"t","pid":%2})")
+                       .arg(c.wmClass, c.pid);
+    extension.windows = QLatin1Char('[') + windows.join(QLatin1Char(',')) + QLatin1Char(']');
+    extension.moveToThread(&shell);
+    shell.start();
+    QVERIFY(ext.registerObject(kPath, &extension, QDBusConnection::ExportScriptableSlots));
+    QVERIFY(ext.registerService(kService));
+    std::unique_ptr<FocusSource> source = makeFocusSource(SourceKind::Gnome);
+    const QList<WindowInfo> open = source->openWindows();
+    ext.unregisterService(kService);
+    ext.unregisterObject(kPath);
+    shell.quit();
+    shell.wait();
+    QDBusConnection::disconnectFromBus(QStringLiteral("odd"));
+
+    QCOMPARE(open.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i) {
+        const WindowInfo &w = open.at(i);
+        const ReportCase &c = cases.at(i);
+        QVERIFY2(w.pid == c.wantPid, c.what);
+        QVERIFY2(w.wmClass == c.wantClass && w.instance == c.wantClass && w.appId == c.wantClass, c.what);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestFocusGnome)

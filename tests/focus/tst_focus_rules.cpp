@@ -1,8 +1,10 @@
 // The pure parts of automatic switching: choosing the window source from the session,
 // reading and writing the rules file, and which profile a window asks for.
+#include "focus/kwin_source.h"
 #include "focus/process_name.h"
 #include "focus/rules.h"
 #include "focus/session.h"
+#include "report_cases.h"
 
 #include <QFile>
 #include <QProcess>
@@ -20,6 +22,15 @@ QString rulesText(const RuleSet &set)
     QStringList parts;
     for (const Rule &r : set.rules)
         parts << QStringLiteral("%1=%2@%3").arg(r.name).arg(r.profile).arg(r.line);
+    return parts.join(QLatin1Char(';'));
+}
+
+// Rules without their lines: what a save must keep.
+QString rulesOnly(const RuleSet &set)
+{
+    QStringList parts;
+    for (const Rule &r : set.rules)
+        parts << QStringLiteral("%1=%2").arg(r.name).arg(r.profile);
     return parts.join(QLatin1Char(';'));
 }
 
@@ -58,6 +69,12 @@ private slots:
     void writeRulesRefusesWhatItCannotWrite_data();
     void writeRulesRefusesWhatItCannotWrite();
     void writeRulesThroughLink();
+    void savedRulesReadBack_data();
+    void savedRulesReadBack();
+    void kwinReports_data();
+    void kwinReports();
+    void ruleFromWindowMatchesIt_data();
+    void ruleFromWindowMatchesIt();
 };
 
 void TestFocusRules::chooseSource_data()
@@ -197,6 +214,13 @@ void TestFocusRules::profileFor_data()
     QTest::newRow("configurator by class") << rules << "" << "r5config" << "R5Config" << "" << 0;
     QTest::newRow("configurator by exe") << rules << "" << "" << "" << "r5config" << 0;
     QTest::newRow("nameless window: default") << rules << "" << "" << "" << "" << 2;
+    // A rule's name is read without the blanks around it; so is the window's.
+    QTest::newRow("class with blanks around") << rules << "" << "" << " AppOne\t" << "" << 4;
+    QTest::newRow("app id with a line break after") << rules << "org.kde.konsole\n" << "" << "" << "" << 5;
+    QTest::newRow("instance and exe with blanks") << rules << "" << "  firefox" << "" << " game.exe " << 3;
+    QTest::newRow("blank class is no name") << QByteArray("default = 6\n") << "" << "" << " " << "" << 6;
+    QTest::newRow("blanks inside still count") << rules << "" << "" << "App One" << "" << 2;
+    QTest::newRow("configurator with blanks") << rules << "" << "" << "r5config " << "" << 0;
 }
 
 void TestFocusRules::profileFor()
@@ -302,9 +326,12 @@ void TestFocusRules::renderKeepsTheUsersText_data()
     QTest::newRow("default changed in place, then to keep")
         << QByteArray("default = 2 # fallback\nA = 1\n") << "A=1|"
         << QByteArray("default = keep # fallback\nA = 1\n");
-    QTest::newRow("a bad line stays for the user; a bad value of a kept name is replaced")
+    QTest::newRow("a bad line stays for the user; a name with no valid line is new and goes last")
         << QByteArray("nonsense\nA = 11\nB = x\n") << "A=4|"
-        << QByteArray("nonsense\nA = 4\nB = x\n");
+        << QByteArray("nonsense\nA = 11\nB = x\nA = 4\n");
+    QTest::newRow("a rule is written where it is read, after a broken line of its name")
+        << QByteArray("A = x\nB = 1\nA = 2\n") << "A=3;B=1|"
+        << QByteArray("A = x\nB = 1\nA = 3\n");
     QTest::newRow("duplicates collapse to one line; a removed name loses all its lines")
         << QByteArray("A = 1\nB = 2\na = 3\nb = 4\n") << "A=6|"
         << QByteArray("A = 6\n");
@@ -313,6 +340,12 @@ void TestFocusRules::renderKeepsTheUsersText_data()
         << QByteArray("\xEF\xBB\xBF# c\r\nA = 2\r\nB = 3\r\n");
     QTest::newRow("no line break at the end")
         << QByteArray("A = 1") << "A=1;B=2|" << QByteArray("A = 1\nB = 2\n");
+    QTest::newRow("CRLF without a line break at the end")
+        << QByteArray("A = 1\r\nB = 2") << "A=1;B=2;C=3|" << QByteArray("A = 1\r\nB = 2\r\nC = 3\r\n");
+    QTest::newRow("each line keeps its own ending; new lines take the first one's")
+        << QByteArray("# c\nA = 1\r\nx\n") << "A=2;B=3|" << QByteArray("# c\nA = 2\r\nx\nB = 3\n");
+    QTest::newRow("carriage returns before a line's end are no line ending")
+        << QByteArray("A = 1\nx\r\r") << "A=1|" << QByteArray("A = 1\nx\n");
 }
 
 void TestFocusRules::renderKeepsTheUsersText()
@@ -382,6 +415,9 @@ void TestFocusRules::writeRulesRefusesWhatItCannotWrite_data()
     QTest::newRow("hash") << "a#b" << 1;
     QTest::newRow("line break") << "a\nb = 3" << 1;
     QTest::newRow("spaces around") << " a" << 1;
+    QTest::newRow("carriage return inside") << "a\rb" << 1;
+    QTest::newRow("U+FEFF first, which the next read takes for a byte order mark") << QString(QChar(0xFEFF)) + "a" << 1;
+    QTest::newRow("half a surrogate pair, which UTF-8 cannot hold") << QString(QChar(0xD800)) + "a" << 1;
     QTest::newRow("default") << "Default" << 1;
     QTest::newRow("profile 0") << "a" << 0;
     QTest::newRow("profile 11") << "a" << 11;
@@ -421,6 +457,171 @@ void TestFocusRules::writeRulesThroughLink()
     QVERIFY2(focus::writeRules(link, set, &error), qPrintable(error));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readFile(real), QByteArray("A = 2\n"));
+}
+
+void TestFocusRules::savedRulesReadBack_data()
+{
+    QTest::addColumn<QByteArray>("text");        // the file as the user left it
+    QTest::addColumn<QString>("read");           // what is read from it: name=profile;...
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<QString>("added");          // a rule the AUTO page adds (name=profile), or ""
+    QTest::addColumn<QByteArray>("saved");       // the file after the save, where it matters
+
+    const QByteArray any;
+    QTest::newRow("carriage return inside a name")
+        << QByteArray("a\rb = 3\nc = 4\n") << "c=4"
+        << QStringList{"line 1: an application name cannot hold a carriage return"} << "d=5"
+        << QByteArray("a\rb = 3\nc = 4\nd = 5\n");
+    QTest::newRow("carriage returns around a name are blanks")
+        << QByteArray("\ra\r = 2\r\n") << "a=2" << QStringList() << "" << QByteArray("a = 2\r\n");
+    QTest::newRow("U+FEFF after blanks, before a name")
+        << QByteArray("  \xEF\xBB\xBF" "foo = 3\nbar = 4\n") << "bar=4"
+        << QStringList{"line 1: an application name cannot start with U+FEFF (a byte order mark)"} << ""
+        << QByteArray("  \xEF\xBB\xBF" "foo = 3\nbar = 4\n");
+    QTest::newRow("U+FEFF at a line's start is no part of the name")
+        << QByteArray("a = 1\n\xEF\xBB\xBF" "foo = 3\n") << "a=1;foo=3" << QStringList() << "" << any;
+    QTest::newRow("third U+FEFF at the file's start")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" "foo = 3\n") << ""
+        << QStringList{"line 1: an application name cannot start with U+FEFF (a byte order mark)"} << "foo=2" << any;
+    QTest::newRow("U+FEFF inside and after a name")
+        << QByteArray("a\xEF\xBB\xBF" "b\xEF\xBB\xBF = 2\n")
+        << QString::fromUtf8("a\xEF\xBB\xBF" "b\xEF\xBB\xBF=2") << QStringList() << "" << any;
+    QTest::newRow("bytes that are no UTF-8") << QByteArray("a\xFF = 2\n")
+        << QString::fromUtf8("a\xEF\xBF\xBD=2") << QStringList() << "" << any;
+    QTest::newRow("broken line before the rule that applies, another rule between")
+        << QByteArray("A = x\nB = 3\nA = 2\n") << "B=3;A=2"
+        << QStringList{"line 1: profile \"x\" for A is not one from 1 to 10"} << "C=5"
+        << QByteArray("A = x\nB = 3\nA = 2\nC = 5\n");
+    QTest::newRow("new rule for a name with only a broken line")
+        << QByteArray("A = 11\nB = 3\n") << "B=3"
+        << QStringList{"line 1: profile \"11\" for A is not one from 1 to 10"} << "A=4"
+        << QByteArray("A = 11\nB = 3\nA = 4\n");
+    QTest::newRow("duplicates, also by case folding")
+        << QByteArray("A = 1\nB = 2\na = 3\n\xC5\xBF = 4\ns = 5\n") << QString::fromUtf8("A=1;B=2;\xC5\xBF=4")
+        << QStringList{"line 3: a second rule for a (the one at line 1 applies)",
+                       "line 5: a second rule for s (the one at line 4 applies)"}
+        << "" << QByteArray("A = 1\nB = 2\n\xC5\xBF = 4\n");
+    QTest::newRow("broken default before the one that applies")
+        << QByteArray("default = x\ndefault = 3\nA = 1\n") << "A=1"
+        << QStringList{"line 1: default must be a profile from 1 to 10 or keep, found \"x\""} << "" << any;
+    QTest::newRow("two carriage returns at the end, no line break")
+        << QByteArray("a = 1\nx\r\r") << "a=1"
+        << QStringList{"line 2: expected NAME = PROFILE, found \"x\""} << "b=2" << QByteArray("a = 1\nx\nb = 2\n");
+    QTest::newRow("CRLF file with a bare carriage return in a comment")
+        << QByteArray("a = 1 # x\ry\r\n# z\r\r\n") << "a=1" << QStringList() << "b=2"
+        << QByteArray("a = 1 # x\ry\r\n# z\r\nb = 2\r\n");
+    QTest::newRow("mixed line endings")
+        << QByteArray("a = 1\r\nb = 2\n") << "a=1;b=2" << QStringList() << "c=3"
+        << QByteArray("a = 1\r\nb = 2\nc = 3\r\n");
+}
+
+// Read, saved the way the AUTO page saves (with a rule added), read again: the same rules
+// in the same order, so the same rule wins for every window; a second save changes nothing.
+void TestFocusRules::savedRulesReadBack()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, read);
+    QFETCH(QStringList, problems);
+    QFETCH(QString, added);
+    QFETCH(QByteArray, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(path, text));
+
+    const RuleSet first = focus::parseRules(readFile(path));
+    QCOMPARE(rulesOnly(first), read);
+    QCOMPARE(first.problems, problems);
+    RuleSet wanted = first;
+    if (!added.isEmpty())
+        wanted.rules << Rule{added.section(QLatin1Char('='), 0, 0), added.section(QLatin1Char('='), 1).toInt(), 0};
+    QString error;
+    QVERIFY2(focus::writeRules(path, wanted, &error), qPrintable(error));
+    const QByteArray once = readFile(path);
+    if (!saved.isEmpty())
+        QCOMPARE(once, saved);
+    const RuleSet back = focus::parseRules(once);
+    QCOMPARE(rulesOnly(back), rulesOnly(wanted));
+    QCOMPARE(back.defaultProfile, wanted.defaultProfile);
+
+    // Windows named by any two of the rules: the first of them in the file wins, before and after.
+    for (const Rule &a : wanted.rules) {
+        for (const Rule &b : wanted.rules) {
+            WindowInfo w;
+            w.instance = a.name;
+            w.wmClass = b.name;
+            const Rule *before = focus::matchingRule(wanted, w);
+            const Rule *after = focus::matchingRule(back, w);
+            QVERIFY(before && after);
+            QCOMPARE(after->name, before->name);
+        }
+    }
+
+    QVERIFY2(focus::writeRules(path, back, &error), qPrintable(error));
+    QCOMPARE(readFile(path), once);
+}
+
+void TestFocusRules::kwinReports_data()
+{
+    QTest::addColumn<QString>("pid");
+    QTest::addColumn<QString>("wmClass");
+    QTest::addColumn<qint64>("wantPid");
+    QTest::addColumn<QString>("wantClass");
+    for (const ReportCase &c : reportCases())
+        QTest::newRow(c.what) << c.pid << c.wmClass << c.wantPid << c.wantClass;
+}
+
+// What the KWin script reports, as its D-Bus receiver hands it over.
+void TestFocusRules::kwinReports()
+{
+    QFETCH(QString, pid);
+    QFETCH(QString, wmClass);
+    QFETCH(qint64, wantPid);
+    QFETCH(QString, wantClass);
+    focus::KWinSource source;
+    source.reportWindows(QStringLiteral(R"([{"id":"1","resourceClass":"%1","resourceName":"%1","desktopFileName":"%1","caption":"t","pid":%2}])")
+                             .arg(wmClass, pid));
+    const QList<WindowInfo> windows = source.openWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first().pid, wantPid);
+    QCOMPARE(windows.first().wmClass, wantClass);
+    QCOMPARE(windows.first().instance, wantClass);
+    QCOMPARE(windows.first().appId, wantClass);
+}
+
+void TestFocusRules::ruleFromWindowMatchesIt_data()
+{
+    QTest::addColumn<QString>("appId");
+    QTest::addColumn<QString>("wmClass");
+    QTest::addColumn<QString>("exe");
+    QTest::addColumn<QString>("name"); // what the AUTO page offers; "" = nothing
+
+    QTest::newRow("class with blanks around") << "" << "  Game Launcher\t" << "" << "Game Launcher";
+    QTest::newRow("blank app id: the class") << " " << "steam" << "" << "steam";
+    QTest::newRow("app id with a carriage return: the class") << "a\rb" << "steam" << "" << "steam";
+    QTest::newRow("class with U+FEFF first: the exe") << "" << QString(QChar(0xFEFF)) + "x" << "x.exe" << "x.exe";
+    QTest::newRow("class \"default\": the exe") << "" << "Default" << "tool" << "tool";
+    QTest::newRow("nothing a rule can hold") << "" << "a=b" << "#" << "";
+}
+
+// A rule made the way the AUTO page makes one, saved and read again, matches its window.
+void TestFocusRules::ruleFromWindowMatchesIt()
+{
+    QFETCH(QString, appId);
+    QFETCH(QString, wmClass);
+    QFETCH(QString, exe);
+    QFETCH(QString, name);
+    WindowInfo w;
+    w.appId = appId;
+    w.wmClass = wmClass;
+    w.instance = wmClass;
+    w.exe = exe;
+    QCOMPARE(focus::ruleNameFor(w), name);
+    if (name.isEmpty())
+        return;
+    RuleSet set;
+    set.rules << Rule{name, 6, 0};
+    QVERIFY(focus::rulesProblem(set).isEmpty());
+    QCOMPARE(focus::profileFor(focus::parseRules(focus::renderRules(QByteArray(), set)), w).value_or(0), 6);
 }
 
 QTEST_GUILESS_MAIN(TestFocusRules)
