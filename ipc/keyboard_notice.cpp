@@ -1,5 +1,6 @@
 #include "ipc/keyboard_notice.h"
 
+#include "ipc/bounded_read.h"
 #include "ipc/runtime_dir.h"
 
 #include <QCoreApplication>
@@ -20,38 +21,16 @@ QString noticePath(const QString &folder)
 
 } // namespace
 
-bool publishProfile(int profile, QString *error)
+bool operator==(const ProfileNotice &a, const ProfileNotice &b)
 {
-    const QString folder = runtimeFolder(error);
-    if (folder.isEmpty())
-        return false;
-    const QByteArray text = QStringLiteral("profile=%1\npid=%2\nstamp=%3\n")
-                                .arg(profile)
-                                .arg(QCoreApplication::applicationPid())
-                                .arg(qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                    std::chrono::system_clock::now().time_since_epoch()).count()))
-                                .toLatin1();
-    // Replaced in one step, so a reader never sees half a notice.
-    QSaveFile file(noticePath(folder));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(noticePath(folder), file.errorString());
-        return false;
-    }
-    return true;
+    return a.profile == b.profile && a.pid == b.pid && a.stamp == b.stamp;
 }
 
-std::optional<ProfileNotice> readProfileNotice()
+std::optional<ProfileNotice> parseProfileNotice(const QByteArray &text)
 {
-    const QString folder = runtimeFolder();
-    if (folder.isEmpty())
-        return std::nullopt;
-    QFile file(noticePath(folder));
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     ProfileNotice notice;
     bool haveProfile = false;
-    const QList<QByteArray> lines = file.read(4096).split('\n');
+    const QList<QByteArray> lines = text.split('\n');
     for (const QByteArray &line : lines) {
         const int eq = line.indexOf('=');
         if (eq <= 0)
@@ -73,6 +52,50 @@ std::optional<ProfileNotice> readProfileNotice()
     if (!haveProfile)
         return std::nullopt;
     return notice;
+}
+
+QByteArray formatProfileNotice(const ProfileNotice &notice)
+{
+    return QStringLiteral("profile=%1\npid=%2\nstamp=%3\n").arg(notice.profile).arg(notice.pid).arg(notice.stamp).toLatin1();
+}
+
+bool writeProfileNotice(const ProfileNotice &notice, QString *error)
+{
+    const QString folder = runtimeFolder(error);
+    if (folder.isEmpty())
+        return false;
+    const QByteArray text = formatProfileNotice(notice);
+    // Replaced in one step, so a reader never sees half a notice.
+    QSaveFile file(noticePath(folder));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(noticePath(folder), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool publishProfile(int profile, QString *error)
+{
+    ProfileNotice notice;
+    notice.profile = profile;
+    notice.pid = QCoreApplication::applicationPid();
+    notice.stamp = qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count());
+    return writeProfileNotice(notice, error);
+}
+
+std::optional<ProfileNotice> readProfileNotice()
+{
+    const QString folder = runtimeFolder();
+    if (folder.isEmpty())
+        return std::nullopt;
+    // Read by the window on its GUI thread too: never blocks, never reads much.
+    QByteArray text;
+    if (readBoundedFile(noticePath(folder), kMaxNoticeBytes, &text) != BoundedRead::Ok)
+        return std::nullopt;
+    return parseProfileNotice(text);
 }
 
 NoticeWatcher::NoticeWatcher(QObject *parent) : QObject(parent)

@@ -17,10 +17,22 @@ struct ProfileNotice {
     qint64 pid = 0;   // the program that made it current
     qint64 stamp = 0; // when, in ns of the realtime clock: two notices of one profile differ
 };
+bool operator==(const ProfileNotice &a, const ProfileNotice &b);
+
+// A notice file holds no more; a larger one is not a notice.
+inline constexpr qint64 kMaxNoticeBytes = 4096;
+
+// The file's text: "profile=N", "pid=N" and "stamp=N" lines; other lines are ignored.
+// Nothing without a profile from 0 to 255.
+std::optional<ProfileNotice> parseProfileNotice(const QByteArray &text);
+QByteArray formatProfileNotice(const ProfileNotice &notice);
 
 // After a successful switch (or a read of the keyboard's profile). False with *error when
 // the runtime folder cannot be written; the switch itself stands.
 bool publishProfile(int profile, QString *error = nullptr);
+bool writeProfileNotice(const ProfileNotice &notice, QString *error = nullptr);
+// Nothing when there is no notice, or what is there is not a notice file (a FIFO, a
+// device, a link, a file too large): a program must never hang or fail on it.
 std::optional<ProfileNotice> readProfileNotice();
 
 // Tells of notices that other processes publish.

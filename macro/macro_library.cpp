@@ -136,6 +136,8 @@ bool MacroLibrary::remove(const QString &name)
     if (!lock.ok() || !isFile(path))
         return false;
     const bool removed = QFile::remove(path);
+    if (removed)
+        store::syncFolder(folder_);
     store::noteOwnWrite(path);
     return removed;
 }
@@ -248,6 +250,7 @@ bool MacroLibrary::rename(const QString &oldName, const QString &newName, Rename
         return refuse(RenameError::Taken);
     if (!QFile::rename(from, to))
         return refuse(RenameError::Failed);
+    store::syncFolder(folder_);
     store::noteOwnWrite(from);
     store::noteOwnWrite(to);
     return true;

@@ -57,7 +57,8 @@ void usage(FILE *to)
                "echo CODE (replies echo another command), dump FILE, stats, quit.\n"
                "Signals: USR1 unplugs or plugs it back, USR2 makes it report a lighting change,\n"
                "HUP writes its state to $R5_SIM_DUMP, TERM ends it.\n"
-               "DIR defaults to $XDG_RUNTIME_DIR/r5config/simulated-keyboard.\n",
+               "DIR defaults to $XDG_RUNTIME_DIR/r5config/simulated-keyboard; it must be a folder\n"
+               "of this user that others cannot enter (mode 700), not a link.\n",
                to);
 }
 

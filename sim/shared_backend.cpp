@@ -29,28 +29,32 @@ public:
 
     int setNonblocking(int nonblock) override
     {
-        Message m;
-        m.putU8(static_cast<uint8_t>(Op::SetNonblocking));
-        m.putU8(nonblock ? 1 : 0);
-        return call(m, nullptr, 0);
+        simshared::Request r;
+        r.op = Op::SetNonblocking;
+        r.flag = nonblock ? 1 : 0;
+        return call(r, nullptr, 0);
     }
     int sendFeatureReport(const unsigned char *data, size_t length) override { return send(Op::SendFeature, data, length); }
     int write(const unsigned char *data, size_t length) override { return send(Op::Write, data, length); }
     int getFeatureReport(unsigned char *data, size_t length) override
     {
-        Message m;
-        m.putU8(static_cast<uint8_t>(Op::GetFeature));
-        m.putI32(static_cast<int32_t>(length));
-        m.putBytes(data, length);
-        return call(m, data, length);
+        if (length > simshared::kMaxReport)
+            return -1;
+        simshared::Request r;
+        r.op = Op::GetFeature;
+        r.length = static_cast<uint32_t>(length);
+        r.data.assign(data, data + length);
+        return call(r, data, length);
     }
     int readTimeout(unsigned char *data, size_t length, int milliseconds) override
     {
-        Message m;
-        m.putU8(static_cast<uint8_t>(Op::Read));
-        m.putI32(static_cast<int32_t>(length));
-        m.putI32(milliseconds);
-        return call(m, data, length);
+        if (length > simshared::kMaxReport)
+            return -1;
+        simshared::Request r;
+        r.op = Op::Read;
+        r.length = static_cast<uint32_t>(length);
+        r.timeoutMs = milliseconds;
+        return call(r, data, length);
     }
 
 private:
@@ -58,25 +62,25 @@ private:
     {
         if (length > simshared::kMaxMessage - 1)
             return -1;
-        Message m;
-        m.putU8(static_cast<uint8_t>(op));
-        m.putBytes(data, length);
-        return call(m, nullptr, 0);
+        simshared::Request r;
+        r.op = op;
+        r.data.assign(data, data + length);
+        return call(r, nullptr, 0);
     }
-    // A gone server reads as a gone keyboard: every call fails.
-    int call(const Message &request, unsigned char *out, size_t outLength)
+    // A gone server reads as a gone keyboard, and a reply that is not one to this request
+    // as a failed transfer: every such call fails. The bytes read land in out, whose
+    // outLength the reply's count is checked against.
+    int call(const simshared::Request &request, unsigned char *out, size_t outLength)
     {
-        Message reply;
-        if (!simshared::sendMessage(fd_, request) || !simshared::receiveMessage(fd_, &reply))
+        Message incoming;
+        if (!simshared::sendMessage(fd_, simshared::encodeRequest(request)) || !simshared::receiveMessage(fd_, &incoming))
             return -1;
-        int32_t result = -1;
-        if (!reply.getI32(&result))
+        simshared::Reply reply;
+        if (!simshared::decodeReply(request.op, outLength, incoming.bytes(), &reply))
             return -1;
-        if (out && result > 0) {
-            const std::vector<uint8_t> data = reply.rest();
-            std::copy(data.begin(), data.begin() + static_cast<long>(std::min(outLength, data.size())), out);
-        }
-        return result;
+        if (out && !reply.data.empty())
+            std::copy(reply.data.begin(), reply.data.end(), out);
+        return reply.result;
     }
 
     int fd_;
@@ -158,39 +162,38 @@ bool SharedSimBackend::ensureServer(const std::string &folder, QString *error)
 
 bool SharedSimBackend::control(const std::string &folder, const std::string &command, std::string *answer)
 {
-    Message request;
-    request.putU8(static_cast<uint8_t>(Op::Control));
-    request.putText(command);
-    Message reply;
-    if (!ask(folder, request, &reply))
+    simshared::Request request;
+    request.op = Op::Control;
+    request.text = command;
+    Message incoming;
+    simshared::Reply reply;
+    if (!ask(folder, simshared::encodeRequest(request), &incoming)
+        || !simshared::decodeReply(Op::Control, 0, incoming.bytes(), &reply))
         return false;
-    int32_t result = -1;
-    reply.getI32(&result);
-    const std::vector<uint8_t> text = reply.rest();
     if (answer)
-        answer->assign(text.begin(), text.end());
-    return result == 0;
+        answer->assign(reply.data.begin(), reply.data.end());
+    return reply.result == 0;
 }
 
 std::vector<HidDeviceInfo> SharedSimBackend::enumerate(uint16_t vendorId, uint16_t productId)
 {
-    Message request;
-    request.putU8(static_cast<uint8_t>(Op::Enumerate));
-    request.putU16(vendorId);
-    request.putU16(productId);
-    Message reply;
+    simshared::Request request;
+    request.op = Op::Enumerate;
+    request.vendorId = vendorId;
+    request.productId = productId;
+    Message incoming;
+    simshared::Reply reply;
     std::vector<HidDeviceInfo> out;
-    int32_t count = 0;
-    if (!ask(folder_, request, &reply) || !reply.getI32(&count))
+    if (!ask(folder_, simshared::encodeRequest(request), &incoming)
+        || !simshared::decodeReply(Op::Enumerate, 0, incoming.bytes(), &reply))
         return out;
-    for (int32_t i = 0; i < count && i < 16; ++i) {
+    for (const simshared::DeviceEntry &d : reply.devices) {
         HidDeviceInfo info;
-        uint8_t length = 0;
-        std::vector<uint8_t> path;
-        if (!reply.getU16(&info.vendorId) || !reply.getU16(&info.productId) || !reply.getU16(&info.usagePage)
-            || !reply.getU16(&info.usage) || !reply.getU8(&length) || !reply.getBytes(length, &path))
-            break;
-        info.path.assign(path.begin(), path.end());
+        info.vendorId = d.vendorId;
+        info.productId = d.productId;
+        info.usagePage = d.usagePage;
+        info.usage = d.usage;
+        info.path = d.path;
         out.push_back(std::move(info));
     }
     return out;
@@ -201,13 +204,13 @@ std::unique_ptr<HidDevice> SharedSimBackend::openPath(const std::string &path)
     const int fd = simshared::connectTo(simshared::socketPath(folder_));
     if (fd < 0)
         return nullptr;
-    Message request;
-    request.putU8(static_cast<uint8_t>(Op::Open));
-    request.putText(path);
-    Message reply;
-    int32_t result = -1;
-    if (!simshared::sendMessage(fd, request) || !simshared::receiveMessage(fd, &reply, 5000)
-        || !reply.getI32(&result) || result != 0) {
+    simshared::Request request;
+    request.op = Op::Open;
+    request.text = path;
+    Message incoming;
+    simshared::Reply reply;
+    if (!simshared::sendMessage(fd, simshared::encodeRequest(request)) || !simshared::receiveMessage(fd, &incoming, 5000)
+        || !simshared::decodeReply(Op::Open, 0, incoming.bytes(), &reply) || reply.result != 0) {
         ::close(fd);
         return nullptr;
     }
@@ -222,14 +225,15 @@ std::string SharedSimBackend::lockFile(const std::string &path) const
 
 int SharedSimBackend::probeAccess(const std::string &path) const
 {
-    Message request;
-    request.putU8(static_cast<uint8_t>(Op::Access));
-    request.putText(path);
-    Message reply;
-    int32_t result = ENOENT;
-    if (!ask(folder_, request, &reply) || !reply.getI32(&result))
+    simshared::Request request;
+    request.op = Op::Access;
+    request.text = path;
+    Message incoming;
+    simshared::Reply reply;
+    if (!ask(folder_, simshared::encodeRequest(request), &incoming)
+        || !simshared::decodeReply(Op::Access, 0, incoming.bytes(), &reply))
         return ENOENT;
-    return result;
+    return reply.result;
 }
 
 SharedSimMonitor::SharedSimMonitor(const std::string &folder, QObject *parent)

@@ -2,6 +2,7 @@
 
 #include "ipc/unix_address.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -61,7 +62,8 @@ bool Message::getI32(int32_t *v)
 
 bool Message::getBytes(size_t n, std::vector<uint8_t> *out)
 {
-    if (at_ + n > bytes_.size()) {
+    // Not at_ + n: a huge n would wrap around.
+    if (at_ > bytes_.size() || n > bytes_.size() - at_) {
         at_ = bytes_.size() + 1;
         return false;
     }
@@ -77,6 +79,196 @@ std::vector<uint8_t> Message::rest()
     std::vector<uint8_t> out(bytes_.begin() + static_cast<long>(at_), bytes_.end());
     at_ = bytes_.size();
     return out;
+}
+
+bool operator==(const Request &a, const Request &b)
+{
+    return a.op == b.op && a.vendorId == b.vendorId && a.productId == b.productId && a.text == b.text
+        && a.flag == b.flag && a.data == b.data && a.length == b.length && a.timeoutMs == b.timeoutMs;
+}
+
+bool operator==(const DeviceEntry &a, const DeviceEntry &b)
+{
+    return a.vendorId == b.vendorId && a.productId == b.productId && a.usagePage == b.usagePage
+        && a.usage == b.usage && a.path == b.path;
+}
+
+bool operator==(const Reply &a, const Reply &b)
+{
+    return a.result == b.result && a.devices == b.devices && a.data == b.data;
+}
+
+namespace {
+
+std::string asText(const std::vector<uint8_t> &bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A buffer length as sent: u32 on the wire, at most kMaxReport.
+bool getLength(Message &m, uint32_t *length)
+{
+    int32_t raw = 0;
+    if (!m.getI32(&raw))
+        return false;
+    *length = static_cast<uint32_t>(raw);
+    return *length <= kMaxReport;
+}
+
+} // namespace
+
+bool decodeRequest(const std::vector<uint8_t> &bytes, Request *request)
+{
+    Message m(bytes);
+    uint8_t op = 0;
+    if (!m.getU8(&op))
+        return false;
+    Request r;
+    r.op = static_cast<Op>(op);
+    switch (r.op) {
+    case Op::Enumerate:
+        if (!m.getU16(&r.vendorId) || !m.getU16(&r.productId))
+            return false;
+        break;
+    case Op::Access:
+    case Op::Open:
+    case Op::Control:
+        r.text = asText(m.rest());
+        break;
+    case Op::SetNonblocking:
+        if (!m.getU8(&r.flag))
+            return false;
+        break;
+    case Op::SendFeature:
+    case Op::Write:
+        r.data = m.rest();
+        break;
+    case Op::GetFeature:
+        if (!getLength(m, &r.length) || !m.getBytes(r.length, &r.data))
+            return false;
+        break;
+    case Op::Read:
+        if (!getLength(m, &r.length) || !m.getI32(&r.timeoutMs))
+            return false;
+        break;
+    default:
+        return false;
+    }
+    if (!m.atEnd())
+        return false;
+    *request = std::move(r);
+    return true;
+}
+
+Message encodeRequest(const Request &r)
+{
+    Message m;
+    m.putU8(static_cast<uint8_t>(r.op));
+    switch (r.op) {
+    case Op::Enumerate:
+        m.putU16(r.vendorId);
+        m.putU16(r.productId);
+        break;
+    case Op::Access:
+    case Op::Open:
+    case Op::Control:
+        m.putText(r.text);
+        break;
+    case Op::SetNonblocking:
+        m.putU8(r.flag);
+        break;
+    case Op::SendFeature:
+    case Op::Write:
+        m.putBytes(r.data.data(), r.data.size());
+        break;
+    case Op::GetFeature:
+        m.putI32(static_cast<int32_t>(r.length));
+        m.putBytes(r.data.data(), r.data.size());
+        break;
+    case Op::Read:
+        m.putI32(static_cast<int32_t>(r.length));
+        m.putI32(r.timeoutMs);
+        break;
+    }
+    return m;
+}
+
+bool decodeReply(Op op, size_t bufferLength, const std::vector<uint8_t> &bytes, Reply *reply)
+{
+    Message m(bytes);
+    Reply r;
+    if (!m.getI32(&r.result))
+        return false;
+    switch (op) {
+    case Op::Enumerate:
+        if (r.result < 0 || r.result > kMaxDevices)
+            return false;
+        for (int32_t i = 0; i < r.result; ++i) {
+            DeviceEntry d;
+            uint8_t length = 0;
+            std::vector<uint8_t> path;
+            if (!m.getU16(&d.vendorId) || !m.getU16(&d.productId) || !m.getU16(&d.usagePage)
+                || !m.getU16(&d.usage) || !m.getU8(&length) || !m.getBytes(length, &path))
+                return false;
+            d.path = asText(path);
+            r.devices.push_back(std::move(d));
+        }
+        break;
+    case Op::GetFeature:
+    case Op::Read:
+        // The count is checked against the caller's buffer: a larger one would have the
+        // caller take bytes it never got (those of an earlier reply) for this reply's.
+        if (r.result > 0
+            && (static_cast<size_t>(r.result) > std::min<size_t>(bufferLength, kMaxReport)
+                || !m.getBytes(static_cast<size_t>(r.result), &r.data)))
+            return false;
+        break;
+    case Op::Control:
+        r.data = m.rest();
+        break;
+    case Op::Access:
+    case Op::Open:
+    case Op::SetNonblocking:
+    case Op::SendFeature:
+    case Op::Write:
+        break;
+    default:
+        return false;
+    }
+    if (!m.atEnd())
+        return false;
+    *reply = std::move(r);
+    return true;
+}
+
+Message encodeReply(Op op, const Reply &r)
+{
+    Message m;
+    m.putI32(r.result);
+    switch (op) {
+    case Op::Enumerate:
+        for (const DeviceEntry &d : r.devices) {
+            m.putU16(d.vendorId);
+            m.putU16(d.productId);
+            m.putU16(d.usagePage);
+            m.putU16(d.usage);
+            const std::string path = d.path.substr(0, 255);
+            m.putU8(static_cast<uint8_t>(path.size()));
+            m.putText(path);
+        }
+        break;
+    case Op::GetFeature:
+    case Op::Read:
+        if (r.result > 0)
+            m.putBytes(r.data.data(), r.data.size());
+        break;
+    case Op::Control:
+        m.putBytes(r.data.data(), r.data.size());
+        break;
+    default:
+        break;
+    }
+    return m;
 }
 
 bool sendMessage(int fd, const Message &message)

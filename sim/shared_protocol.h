@@ -16,7 +16,9 @@
 //   Read       length u32, time-out i32 (ms)      hidapi result, the bytes read
 //   Control    text                               0 or -1, answer text
 //
-// Numbers are little-endian.
+// Numbers are little-endian. A transfer's buffer holds at most kMaxReport bytes; a reply
+// carries exactly as many bytes as its result counts, never more than the buffer holds.
+// Anything else (a wrong length, bytes left over) is not a message of this wire.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,6 +39,8 @@ enum class Op : uint8_t {
 };
 
 inline constexpr size_t kMaxMessage = 4096;
+inline constexpr uint32_t kMaxReport = 1024;
+inline constexpr int32_t kMaxDevices = 16;
 
 // The files of one shared keyboard inside its folder.
 inline std::string socketPath(const std::string &folder) { return folder + "/socket"; }
@@ -62,6 +66,8 @@ public:
     bool getI32(int32_t *v);
     bool getBytes(size_t n, std::vector<uint8_t> *out);
     std::vector<uint8_t> rest();
+    // Every byte has been read (and no getter failed).
+    bool atEnd() const { return at_ == bytes_.size(); }
 
     const std::vector<uint8_t> &bytes() const { return bytes_; }
 
@@ -69,6 +75,39 @@ private:
     std::vector<uint8_t> bytes_;
     size_t at_ = 0;
 };
+
+// A request as decoded; only the fields of its op are used.
+struct Request {
+    Op op = Op::Enumerate;
+    uint16_t vendorId = 0, productId = 0; // Enumerate
+    std::string text;                     // Access, Open: the path; Control: the command
+    uint8_t flag = 0;                     // SetNonblocking
+    std::vector<uint8_t> data;            // SendFeature, Write: the report; GetFeature: the buffer
+    uint32_t length = 0;                  // GetFeature, Read: the buffer's size
+    int32_t timeoutMs = 0;                // Read
+};
+bool operator==(const Request &a, const Request &b);
+
+struct DeviceEntry {
+    uint16_t vendorId = 0, productId = 0, usagePage = 0, usage = 0;
+    std::string path; // at most 255 bytes
+};
+bool operator==(const DeviceEntry &a, const DeviceEntry &b);
+
+struct Reply {
+    int32_t result = -1;              // Enumerate: the number of devices
+    std::vector<DeviceEntry> devices; // Enumerate
+    std::vector<uint8_t> data;        // GetFeature, Read: the bytes read; Control: the answer
+};
+bool operator==(const Reply &a, const Reply &b);
+
+// False for anything that is not a whole request (see above).
+bool decodeRequest(const std::vector<uint8_t> &bytes, Request *request);
+Message encodeRequest(const Request &request);
+// The reply to a request of op whose buffer holds bufferLength bytes; false for anything
+// that is not a whole reply to it, such as more bytes read than the buffer holds.
+bool decodeReply(Op op, size_t bufferLength, const std::vector<uint8_t> &bytes, Reply *reply);
+Message encodeReply(Op op, const Reply &reply);
 
 // Sends one whole message; false on a closed or broken connection.
 bool sendMessage(int fd, const Message &message);

@@ -66,8 +66,28 @@ bool SharedSimServer::start(std::string *error, bool *alreadyRunning)
             *error = why + ": " + std::strerror(errno);
         return false;
     };
-    ::mkdir(folder_.c_str(), 0700);
-    serverLockFd_ = ::open(simshared::serverLockPath(folder_).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    // The folder is this user's alone, whoever runs the server: a link, a folder of someone
+    // else's or one others can enter would put the keyboard's files where another chose.
+    if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST)
+        return fail(folder_);
+    struct stat st = {};
+    if (::lstat(folder_.c_str(), &st) != 0)
+        return fail(folder_);
+    auto refuse = [&](const char *why) {
+        if (error)
+            *error = folder_ + ": " + why;
+        return false;
+    };
+    if (S_ISLNK(st.st_mode))
+        return refuse("a link, not a folder; give the folder itself");
+    if (!S_ISDIR(st.st_mode))
+        return refuse("not a folder");
+    if (st.st_uid != ::geteuid())
+        return refuse("not a folder of this user");
+    if ((st.st_mode & 0077) != 0)
+        return refuse("open to other users (chmod 700 makes it private)");
+    // No link in it is followed either.
+    serverLockFd_ = ::open(simshared::serverLockPath(folder_).c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (serverLockFd_ < 0)
         return fail(simshared::serverLockPath(folder_));
     if (::flock(serverLockFd_, LOCK_EX | LOCK_NB) != 0) {
@@ -79,9 +99,15 @@ bool SharedSimServer::start(std::string *error, bool *alreadyRunning)
         return fail("another simulated keyboard serves " + folder_);
     }
     // The transfer lock the clients take; readable by all, like a device node.
-    const int lockFd = ::open(simshared::lockPath(folder_).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd >= 0)
-        ::close(lockFd);
+    const int lockFd = ::open(simshared::lockPath(folder_).c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (lockFd < 0) {
+        const int saved = errno;
+        ::close(serverLockFd_);
+        serverLockFd_ = -1;
+        errno = saved;
+        return fail(simshared::lockPath(folder_));
+    }
+    ::close(lockFd);
 
     const std::string socketFile = simshared::socketPath(folder_);
     sockaddr_un addr;
@@ -209,9 +235,15 @@ void SharedSimServer::writeState()
     // change as a device change (plugging in or out).
     const std::string path = simshared::statePath(folder_);
     const std::string temp = path + ".new";
-    FILE *f = std::fopen(temp.c_str(), "w");
-    if (!f)
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
         return;
+    FILE *f = ::fdopen(fd, "w");
+    if (!f) {
+        ::close(fd);
+        return;
+    }
     std::fprintf(f, "plugged=%d\ngeneration=%llu\n", keyboard_->isPlugged() ? 1 : 0,
                  static_cast<unsigned long long>(keyboard_->generation()));
     std::fclose(f);
@@ -291,119 +323,110 @@ bool SharedSimServer::control(const std::string &command, std::string *answer)
 
 void SharedSimServer::handle(const std::shared_ptr<Connection> &c)
 {
-    SimKeyboard &kb = *keyboard_;
-    Message request;
-    while (simshared::receiveMessage(c->fd, &request)) {
-        uint8_t opByte = 0;
-        if (!request.getU8(&opByte))
-            break;
-        Message reply;
-        const Op op = static_cast<Op>(opByte);
-        switch (op) {
-        case Op::Enumerate: {
-            uint16_t vid = 0, pid = 0;
-            request.getU16(&vid);
-            request.getU16(&pid);
-            const bool listed = kb.isPlugged() && (vid == 0 || vid == 0x04d9) && (pid == 0 || pid == 0xa1cd);
-            reply.putI32(listed ? 3 : 0);
-            if (listed) {
-                // The boot keyboard first, as on the real device.
-                const uint16_t usages[3][2] = {{0x0001, 0x0006}, {0xff01, 0x0001}, {0xff02, 0x0001}};
-                for (int i = 0; i < 3; ++i) {
-                    reply.putU16(0x04d9);
-                    reply.putU16(0xa1cd);
-                    reply.putU16(usages[i][0]);
-                    reply.putU16(usages[i][1]);
-                    const std::string path = kEnumeratedPaths[i];
-                    reply.putU8(static_cast<uint8_t>(path.size()));
-                    reply.putText(path);
-                }
-            }
-            break;
-        }
-        case Op::Access:
-        case Op::Open: {
-            const std::vector<uint8_t> raw = request.rest();
-            const std::string path(raw.begin(), raw.end());
-            int error = 0;
-            SimKeyboard::Interface iface = SimKeyboard::Interface::Command;
-            if (path == "shared:0:cmd")
-                iface = SimKeyboard::Interface::Command;
-            else if (path == "shared:0:evt")
-                iface = SimKeyboard::Interface::Event;
-            else
-                error = path == "shared:0:kbd" ? EBUSY : ENOENT;
-            if (!error && !kb.isPlugged())
-                error = ENOENT;
-            if (!error && kb.accessDenied())
-                error = EACCES;
-            if (op == Op::Open && !error) {
-                c->open = true;
-                c->iface = iface;
-                c->generation = kb.generation();
-            }
-            reply.putI32(op == Op::Open ? -error : error);
-            break;
-        }
-        case Op::SetNonblocking: {
-            uint8_t flag = 0;
-            request.getU8(&flag);
-            c->nonblocking = flag != 0;
-            reply.putI32(0);
-            break;
-        }
-        case Op::SendFeature:
-        case Op::Write: {
-            const std::vector<uint8_t> data = request.rest();
-            int r = -1;
-            if (c->open && c->iface == SimKeyboard::Interface::Command)
-                r = op == Op::SendFeature ? kb.onSendFeature(c->generation, data.data(), data.size())
-                                          : kb.onWrite(c->generation, data.data(), data.size());
-            reply.putI32(r);
-            break;
-        }
-        case Op::GetFeature: {
-            int32_t length = 0;
-            request.getI32(&length);
-            std::vector<uint8_t> buffer = request.rest();
-            buffer.resize(static_cast<size_t>(std::clamp<int32_t>(length, 0, 1024)));
-            int r = -1;
-            if (c->open && c->iface == SimKeyboard::Interface::Command)
-                r = kb.onGetFeature(c->generation, buffer.data(), buffer.size());
-            reply.putI32(r);
-            if (r > 0)
-                reply.putBytes(buffer.data(), static_cast<size_t>(r));
-            break;
-        }
-        case Op::Read: {
-            int32_t length = 0, timeout = 0;
-            request.getI32(&length);
-            request.getI32(&timeout);
-            std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<int32_t>(length, 0, 1024)));
-            int r = -1;
-            if (c->open)
-                r = kb.onRead(c->generation, c->iface, buffer.data(), buffer.size(), c->nonblocking ? 0 : timeout);
-            reply.putI32(r);
-            if (r > 0)
-                reply.putBytes(buffer.data(), static_cast<size_t>(r));
-            break;
-        }
-        case Op::Control: {
-            const std::vector<uint8_t> raw = request.rest();
-            std::string answer;
-            const bool ok = control(std::string(raw.begin(), raw.end()), &answer);
-            reply.putI32(ok ? 0 : -1);
-            reply.putText(answer.substr(0, simshared::kMaxMessage - 8));
-            break;
-        }
-        default:
-            reply.putI32(-1);
-            break;
-        }
-        if (!simshared::sendMessage(c->fd, reply))
+    Message incoming;
+    while (simshared::receiveMessage(c->fd, &incoming)) {
+        simshared::Request request;
+        simshared::Reply reply;
+        // Not a request of this wire: refused, the connection stays.
+        const bool known = simshared::decodeRequest(incoming.bytes(), &request);
+        const Op op = known ? request.op : Op::Control;
+        if (known)
+            reply = answer(*c, request);
+        else
+            reply.result = -1;
+        if (!simshared::sendMessage(c->fd, simshared::encodeReply(op, reply)))
             break;
         if (quitAfterReply_.exchange(false))
             quit();
     }
     c->done.store(true);
+}
+
+simshared::Reply SharedSimServer::answer(Connection &c, const simshared::Request &request)
+{
+    SimKeyboard &kb = *keyboard_;
+    simshared::Reply reply;
+    // What the keyboard read into buffer, counted against the buffer.
+    auto takeRead = [&reply](int r, const std::vector<uint8_t> &buffer) {
+        if (r > static_cast<int>(buffer.size()))
+            r = -1;
+        reply.result = r;
+        if (r > 0)
+            reply.data.assign(buffer.begin(), buffer.begin() + r);
+    };
+    switch (request.op) {
+    case Op::Enumerate: {
+        const uint16_t vid = request.vendorId, pid = request.productId;
+        const bool listed = kb.isPlugged() && (vid == 0 || vid == 0x04d9) && (pid == 0 || pid == 0xa1cd);
+        reply.result = listed ? 3 : 0;
+        if (listed) {
+            // The boot keyboard first, as on the real device.
+            const uint16_t usages[3][2] = {{0x0001, 0x0006}, {0xff01, 0x0001}, {0xff02, 0x0001}};
+            for (int i = 0; i < 3; ++i)
+                reply.devices.push_back({0x04d9, 0xa1cd, usages[i][0], usages[i][1], kEnumeratedPaths[i]});
+        }
+        break;
+    }
+    case Op::Access:
+    case Op::Open: {
+        const std::string &path = request.text;
+        int error = 0;
+        SimKeyboard::Interface iface = SimKeyboard::Interface::Command;
+        if (path == "shared:0:cmd")
+            iface = SimKeyboard::Interface::Command;
+        else if (path == "shared:0:evt")
+            iface = SimKeyboard::Interface::Event;
+        else
+            error = path == "shared:0:kbd" ? EBUSY : ENOENT;
+        if (!error && !kb.isPlugged())
+            error = ENOENT;
+        if (!error && kb.accessDenied())
+            error = EACCES;
+        if (request.op == Op::Open && !error) {
+            c.open = true;
+            c.iface = iface;
+            c.generation = kb.generation();
+        }
+        reply.result = request.op == Op::Open ? -error : error;
+        break;
+    }
+    case Op::SetNonblocking:
+        c.nonblocking = request.flag != 0;
+        reply.result = 0;
+        break;
+    case Op::SendFeature:
+    case Op::Write: {
+        const std::vector<uint8_t> &data = request.data;
+        reply.result = -1;
+        if (c.open && c.iface == SimKeyboard::Interface::Command)
+            reply.result = request.op == Op::SendFeature ? kb.onSendFeature(c.generation, data.data(), data.size())
+                                                         : kb.onWrite(c.generation, data.data(), data.size());
+        break;
+    }
+    case Op::GetFeature: {
+        std::vector<uint8_t> buffer = request.data;
+        int r = -1;
+        if (c.open && c.iface == SimKeyboard::Interface::Command)
+            r = kb.onGetFeature(c.generation, buffer.data(), buffer.size());
+        takeRead(r, buffer);
+        break;
+    }
+    case Op::Read: {
+        std::vector<uint8_t> buffer(request.length);
+        int r = -1;
+        if (c.open)
+            r = kb.onRead(c.generation, c.iface, buffer.data(), buffer.size(), c.nonblocking ? 0 : request.timeoutMs);
+        takeRead(r, buffer);
+        break;
+    }
+    case Op::Control: {
+        std::string text;
+        const bool ok = control(request.text, &text);
+        reply.result = ok ? 0 : -1;
+        const std::string shown = text.substr(0, simshared::kMaxMessage - 8);
+        reply.data.assign(shown.begin(), shown.end());
+        break;
+    }
+    }
+    return reply;
 }

@@ -2,6 +2,7 @@
 // Serves one simulated keyboard to every program of the user that asks for it (r5sim).
 // Each connection is one open interface and runs on a thread of its own, as the callers'
 // transfers block in the keyboard (reads with time-outs, hung transfers).
+#include "sim/shared_protocol.h"
 #include "sim/sim_keyboard.h"
 
 #include <atomic>
@@ -38,6 +39,7 @@ public:
 private:
     struct Connection;
     void handle(const std::shared_ptr<Connection> &c);
+    simshared::Reply answer(Connection &c, const simshared::Request &request);
     void reap(bool all);
     void writeState();
 

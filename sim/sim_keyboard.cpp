@@ -439,8 +439,10 @@ int SimKeyboard::onRead(uint64_t gen, Interface iface, unsigned char *data, size
         return 0;
     const auto report = inQueue_.front();
     inQueue_.pop_front();
+    // A buffer of no bytes (data may be null) takes the report all the same, as hidraw does.
     const size_t n = std::min(length, report.size());
-    std::memcpy(data, report.data(), n);
+    if (n > 0)
+        std::memcpy(data, report.data(), n);
     record(ReportKind::Input, report.data(), report.size());
     return static_cast<int>(n);
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
@@ -106,7 +107,10 @@ bool syncFile(const QString &path)
     return ok;
 }
 
-// After a rename: the new directory entry is on the disk too, not only the file's data.
+} // namespace
+
+namespace store {
+
 void syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -116,17 +120,19 @@ void syncFolder(const QString &folder)
     ::close(fd);
 }
 
-} // namespace
-
-namespace store {
-
 QString resolveTarget(const QString &path)
 {
     const QFileInfo link(path);
     // A link to a file is followed, as QSettings does, so the file it names gets the new
-    // content and the link stays; a dangling link is not followed.
-    if (link.isSymLink() && link.exists())
-        return link.canonicalFilePath();
+    // content and the link stays; a dangling link is not followed. Nor is one that leads
+    // out of its own folder: whoever runs the write (root, on a user's data), a link
+    // planted there must not have it replace a file elsewhere.
+    if (link.isSymLink() && link.exists()) {
+        const QString target = link.canonicalFilePath();
+        const QString folder = QFileInfo(link.absolutePath()).canonicalFilePath();
+        if (!folder.isEmpty() && target.startsWith(folder + QLatin1Char('/')))
+            return target;
+    }
     return path;
 }
 
@@ -136,6 +142,9 @@ bool replaceFile(const QString &given, const ContentWriter &write, QString *erro
         return fail(error, QStringLiteral("empty file name"));
     const QString path = resolveTarget(given);
     const QFileInfo before(path);
+    if (before.isSymLink() && before.exists())
+        return fail(error, QStringLiteral("%1: a link to %2, outside its folder, which is not written through")
+                               .arg(path, before.canonicalFilePath()));
     const bool existed = before.exists() && !before.isSymLink();
     if (existed && !before.isFile())
         return fail(error, QStringLiteral("%1: not a file").arg(path));
@@ -185,6 +194,8 @@ int removeStaleTemporaries(const QString &folder)
     // What replaceFile leaves when killed between making its temporary file and the rename
     // (and what QSettings leaves beside that one); only names of data files (".bin").
     static const QRegularExpression stale(QStringLiteral("^\\.[^/]+\\.bin(\\.[A-Za-z0-9]{6})+$"));
+    // The lock QSettings takes on such a temporary file while it writes it.
+    static const QRegularExpression staleLock(QStringLiteral("^\\.[^/]+\\.bin(\\.[A-Za-z0-9]{6})+\\.lock$"));
     // Only when the folder is free at once: a program holding it may be writing its
     // temporary file now, and a start (or a read-only r5ctl command) must not wait for it.
     // What is left over is removed at a later start.
@@ -194,8 +205,20 @@ int removeStaleTemporaries(const QString &folder)
     int removed = 0;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
-        if (stale.match(name).hasMatch() && QFile::remove(folder + QLatin1Char('/') + name))
-            ++removed;
+        const QString path = folder + QLatin1Char('/') + name;
+        if (stale.match(name).hasMatch()) {
+            if (QFile::remove(path))
+                ++removed;
+        } else if (staleLock.match(name).hasMatch()) {
+            // Only when its holder is gone: taking a stale lock removes the old one, and
+            // letting it go removes the file. Never by its age alone.
+            QLockFile settingsLock(path);
+            settingsLock.setStaleLockTime(0);
+            if (settingsLock.tryLock(0)) {
+                settingsLock.unlock();
+                ++removed;
+            }
+        }
     }
     return removed;
 }

@@ -14,8 +14,9 @@ namespace store {
 using ContentWriter = std::function<bool(const QString &tempPath, QString *error)>;
 
 // Replaces target with what write puts into a temporary file beside it. The target:
-// - a symbolic link to an existing file is written through (the link stays); a dangling
-//   link is replaced by the new file, so nothing is ever created where it points;
+// - a symbolic link to an existing file in the link's folder (or below) is written through
+//   (the link stays); a link to a file elsewhere is refused; a dangling link is replaced
+//   by the new file, so nothing is ever created where it points;
 // - an existing target that is not a regular file, or that is read-only, is refused;
 // - an existing file keeps its permissions; a new one gets those of the umask.
 // On any failure the target is left exactly as it was, no temporary file stays, false is
@@ -23,11 +24,17 @@ using ContentWriter = std::function<bool(const QString &tempPath, QString *error
 // folder's DataLock around it.
 bool replaceFile(const QString &target, const ContentWriter &write, QString *error = nullptr);
 
-// The file a write of path lands on (through a link to an existing file), or path itself.
+// The file a write of path lands on (through a link to an existing file in its folder), or
+// path itself.
 QString resolveTarget(const QString &path);
 
-// Removes the temporary files that writes killed part-way left in folder (under its lock).
-// Returns how many were removed.
+// After a rename or a removal in folder: the changed entries are on the disk too, not only
+// the files' data.
+void syncFolder(const QString &folder);
+
+// Removes the temporary files that writes killed part-way left in folder (under its lock),
+// and the locks QSettings held on them when their holder is gone. Returns how many were
+// removed.
 int removeStaleTemporaries(const QString &folder);
 
 } // namespace store

@@ -1,5 +1,6 @@
 // Another program, for the tests: publishes a keyboard notice (argument: profile from 0),
-// or holds a file lock for a while (arguments: lock FILE MS).
+// holds a file lock for a while (arguments: lock FILE MS), or reads the notice (argument:
+// read; prints "profile pid stamp" or "none").
 #include "ipc/file_lock.h"
 #include "ipc/keyboard_notice.h"
 
@@ -24,5 +25,13 @@ int main(int argc, char *argv[])
     }
     if (argc != 2)
         return 2;
+    if (std::strcmp(argv[1], "read") == 0) {
+        if (const auto notice = ipc::readProfileNotice())
+            std::printf("%d %lld %lld\n", notice->profile, static_cast<long long>(notice->pid),
+                        static_cast<long long>(notice->stamp));
+        else
+            std::printf("none\n");
+        return 0;
+    }
     return ipc::publishProfile(std::atoi(argv[1])) ? 0 : 1;
 }

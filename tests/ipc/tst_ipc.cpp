@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -25,6 +27,8 @@ private slots:
     void runtimeFolder_data();
     void runtimeFolder();
     void noticesOfOthersAreFollowed();
+    void noticeFileIsReadWrittenAndReadAgain_data();
+    void noticeFileIsReadWrittenAndReadAgain();
 
 private:
     QProcess *holdLock(const QString &file, int ms);
@@ -146,6 +150,88 @@ void TestIpc::noticesOfOthersAreFollowed()
         QTRY_COMPARE(followed.count(), 1);
         QCOMPARE(followed.takeFirst().at(0).toInt(), profile);
     }
+}
+
+void TestIpc::noticeFileIsReadWrittenAndReadAgain_data()
+{
+    QTest::addColumn<QString>("kind");     // what is at the notice's place
+    QTest::addColumn<QByteArray>("text");  // its content
+    QTest::addColumn<QString>("expected"); // what another program reads: "profile pid stamp" or "none"
+    const QByteArray good = "profile=3\npid=42\nstamp=7\n";
+    QTest::newRow("a notice") << "file" << good << "3 42 7";
+    QTest::newRow("the last profile") << "file" << QByteArray("profile=255\n") << "255 0 0";
+    QTest::newRow("past the last profile") << "file" << QByteArray("profile=256\n") << "none";
+    QTest::newRow("a negative profile") << "file" << QByteArray("profile=-1\n") << "none";
+    QTest::newRow("no profile") << "file" << QByteArray("pid=42\nstamp=7\n") << "none";
+    QTest::newRow("empty") << "file" << QByteArray() << "none";
+    QTest::newRow("no line end, spaces, CR") << "file" << QByteArray("pid= 42 \r\nprofile=3") << "3 42 0";
+    QTest::newRow("a key twice: the last") << "file" << QByteArray("profile=1\nprofile=2\n") << "2 0 0";
+    QTest::newRow("the largest numbers") << "file"
+                                         << QByteArray("profile=0\npid=9223372036854775807\nstamp=-9223372036854775808\n")
+                                         << "0 9223372036854775807 -9223372036854775808";
+    QTest::newRow("other lines") << "file" << QByteArray("# note\n=5\nx=1\nprofile=4\nstamp=x\n") << "4 0 0";
+    QTest::newRow("as large as a notice can be") << "file" << good + QByteArray(4096 - good.size(), '#') << "3 42 7";
+    QTest::newRow("one byte larger") << "file" << good + QByteArray(4097 - good.size(), '#') << "none";
+    QTest::newRow("a FIFO") << "fifo" << good << "none";
+    QTest::newRow("a folder") << "folder" << QByteArray() << "none";
+    QTest::newRow("a link to a notice") << "link" << good << "none";
+    QTest::newRow("a link to /dev/zero") << "zero" << QByteArray() << "none";
+}
+
+void TestIpc::noticeFileIsReadWrittenAndReadAgain()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+    const QString folder = ipc::runtimeFolder();
+    QVERIFY(!folder.isEmpty());
+    const QString path = folder + "/keyboard-profile";
+    const QByteArray native = QFile::encodeName(path);
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    int fifoEnd = -1;
+    if (kind == "file" || kind == "link") {
+        const QString file = kind == "file" ? path : dir.filePath("elsewhere");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
+        f.close();
+        if (kind == "link")
+            QVERIFY(QFile::link(file, path));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        // A notice waiting in it: a reader that opened it would take it for one.
+        fifoEnd = ::open(native.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        QVERIFY(fifoEnd >= 0);
+        QCOMPARE(::write(fifoEnd, text.constData(), size_t(text.size())), ssize_t(text.size()));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    }
+    // Another program reads it; one that hangs or dies on it fails here.
+    QProcess reader;
+    reader.start(QStringLiteral(NOTICE_WRITER), {QStringLiteral("read")});
+    const bool finished = reader.waitForFinished(10000);
+    if (!finished) {
+        reader.kill();
+        reader.waitForFinished();
+    }
+    if (fifoEnd >= 0)
+        ::close(fifoEnd);
+    QVERIFY2(finished, "the reader hangs");
+    QCOMPARE(reader.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromLatin1(reader.readAllStandardOutput().trimmed()), expected);
+    const auto notice = ipc::readProfileNotice();
+    QCOMPARE(notice.has_value(), expected != "none");
+    if (!notice)
+        return;
+    // What was read, written and read again, is the same notice.
+    QFile::remove(path);
+    QVERIFY(ipc::writeProfileNotice(*notice));
+    const auto again = ipc::readProfileNotice();
+    QVERIFY(again.has_value());
+    QVERIFY(*again == *notice);
+    QCOMPARE(ipc::formatProfileNotice(*again), ipc::formatProfileNotice(*notice));
 }
 
 QTEST_GUILESS_MAIN(TestIpc)

@@ -4,16 +4,23 @@
 #include "device/device_table.h"
 #include "device/hid_thread.h"
 #include "sim/shared_backend.h"
+#include "sim/shared_protocol.h"
 #include "sim/sim_backend.h"
 #include "store/paths.h"
 
 #include <QProcess>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -56,6 +63,85 @@ int hammer(Hid_Thread &writer, Hid_Thread &reader, int rounds)
     return wrong.load();
 }
 
+// A server that answers an open with success and every later request with the next of
+// replies, as no real keyboard would: what the client makes of replies that do not fit.
+class StandInServer {
+public:
+    StandInServer(const QString &folder, std::vector<std::vector<uint8_t>> replies) : replies_(std::move(replies))
+    {
+        sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/socket"));
+        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()) + 1);
+        listen_ = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        if (::bind(listen_, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0 || ::listen(listen_, 4) != 0)
+            return;
+        thread_ = std::thread([this] {
+            const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
+            simshared::Message request;
+            size_t next = 0;
+            bool opened = false;
+            while (fd >= 0 && simshared::receiveMessage(fd, &request)) {
+                simshared::Message reply;
+                if (!opened) {
+                    reply.putI32(0);
+                    opened = true;
+                } else if (next < replies_.size()) {
+                    reply = simshared::Message(replies_[next++]);
+                } else {
+                    break;
+                }
+                simshared::sendMessage(fd, reply);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        });
+    }
+    ~StandInServer()
+    {
+        ::shutdown(listen_, SHUT_RDWR);
+        if (thread_.joinable())
+            thread_.join();
+        ::close(listen_);
+    }
+    bool listening() const { return thread_.joinable(); }
+
+private:
+    std::vector<std::vector<uint8_t>> replies_;
+    int listen_ = -1;
+    std::thread thread_;
+};
+
+// A reply: result, then count bytes 0xA0, 0xA1, ...
+std::vector<uint8_t> readReply(int32_t result, int count)
+{
+    simshared::Message m;
+    m.putI32(result);
+    for (int i = 0; i < count; ++i)
+        m.putU8(uint8_t(0xA0 + i));
+    return m.bytes();
+}
+
+// One request on a connection of its own to the server of folder; the reply's bytes.
+bool rawRequests(const std::string &folder, const std::vector<simshared::Request> &requests,
+                 std::vector<std::vector<uint8_t>> *replies)
+{
+    const int fd = simshared::connectTo(simshared::socketPath(folder));
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (const simshared::Request &r : requests) {
+        simshared::Message reply;
+        if (!simshared::sendMessage(fd, simshared::encodeRequest(r)) || !simshared::receiveMessage(fd, &reply, 10000)) {
+            ok = false;
+            break;
+        }
+        replies->push_back(reply.bytes());
+    }
+    ::close(fd);
+    return ok;
+}
+
 } // namespace
 
 class TestSharedKeyboard : public QObject {
@@ -68,6 +154,12 @@ private slots:
     void sharedKeyboardIsOneKeyboard();
     void plugChangesAreDeviceChanges();
     void deniedKeyboardIsTold();
+    void serverCountsReadsAgainstTheBuffer_data();
+    void serverCountsReadsAgainstTheBuffer();
+    void clientChecksTheReplysCount_data();
+    void clientChecksTheReplysCount();
+    void unsafeFolderIsRefused_data();
+    void unsafeFolderIsRefused();
     void goneServerIsAGoneKeyboard();
 
 private:
@@ -181,6 +273,150 @@ void TestSharedKeyboard::deniedKeyboardIsTold()
     link->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
     QCOMPARE(link->commandAccessError(), 0);
     QVERIFY(link->readCurrentProfile(profile));
+}
+
+void TestSharedKeyboard::serverCountsReadsAgainstTheBuffer_data()
+{
+    QTest::addColumn<int>("length");   // the read's buffer, as sent
+    QTest::addColumn<int>("expected"); // the result; that many bytes follow it
+    // After a request whose answer is one 64-byte report in the data phase.
+    QTest::newRow("no buffer") << 0 << 0;
+    QTest::newRow("one byte") << 1 << 1;
+    QTest::newRow("one short of the report") << 63 << 63;
+    QTest::newRow("the report") << 64 << 64;
+    QTest::newRow("one past the report") << 65 << 64;
+    QTest::newRow("the largest buffer") << 1024 << 64;
+    QTest::newRow("past the largest buffer") << 1025 << -1;
+    QTest::newRow("a negative length") << -1 << -1;
+    QTest::newRow("the largest count") << int(0x7fffffff) << -1;
+}
+
+void TestSharedKeyboard::serverCountsReadsAgainstTheBuffer()
+{
+    QFETCH(int, length);
+    QFETCH(int, expected);
+    using simshared::Op;
+    simshared::Request open, palette, read, stats;
+    open.op = Op::Open;
+    open.text = "shared:0:cmd";
+    palette.op = Op::SendFeature;
+    palette.data = {0x00, 0xB0, 0, 0, 0, 0, 0x55, 0xAA, 0};
+    read.op = Op::Read;
+    read.length = uint32_t(length);
+    read.timeoutMs = 5000;
+    stats.op = Op::Control;
+    stats.text = "stats";
+    std::vector<std::vector<uint8_t>> replies;
+    QVERIFY2(rawRequests(folderStd(), {open, palette, read, stats}, &replies), "the server ended the connection");
+    simshared::Message m(replies[2]);
+    int32_t result = 0;
+    QVERIFY(m.getI32(&result));
+    QCOMPARE(result, expected);
+    QCOMPARE(m.rest().size(), size_t(std::max(expected, 0)));
+    // What the client reads of it, written again, is the same reply.
+    simshared::Reply reply;
+    QVERIFY(simshared::decodeReply(Op::Read, size_t(std::max(length, 0)), replies[2], &reply));
+    QCOMPARE(simshared::encodeReply(Op::Read, reply).bytes(), replies[2]);
+    simshared::Reply again;
+    QVERIFY(simshared::decodeReply(Op::Read, size_t(std::max(length, 0)), simshared::encodeReply(Op::Read, reply).bytes(), &again));
+    QVERIFY(again == reply);
+}
+
+void TestSharedKeyboard::clientChecksTheReplysCount_data()
+{
+    QTest::addColumn<bool>("feature"); // a feature read, else an input read
+    QTest::addColumn<int>("buffer");
+    QTest::addColumn<int>("result");   // the reply's count
+    QTest::addColumn<int>("bytes");    // the bytes it carries
+    QTest::addColumn<int>("expected"); // what the call returns; its bytes land in the buffer
+    QTest::newRow("feature: the whole buffer") << true << 9 << 9 << 9 << 9;
+    QTest::newRow("feature: fewer bytes") << true << 9 << 4 << 4 << 4;
+    QTest::newRow("feature: count past the buffer") << true << 9 << 256 << 9 << -1;
+    QTest::newRow("feature: one past the buffer") << true << 9 << 10 << 10 << -1;
+    QTest::newRow("feature: count without its bytes") << true << 9 << 9 << 4 << -1;
+    QTest::newRow("feature: bytes past the count") << true << 9 << 3 << 9 << -1;
+    QTest::newRow("feature: a failure") << true << 9 << -1 << 0 << -1;
+    QTest::newRow("read: nothing") << false << 65 << 0 << 0 << 0;
+    QTest::newRow("read: a report") << false << 65 << 64 << 64 << 64;
+    QTest::newRow("read: count past the buffer") << false << 65 << 256 << 256 << -1;
+    QTest::newRow("read: no buffer, a byte") << false << 0 << 1 << 1 << -1;
+    QTest::newRow("read: nothing, bytes all the same") << false << 65 << 0 << 3 << -1;
+}
+
+void TestSharedKeyboard::clientChecksTheReplysCount()
+{
+    QFETCH(bool, feature);
+    QFETCH(int, buffer);
+    QFETCH(int, result);
+    QFETCH(int, bytes);
+    QFETCH(int, expected);
+    QTemporaryDir standInFolder;
+    StandInServer standIn(standInFolder.path(), {readReply(result, bytes)});
+    QVERIFY(standIn.listening());
+    SharedSimBackend backend(standInFolder.path().toStdString());
+    auto device = backend.openPath("shared:0:cmd");
+    QVERIFY(device);
+    std::vector<unsigned char> data(size_t(buffer) + 16, 0xEE); // 16 bytes past the buffer
+    const int got = feature ? device->getFeatureReport(data.data(), size_t(buffer))
+                            : device->readTimeout(data.data(), size_t(buffer), 1000);
+    QCOMPARE(got, expected);
+    for (int i = 0; i < int(data.size()); ++i)
+        QCOMPARE(int(data[size_t(i)]), i < got ? 0xA0 + i : 0xEE);
+}
+
+void TestSharedKeyboard::unsafeFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a link to a folder") << "link";
+    QTest::newRow("readable by others") << "0755";
+    QTest::newRow("writable by its group") << "0770";
+    QTest::newRow("owned by another user") << "owner";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("its server lock a link out of it") << "server.lock";
+    QTest::newRow("its transfer lock a link out of it") << "lock";
+}
+
+void TestSharedKeyboard::unsafeFolderIsRefused()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir base;
+    const QString folder = base.filePath("kbd");
+    const QString real = base.filePath("real");
+    const QString outside = base.filePath("outside");
+    QVERIFY(QDir().mkdir(real) && ::chmod(QFile::encodeName(real).constData(), 0700) == 0);
+    if (kind == "link") {
+        QVERIFY(QFile::link(real, folder));
+    } else if (kind == "file") {
+        QFile f(folder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkdir(folder));
+        mode_t mode = 0700;
+        if (kind.startsWith('0'))
+            mode = mode_t(kind.toInt(nullptr, 8));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode), 0);
+        if (kind == "owner") {
+            if (::geteuid() != 0)
+                QSKIP("only root can give a folder away");
+            QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+        }
+        if (kind == "server.lock" || kind == "lock")
+            QVERIFY(QFile::link(outside, folder + '/' + kind));
+    }
+    QProcess sim;
+    sim.setStandardOutputFile(QProcess::nullDevice());
+    sim.start(QStringLiteral(R5SIM_PATH), {QStringLiteral("--folder"), folder});
+    QVERIFY(sim.waitForStarted());
+    const bool ended = sim.waitForFinished(10000);
+    if (!ended) {
+        SharedSimBackend::control(folder.toStdString(), "quit", nullptr);
+        sim.waitForFinished(10000);
+    }
+    QVERIFY2(ended, "r5sim served an unsafe folder");
+    QCOMPARE(sim.exitCode(), 1);
+    QVERIFY2(sim.readAllStandardError().contains(QFile::encodeName(folder)), "the refusal names the folder");
+    QVERIFY(!QFileInfo::exists(outside));
+    QVERIFY(!QFileInfo::exists(folder + "/socket") && !QFileInfo::exists(real + "/socket"));
 }
 
 void TestSharedKeyboard::goneServerIsAGoneKeyboard()

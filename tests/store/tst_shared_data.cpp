@@ -12,6 +12,7 @@
 #include "store/user_data.h"
 #include "store_test_support.h"
 
+#include <QLockFile>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
@@ -34,9 +35,13 @@ private slots:
     void readOnlyTargetIsRefused();
     void danglingLinkIsReplacedNotFollowed_data();
     void danglingLinkIsReplacedNotFollowed();
+    void linkOutOfItsFolderIsNotWrittenThrough_data();
+    void linkOutOfItsFolderIsNotWrittenThrough();
     void newFilesFollowTheUmask_data();
     void newFilesFollowTheUmask();
     void interruptedWritesAreCleanedUp();
+    void locksOfKilledWritesAreCleanedUp_data();
+    void locksOfKilledWritesAreCleanedUp();
     void dataHome_data();
     void dataHome();
     void ownWritesAreKnown();
@@ -187,6 +192,61 @@ void TestSharedData::danglingLinkIsReplacedNotFollowed()
     }
 }
 
+void TestSharedData::linkOutOfItsFolderIsNotWrittenThrough_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("target"); // where the link leads
+    QTest::addColumn<bool>("through");   // the file it names gets the new content
+    for (const QString &operation : {QStringLiteral("copy"), QStringLiteral("edit")}) {
+        const QByteArray op = operation.toLatin1();
+        QTest::newRow(op + ": a file outside the data folder") << operation << "outside" << false;
+        QTest::newRow(op + ": a file of the folder above") << operation << "above" << false;
+        QTest::newRow(op + ": a link of the folder to a file outside") << operation << "chain" << false;
+        QTest::newRow(op + ": a file of the folder") << operation << "same" << true;
+        QTest::newRow(op + ": a file of a folder in it") << operation << "below" << true;
+    }
+}
+
+void TestSharedData::linkOutOfItsFolderIsNotWrittenThrough()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, target);
+    QFETCH(bool, through);
+    // As a link planted for a write run by root on the user's data would: the file it
+    // names (root's, say) keeps its content.
+    const QByteArray old = "[color]\nledType=1\n";
+    QTemporaryDir outside;
+    QString real;
+    if (target == "outside" || target == "chain")
+        real = writeFile(outside, "victim.bin", old);
+    else if (target == "above")
+        real = writeFile(*dir, "modules/victim.bin", old);
+    else if (target == "same")
+        real = writeFile(*dir, "modules/setting/p7.bin", old);
+    else
+        real = writeFile(*dir, "modules/setting/kept/p3.bin", old);
+    const QString link = setting("p3.bin");
+    if (target == "chain") {
+        QVERIFY(QFile::link(real, setting("p8.bin")));
+        QVERIFY(QFile::link(setting("p8.bin"), link));
+    } else {
+        QVERIFY(QFile::link(real, link));
+    }
+    QString error;
+    bool written = false;
+    if (operation == "copy")
+        written = atomicCopy(writeFile(*dir, "source.pf", "[color]\nledType=4\n"), link, &error);
+    else
+        written = store::writeSettings(link, [](QSettings &s) { s.setValue("color/ledType", 4); }, &error);
+    QCOMPARE(written, through);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QSettings(real, QSettings::IniFormat).value("color/ledType").toInt(), through ? 4 : 1);
+    if (!through)
+        QVERIFY2(error.contains("outside its folder"), qPrintable(error));
+    QCOMPARE(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), target == "outside" || target == "chain"
+                 ? QStringList{"victim.bin"} : QStringList());
+}
+
 void TestSharedData::newFilesFollowTheUmask_data()
 {
     QTest::addColumn<int>("umask");
@@ -234,6 +294,49 @@ void TestSharedData::interruptedWritesAreCleanedUp()
              (QStringList{".notes.txt.Ab12Cd", "p1.bin"}));
     QCOMPARE(QDir(modules() + "/macro").entryList(QDir::Files | QDir::Hidden), QStringList{".hidden.bin"});
     QCOMPARE(readFile(setting("p1.bin")), QByteArray("[color]\nledType=1\n"));
+}
+
+void TestSharedData::locksOfKilledWritesAreCleanedUp_data()
+{
+    QTest::addColumn<QString>("file"); // under modules/
+    QTest::addColumn<bool>("held");    // by a live program (this one), else by one that died
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("a profile's temporary file's") << "setting/.p1.bin.Ab12Cd.lock" << false << true;
+    QTest::newRow("a macro's temporary file's") << "macro/.Macro. 001.bin.k2L3m4.lock" << false << true;
+    QTest::newRow("of a temporary file of one") << "setting/.apConfig.bin.Zz9Yy8.Qq1Ww2.lock" << false << true;
+    QTest::newRow("held") << "setting/.p1.bin.Ab12Cd.lock" << true << false;
+    QTest::newRow("a data file's own") << "setting/p1.bin.lock" << false << false;
+    QTest::newRow("no temporary name") << "setting/.p1.bin.lock" << false << false;
+    QTest::newRow("not a data file's") << "setting/.notes.txt.Ab12Cd.lock" << false << false;
+}
+
+void TestSharedData::locksOfKilledWritesAreCleanedUp()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, held);
+    QFETCH(bool, removed);
+    const QString path = modules() + '/' + file;
+    QLockFile live(path);
+    QVERIFY(live.tryLock(0));
+    if (!held) {
+        // What a program killed while it held the lock leaves: its content, with the pid of
+        // a program that has ended.
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        QVERIFY(ended.waitForStarted());
+        const qint64 pid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray content = f.readAll();
+        f.close();
+        content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
+        live.unlock();
+        writeFile(*dir, "modules/" + file, content);
+    }
+    store::cleanUpInterruptedWrites(modules());
+    QCOMPARE(!QFileInfo::exists(path), removed);
+    QCOMPARE(QFileInfo::exists(path + ".rmlock"), false);
 }
 
 void TestSharedData::dataHome_data()
