@@ -38,7 +38,7 @@ private:
     // Callers a window answers at once; more are dropped (a flood grows nothing).
     static constexpr int kMaxCallers = 16;
     // How long a caller may take to send its request.
-    static constexpr int kCallerMs = 2000;
+    static constexpr int kCallerMs = 5000;
 
     ipc::FileLock lock_;
     int listenFd_ = -1;

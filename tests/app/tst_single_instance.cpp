@@ -114,18 +114,20 @@ void TestSingleInstance::silentCallersHoldUpNothing()
     QVERIFY(caller.connected());
     std::atomic<bool> answered{false};
     QByteArray reply;
+    int droppedBeforeTheAnswer = -1;
     std::thread asking([&] {
         reply = caller.askToRaise();
+        // Looked at the moment the answer came: the raise was answered while the silent
+        // callers still waited, none of them read (and dropped) before it.
+        droppedBeforeTheAnswer = int(std::count_if(silent.begin(), silent.end(),
+                                                   [](const auto &c) { return c->closedByWindow(); }));
         answered = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
     asking.join();
     QCOMPARE(reply, QByteArray("raised\n"));
     QCOMPARE(raised.count(), 1);
-    // The raise was answered while the silent callers still wait: none of them was read
-    // (and dropped) before it.
-    for (const auto &c : silent)
-        QVERIFY(!c->closedByWindow());
+    QCOMPARE(droppedBeforeTheAnswer, 0);
     // Callers that never send are dropped in the end, so they do not pile up.
     QTRY_VERIFY_WITH_TIMEOUT(std::all_of(silent.begin(), silent.end(), [](const auto &c) { return c->closedByWindow(); }),
                              30000);
