@@ -4,6 +4,7 @@
 #include "app/widget.h"
 #include "device/hotplug_monitor.h"
 #include "input/input_hook.h"
+#include "sim/served_keyboard.h"
 #include "sim/shared_backend.h"
 #include "sim/sim_backend.h"
 #include "sim/sim_signals.h"
@@ -29,6 +30,69 @@
 #include <memory>
 #include <string>
 
+namespace {
+
+// The shared simulated keyboard r5sim serves (started when none runs).
+void startShared(std::unique_ptr<HidBackend> *backend, std::unique_ptr<HotplugMonitor> *monitor)
+{
+    const std::string folder = SharedSimBackend::defaultFolder();
+    QString why;
+    if (!SharedSimBackend::ensureServer(folder, &why))
+        std::fprintf(stderr, "r5config: %s\n", qPrintable(why));
+    *backend = std::make_unique<SharedSimBackend>(folder);
+    *monitor = std::make_unique<SharedSimMonitor>(folder);
+    AutoSwitchHost::setSimulated(true);
+}
+
+// A simulated keyboard of the window's own, fresh at every start and driven by its signals,
+// which the user's other programs reach as the shared one (r5ctl --simulate-shared, the
+// switcher the AUTO page starts). Where another program serves the shared one already,
+// that one is the window's, and the signals are passed on to it.
+void startSimulated(std::unique_ptr<HidBackend> *backend, std::unique_ptr<ServedSimKeyboard> *served,
+                    std::unique_ptr<SimSignals> *control, std::unique_ptr<HotplugMonitor> *monitor)
+{
+    const std::string folder = SharedSimBackend::defaultFolder();
+    auto keyboard = std::make_shared<SimKeyboard>();
+    std::string error;
+    bool taken = false;
+    if (!folder.empty()) {
+        auto server = std::make_unique<ServedSimKeyboard>(keyboard, folder);
+        if (server->start(&error, &taken)) {
+            // A keyboard that serves for hours must not grow without bound.
+            keyboard->setReportLimit(200000);
+            SimDeviceOptions options;
+            options.lockFile = server->lockFile();
+            *backend = std::make_unique<SimHidBackend>(keyboard, options);
+            *control = std::make_unique<SimSignals>(keyboard);
+            ServedSimKeyboard *s = server.get();
+            QObject::connect(control->get(), &HotplugMonitor::devicesChanged, control->get(),
+                             [s] { s->publishPlugState(); });
+            *monitor = std::make_unique<SharedSimMonitor>(folder);
+            *served = std::move(server);
+            AutoSwitchHost::setSimulated(true);
+            return;
+        }
+    } else {
+        error = "no runtime folder";
+    }
+    if (taken) {
+        qDebug().noquote() << QStringLiteral("Simulated keyboard: the shared one, which another program serves");
+        startShared(backend, monitor);
+        *control = std::make_unique<SimSignals>([folder](const std::string &command) {
+            std::string answer;
+            return SharedSimBackend::control(folder, command, &answer);
+        });
+        return;
+    }
+    std::fprintf(stderr, "r5config: the simulated keyboard cannot be shared (%s): r5ctl and automatic switching "
+                 "do not reach it\n", error.c_str());
+    *backend = std::make_unique<SimHidBackend>(keyboard);
+    *control = std::make_unique<SimSignals>(keyboard);
+}
+
+} // namespace
+
+
 bool asksOnlyForText(int argc, char *const argv[])
 {
     for (int i = 1; i < argc; ++i) {
@@ -48,7 +112,8 @@ bool parseStartOptions(const QCoreApplication &app, StartOptions *options, int *
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption simulate(QStringLiteral("simulate"),
-                                      QStringLiteral("Run against a simulated keyboard instead of USB devices."));
+                                      QStringLiteral("Run against a simulated keyboard instead of USB devices; r5ctl --simulate-shared "
+                                                     "and automatic switching reach it while the window runs."));
     QCommandLineOption probe(QStringLiteral("startup-probe"),
                                    QStringLiteral("Print the time to the first frame and quit (benchmarks)."));
     probe.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -118,21 +183,13 @@ int runApplication(QApplication &app, const StartOptions &options)
     QFontDatabase::addApplicationFont(paths::fontFile());
 
     std::unique_ptr<HidBackend> backend;
+    std::unique_ptr<ServedSimKeyboard> served;
     std::unique_ptr<SimSignals> simControl;
     std::unique_ptr<HotplugMonitor> sharedMonitor;
-    if (options.simulate) {
-        auto keyboard = std::make_shared<SimKeyboard>();
-        backend = std::make_unique<SimHidBackend>(keyboard);
-        simControl = std::make_unique<SimSignals>(keyboard);
-    } else if (options.simulateShared) {
-        const std::string folder = SharedSimBackend::defaultFolder();
-        QString why;
-        if (!SharedSimBackend::ensureServer(folder, &why))
-            std::fprintf(stderr, "r5config: %s\n", qPrintable(why));
-        backend = std::make_unique<SharedSimBackend>(folder);
-        sharedMonitor = std::make_unique<SharedSimMonitor>(folder);
-        AutoSwitchHost::setSimulated(true);
-    }
+    if (options.simulate)
+        startSimulated(&backend, &served, &simControl, &sharedMonitor);
+    else if (options.simulateShared)
+        startShared(&backend, &sharedMonitor);
 
     int result = 0;
     {

@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+
 namespace cli {
 
 namespace {
@@ -51,8 +53,11 @@ public:
 
     bool switchTo(int profile) override
     {
-        if (profile < 1 || profile > profiles_)
+        reason_.clear();
+        if (profile < 1 || profile > profiles_) {
+            reason_ = QStringLiteral("the keyboard has profiles 1 to %1").arg(profiles_);
             return false;
+        }
         if (!present())
             rediscover_();
         for (int attempt = 0; attempt < 2; ++attempt) {
@@ -68,10 +73,37 @@ public:
             rediscover_();
         }
         known_.reset();
+        reason_ = failure();
         return false;
     }
 
+    QString failureReason() const override { return reason_; }
+
 private:
+    // After a switch that did not happen: what stood in its way.
+    QString failure() const
+    {
+        const int access = link_.commandAccessError();
+        if (access == EACCES || access == EPERM)
+            return QStringLiteral("permission denied: this user may not use the keyboard (see \"Access\" in man r5ctl)");
+        if (!present())
+            return QStringLiteral("no keyboard found");
+        switch (link_.lastError()) {
+        case TransferError::Busy:
+            return QStringLiteral("the keyboard is busy: another program kept it for more than %1 s")
+                .arg(Hid_Thread::kQueryTimeoutMs / 1000.0);
+        case TransferError::Failed:
+            return QStringLiteral("the keyboard refused the command");
+        case TransferError::NoDevice:
+            return QStringLiteral("the keyboard went away");
+        case TransferError::NoAnswer:
+        case TransferError::WrongReply:
+        case TransferError::None:
+            break;
+        }
+        return QStringLiteral("the keyboard is not answering");
+    }
+
     bool present() const
     {
         const QList<DeviceLink> links = link_.deviceList();
@@ -83,6 +115,7 @@ private:
     std::function<void()> rediscover_;
     ipc::NoticeWatcher notices_;
     std::optional<int> known_;
+    QString reason_;
 };
 
 } // namespace

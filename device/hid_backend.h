@@ -51,6 +51,8 @@ public:
         (void)path;
         return 0;
     }
+    // A simulated keyboard, not one on USB: the window says so wherever it shows the keyboard.
+    virtual bool simulated() const { return false; }
 };
 
 // The backend over hidapi's hidraw implementation.

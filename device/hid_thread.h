@@ -92,6 +92,8 @@ public:
     // present and usable, EACCES (or another errno) when present but not to be opened,
     // ENODEV when absent.
     int probePresence(const DevInfoEntry &entry) const;
+    // The keyboard is a simulated one (see HidBackend::simulated).
+    bool simulatedKeyboard() const { return backend && backend->simulated(); }
 
     // Event listener.
     void startListener(uint did);

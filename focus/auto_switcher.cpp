@@ -84,8 +84,12 @@ void AutoSwitcher::apply(const WindowInfo &window)
                              : QStringLiteral("default");
     if (ok)
         logLine(QStringLiteral("switched to %1 for %2 (%3)").arg(profileLabel(*wanted), describe(window), why));
-    else
-        logLine(QStringLiteral("could not switch to %1 for %2 (%3)").arg(profileLabel(*wanted), describe(window), why));
+    else {
+        const QString reason = m_target->failureReason();
+        logLine(QStringLiteral("could not switch to %1 for %2 (%3)%4")
+                    .arg(profileLabel(*wanted), describe(window), why,
+                         reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    }
     emit switched(*wanted, window, ok);
 }
 

@@ -121,9 +121,31 @@ bool isAutostartOn() { return isAutostartOn(autostartSetup()); }
 bool setAutostart(const AutostartSetup &setup, bool on, QString *error)
 {
     const QString unit = QLatin1String(kAutostartUnit);
-    if (setup.systemdUser)
-        return runSystemctl(setup, {on ? QStringLiteral("enable") : QStringLiteral("disable"), QStringLiteral("--now"), unit},
-                            nullptr, error);
+    const bool sessionOnly = !setup.sessionArguments.isEmpty() && setup.sessionArguments != setup.arguments;
+    const QStringList now = sessionOnly ? setup.sessionArguments : setup.arguments;
+    auto startNow = [&] {
+        if (runningSwitchers(setup, now).isEmpty() && !QProcess::startDetached(setup.program, now))
+            return fail(error, QStringLiteral("cannot start %1").arg(setup.program));
+        return true;
+    };
+    auto stopNow = [&](const QStringList &arguments) {
+        for (qint64 pid : runningSwitchers(setup, arguments))
+            ::kill(static_cast<pid_t>(pid), SIGTERM);
+    };
+    if (setup.systemdUser) {
+        // The unit runs the login's switcher: with --now only when that is the one wanted now.
+        QStringList args{on ? QStringLiteral("enable") : QStringLiteral("disable"), QStringLiteral("--now"), unit};
+        if (on && sessionOnly)
+            args.removeAt(1);
+        if (!runSystemctl(setup, args, nullptr, error))
+            return false;
+        if (!sessionOnly)
+            return true;
+        if (on)
+            return startNow();
+        stopNow(now);
+        return true;
+    }
 
     const QString path = entryPath(setup);
     if (on) {
@@ -133,14 +155,13 @@ bool setAutostart(const AutostartSetup &setup, bool on, QString *error)
         const QByteArray text = entryText(setup);
         if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
             return fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));
-        if (runningSwitchers(setup).isEmpty() && !QProcess::startDetached(setup.program, setup.arguments))
-            return fail(error, QStringLiteral("cannot start %1").arg(setup.program));
-        return true;
+        return startNow();
     }
     if (QFileInfo::exists(path) && !QFile::remove(path))
         return fail(error, QStringLiteral("%1: cannot remove it").arg(path));
-    for (qint64 pid : runningSwitchers(setup))
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    stopNow(setup.arguments);
+    if (sessionOnly)
+        stopNow(now);
     return true;
 }
 
@@ -161,6 +182,11 @@ bool isAutostartOn(const AutostartSetup &setup)
 }
 
 QList<qint64> runningSwitchers(const AutostartSetup &setup)
+{
+    return runningSwitchers(setup, setup.arguments);
+}
+
+QList<qint64> runningSwitchers(const AutostartSetup &setup, const QStringList &arguments)
 {
     QList<qint64> pids;
     const QString program = QFileInfo(setup.program).canonicalFilePath();
@@ -186,7 +212,7 @@ QList<qint64> runningSwitchers(const AutostartSetup &setup)
             argv << QString::fromLocal8Bit(a);
         while (!argv.isEmpty() && argv.last().isEmpty())
             argv.removeLast();
-        if (argv.mid(1) == setup.arguments)
+        if (argv.mid(1) == arguments)
             pids << pid;
     }
     return pids;

@@ -14,7 +14,11 @@ struct AutostartSetup {
     QString systemctl;        // the systemctl program
     QString configHome;       // the XDG config folder (autostart/ lies in it)
     QString program;          // the switcher: r5ctl
-    QStringList arguments;    // its arguments: autoswitch
+    QStringList arguments;    // its arguments at login: autoswitch
+    // The arguments of the switcher started now, when they differ from the login's: a
+    // window on a simulated keyboard starts one on that keyboard for this session only,
+    // while what it leaves for the next login stays the plain one. Empty: the login's.
+    QStringList sessionArguments;
 };
 
 constexpr const char *kAutostartUnit = "r5config-autoswitch.service";
@@ -30,7 +34,9 @@ bool isAutostartOn();
 bool setAutostart(const AutostartSetup &setup, bool on, QString *error = nullptr);
 bool isAutostartOn(const AutostartSetup &setup);
 
-// The switcher processes of this user now running (pids): program with these arguments.
+// The switcher processes of this user now running (pids): program with the login's
+// arguments, or with the ones given.
 QList<qint64> runningSwitchers(const AutostartSetup &setup);
+QList<qint64> runningSwitchers(const AutostartSetup &setup, const QStringList &arguments);
 
 } // namespace focus

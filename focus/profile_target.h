@@ -1,5 +1,7 @@
 #pragma once
 // The keyboard side of automatic switching: where the switcher reads and sets the profile.
+#include <QString>
+
 #include <optional>
 
 namespace focus {
@@ -9,6 +11,8 @@ public:
     virtual ~ProfileTarget() = default;
     virtual std::optional<int> currentProfile() = 0; // 1..10, nullopt when not known
     virtual bool switchTo(int profile) = 0;           // 1..10; false when it did not happen
+    // Why the last switchTo() did not happen, for the log; empty when not known.
+    virtual QString failureReason() const { return {}; }
 };
 
 } // namespace focus

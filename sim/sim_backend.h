@@ -33,6 +33,7 @@ public:
     std::unique_ptr<HidDevice> openPath(const std::string &path) override;
     std::string lockFile(const std::string &path) const override;
     int probeAccess(const std::string &path) const override;
+    bool simulated() const override { return true; }
 
     int openCount() const;
     int enumerateCount() const; // discoveries that asked for devices

@@ -25,6 +25,17 @@ void onSignal(int sig)
 SimSignals::SimSignals(std::shared_ptr<SimKeyboard> keyboard, QObject *parent)
     : HotplugMonitor(parent), keyboard_(std::move(keyboard))
 {
+    install();
+}
+
+SimSignals::SimSignals(std::function<bool(const std::string &command)> control, QObject *parent)
+    : HotplugMonitor(parent), control_(std::move(control))
+{
+    install();
+}
+
+void SimSignals::install()
+{
     if (g_fds[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_fds) != 0)
         return;
     notifier_ = new QSocketNotifier(g_fds[1], QSocketNotifier::Read, this);
@@ -58,6 +69,10 @@ void SimSignals::handle()
 {
     char byte = 0;
     while (::read(g_fds[1], &byte, 1) == 1) {
+        if (control_) {
+            forward(byte);
+            continue;
+        }
         if (byte == SIGUSR1) {
             if (keyboard_->isPlugged())
                 keyboard_->unplug();
@@ -71,5 +86,20 @@ void SimSignals::handle()
             if (!writeSimState(*keyboard_, dumpPath_))
                 qWarning("simulated keyboard: cannot write %s", qPrintable(dumpPath_));
         }
+    }
+}
+
+void SimSignals::forward(char byte)
+{
+    if (byte == SIGUSR1) {
+        if (!control_("toggle"))
+            qWarning("simulated keyboard: it does not answer");
+        emit devicesChanged();
+    } else if (byte == SIGUSR2) {
+        effect_ = (effect_ + 1) % 12;
+        control_("lighting " + std::to_string(effect_));
+    } else if (byte == SIGHUP && !dumpPath_.isEmpty()) {
+        if (!control_("dump " + dumpPath_.toLocal8Bit().toStdString()))
+            qWarning("simulated keyboard: cannot write %s", qPrintable(dumpPath_));
     }
 }

@@ -5,11 +5,15 @@
 //   kill -HUP <pid>    write its state to the file named by R5_SIM_DUMP (only when set;
 //                      end-to-end tests read it back, format in sim_dump.h)
 // Signals reach the GUI thread through a socket pair (the handler only writes a byte).
+// On a keyboard another program serves, each is passed on to it as a control command
+// (toggle, lighting TYPE, dump FILE; see r5sim --help).
 #include "device/hotplug_monitor.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 class SimKeyboard;
 class QSocketNotifier;
@@ -19,13 +23,18 @@ class SimSignals : public HotplugMonitor {
     Q_OBJECT
 public:
     explicit SimSignals(std::shared_ptr<SimKeyboard> keyboard, QObject *parent = nullptr);
+    // The keyboard is another program's: control sends it one command.
+    explicit SimSignals(std::function<bool(const std::string &command)> control, QObject *parent = nullptr);
     ~SimSignals() override;
     bool isActive() const override { return notifier_ != nullptr; }
 
 private:
+    void install();
     void handle();
+    void forward(char byte);
 
     std::shared_ptr<SimKeyboard> keyboard_;
+    std::function<bool(const std::string &)> control_;
     QSocketNotifier *notifier_ = nullptr;
     int effect_ = 0;
     QString dumpPath_;

@@ -16,10 +16,10 @@ bool g_simulated = false;
 focus::AutostartSetup switcherSetup()
 {
     focus::AutostartSetup setup = focus::autostartSetup();
-    if (g_simulated) {
-        setup.systemdUser = false;
-        setup.arguments = QStringList{QStringLiteral("--simulate-shared")} + setup.arguments;
-    }
+    // The switcher started now works on the window's keyboard; the next login's on the real
+    // one, so no simulator reaches the unit or the autostart entry.
+    if (g_simulated)
+        setup.sessionArguments = QStringList{QStringLiteral("--simulate-shared")} + setup.arguments;
     return setup;
 }
 

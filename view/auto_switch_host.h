@@ -17,8 +17,8 @@ public:
     explicit AutoSwitchHost(QObject *parent = nullptr);
     ~AutoSwitchHost() override;
 
-    // The window runs on the shared simulated keyboard: the switcher it starts must too
-    // (and is started as a program of the session, not as the packaged login unit).
+    // The window runs on the shared simulated keyboard: the switcher it starts now works on
+    // that keyboard, for this session only; the login's switcher stays the plain one.
     static void setSimulated(bool simulated);
 
     // {enabled, rules: [{name, profile}], defaultProfile (0 = keep), problems, path,

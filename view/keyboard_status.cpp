@@ -44,13 +44,14 @@ QVariantMap KeyboardStatus::toMap() const
         {QStringLiteral("layoutMode"), layoutMode},
         {QStringLiteral("keyboardMode"), keyboardMode},
         {QStringLiteral("profile"), profile},
+        {QStringLiteral("simulated"), simulated},
     };
 }
 
 bool KeyboardStatus::operator==(const KeyboardStatus &o) const
 {
     return presence == o.presence && model == o.model && firmware == o.firmware && layoutMode == o.layoutMode
-        && keyboardMode == o.keyboardMode && profile == o.profile;
+        && keyboardMode == o.keyboardMode && profile == o.profile && simulated == o.simulated;
 }
 
 QString keyboardWriteSubject(unsigned char code)

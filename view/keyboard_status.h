@@ -13,6 +13,7 @@ struct KeyboardStatus {
     int layoutMode = -1;    // the 80H read's layout mode; -1 unknown
     int keyboardMode = -1;  // first option byte: 0 standard, otherwise gaming; -1 unknown
     int profile = -1;       // current profile from 0; -1 unknown
+    bool simulated = false; // a simulated keyboard, not one on USB
 
     // From a presence check's errno: 0 connected, ENODEV absent, anything else denied.
     static Presence fromAccess(int accessError);
@@ -23,7 +24,7 @@ struct KeyboardStatus {
     bool setPresence(Presence now);
 
     // For the scene: state ("connected", "absent", "denied"), model, firmware, layoutMode,
-    // keyboardMode, profile.
+    // keyboardMode, profile, simulated.
     QVariantMap toMap() const;
     bool operator==(const KeyboardStatus &other) const;
     bool operator!=(const KeyboardStatus &other) const { return !(*this == other); }

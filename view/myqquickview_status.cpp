@@ -18,6 +18,7 @@ void myQQuickView::setKeyboardPresence(int accessError, const QString &model, co
     status_.setPresence(KeyboardStatus::fromAccess(accessError));
     if (!model.isEmpty())
         status_.model = model;
+    status_.simulated = hidLink && hidLink->simulatedKeyboard();
     if (status_.presence != before.presence)
         qInfo().noquote() << QStringLiteral("keyboard %1 (%2)")
                                  .arg(KeyboardStatus::presenceName(status_.presence), QString::fromLatin1(source));

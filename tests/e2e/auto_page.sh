@@ -4,12 +4,16 @@
 # adds it, sets other applications to P02 and turns switching on. Checks: the rules file
 # holds the rules; the switcher runs; focusing AppOne makes the keyboard's profile 4 (and
 # the window's profile bar follows), focusing AppTwo profile 2, focusing the configurator
-# itself changes nothing; turning switching off ends the switcher; no QML warning.
+# itself changes nothing; turning switching off ends the switcher; no QML warning. The
+# switcher is the session's own, on the window's simulated keyboard: the autostart entry
+# left for the next login names no simulator. MODE: shared (the window on r5sim's keyboard,
+# --simulate-shared) or own (the window's own keyboard, --simulate, which it serves).
 #
-#   auto_page.sh path/to/r5config
+#   auto_page.sh path/to/r5config [shared|own]
 set -uo pipefail
 
-BIN=${1:?usage: $0 path/to/r5config}
+BIN=${1:?usage: $0 path/to/r5config [shared|own]}
+MODE=${2:-shared}
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 for tool in openbox xterm; do
@@ -33,7 +37,16 @@ for _ in $(seq 100); do
   [[ -n $(xdotool search --onlyvisible --class AppOne) && -n $(xdotool search --onlyvisible --class AppTwo) ]] && break
   sleep 0.1
 done
-e2e_launch_shared
+if [[ $MODE == own ]]; then
+  export XDG_RUNTIME_DIR=$WORK/run
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  QT_QUICK_BACKEND=software R5_SIM_DUMP="$DUMP" "$WORK/r5config" --simulate >"$LOG" 2>&1 &
+  APP_PID=$!
+  profile_position() { keyboard currentProfile; }
+else
+  e2e_launch_shared
+  profile_position() { shared_keyboard currentProfile; }
+fi
 e2e_window
 sleep "${SETTLE:-4}"                        # the scene prepares its pages in the background
 xdotool windowactivate --sync "$WIN"
@@ -76,16 +89,18 @@ grep -qi '^default = 2' "$RULES" || fail "the default is not profile 2: $(cat "$
 
 page 48 26 2                                # the switch: on
 pgrep -f "$WORK/r5ctl --simulate-shared autoswitch" >/dev/null || fail "turning switching on started no switcher"
-[[ -f $XDG_CONFIG_HOME/autostart/r5config-autoswitch.desktop ]] || fail "no autostart entry for the next login"
+ENTRY=$XDG_CONFIG_HOME/autostart/r5config-autoswitch.desktop
+[[ -f $ENTRY ]] || fail "no autostart entry for the next login"
+grep -qx "Exec=$WORK/r5ctl autoswitch" "$ENTRY" || fail "the autostart entry does not start the plain switcher: $(grep Exec "$ENTRY")"
 sleep 1
 
 focus() {
   xdotool windowactivate "$(xdotool search --class "$1" | head -n1)"
   for _ in $(seq 40); do
-    [[ $(shared_keyboard currentProfile) == "$2" ]] && return 0
+    [[ $(profile_position) == "$2" ]] && return 0
     sleep 0.05
   done
-  fail "focusing $1 left the keyboard on profile position $(shared_keyboard currentProfile), not $2"
+  fail "focusing $1 left the keyboard on profile position $(profile_position), not $2"
 }
 before=$(grep -c 'profile bar: P04' "$LOG")
 focus AppOne 3
@@ -98,7 +113,7 @@ focus AppTwo 1
 # The configurator's own window changes nothing.
 xdotool windowactivate "$WIN"
 sleep 1
-[[ $(shared_keyboard currentProfile) == 1 ]] || fail "focusing the configurator switched the keyboard"
+[[ $(profile_position) == 1 ]] || fail "focusing the configurator switched the keyboard"
 
 eval "$(xdotool getwindowgeometry --shell "$WIN")"
 page 48 26 2                                # the switch: off

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 
 using namespace focus;
 
@@ -21,18 +22,24 @@ private slots:
     void systemdUnit();
     void switcherProgram_data();
     void switcherProgram();
+    void sessionSwitcher_data();
+    void sessionSwitcher();
     void cleanup();
 
 private:
     AutostartSetup m_setup;
+    // Outlives a test that failed half-way, so cleanup still finds its switchers.
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestFocusAutostart::cleanup()
 {
     if (!m_setup.program.isEmpty())
-        for (qint64 pid : runningSwitchers(m_setup))
-            ::kill(pid_t(pid), SIGKILL);
+        for (const QStringList &args : {m_setup.arguments, m_setup.sessionArguments})
+            for (qint64 pid : runningSwitchers(m_setup, args))
+                ::kill(pid_t(pid), SIGKILL);
     m_setup = AutostartSetup();
+    m_dir.reset();
 }
 
 void TestFocusAutostart::xdgEntryAndProcess()
@@ -166,6 +173,78 @@ void TestFocusAutostart::switcherProgram()
                                     : QCoreApplication::applicationDirPath() + QStringLiteral("/r5ctl");
     QCOMPARE(setup.program, expected);
     QCOMPARE(setup.arguments, QStringList{QStringLiteral("autoswitch")});
+}
+
+void TestFocusAutostart::sessionSwitcher_data()
+{
+    QTest::addColumn<bool>("systemd");
+    QTest::addColumn<QString>("onCalls");
+    QTest::addColumn<QString>("offCalls");
+    // The unit is enabled for the next login, but not started: the switcher now is the
+    // session's own.
+    QTest::newRow("systemd") << true << "--user enable r5config-autoswitch.service"
+                             << "--user disable --now r5config-autoswitch.service";
+    QTest::newRow("autostart entry") << false << QString() << QString();
+}
+
+// A window on a simulated keyboard: the switcher it starts now works on that keyboard,
+// while the login's unit or entry names no simulator.
+void TestFocusAutostart::sessionSwitcher()
+{
+    QFETCH(bool, systemd);
+    QFETCH(QString, onCalls);
+    QFETCH(QString, offCalls);
+    m_dir = std::make_unique<QTemporaryDir>();
+    QTemporaryDir &dir = *m_dir;
+    const QString program = dir.filePath(QStringLiteral("r5ctl"));
+    QVERIFY(QFile::copy(QStringLiteral(R5_IDLE_CHILD), program));
+    const QString log = dir.filePath(QStringLiteral("calls"));
+    const QString tool = dir.filePath(QStringLiteral("systemctl"));
+    QFile script(tool);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n"
+                                "case \"$2\" in is-enabled) [ -s '%1.on' ] && { echo enabled; exit 0; }; echo disabled; exit 1;; esac\n"
+                                "case \"$2\" in enable) echo 1 > '%1.on';; disable) rm -f '%1.on';; esac\n")
+                     .arg(log)
+                     .toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    m_setup.systemdUser = systemd;
+    m_setup.systemctl = tool;
+    m_setup.configHome = dir.filePath(QStringLiteral("config"));
+    m_setup.program = program;
+    m_setup.arguments = {QStringLiteral("autoswitch")};
+    m_setup.sessionArguments = {QStringLiteral("--simulate-shared"), QStringLiteral("autoswitch")};
+    const QString entry = m_setup.configHome + QStringLiteral("/autostart/r5config-autoswitch.desktop");
+    auto calls = [&log] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    };
+
+    QString error;
+    QVERIFY2(setAutostart(m_setup, true, &error), qPrintable(error));
+    QCOMPARE(calls(), onCalls);
+    QVERIFY(isAutostartOn(m_setup));
+    QTRY_COMPARE(runningSwitchers(m_setup, m_setup.sessionArguments).size(), 1);
+    QCOMPARE(runningSwitchers(m_setup).size(), 0);
+    if (systemd) {
+        QVERIFY(!QFile::exists(m_setup.configHome));
+    } else {
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QVERIFY2(lines.contains("Exec=" + program.toUtf8() + " autoswitch"), qPrintable(program));
+    }
+    // On again: no second switcher.
+    QVERIFY2(setAutostart(m_setup, true, &error), qPrintable(error));
+    QCOMPARE(runningSwitchers(m_setup, m_setup.sessionArguments).size(), 1);
+
+    QFile::remove(log);
+    QVERIFY2(setAutostart(m_setup, false, &error), qPrintable(error));
+    QCOMPARE(calls(), offCalls);
+    QVERIFY(!isAutostartOn(m_setup));
+    QTRY_COMPARE(runningSwitchers(m_setup, m_setup.sessionArguments).size(), 0);
+    QVERIFY(!QFile::exists(entry));
 }
 
 QTEST_GUILESS_MAIN(TestFocusAutostart)

@@ -36,7 +36,9 @@ public:
     std::optional<int> current;
     QList<int> requests;
     bool accept = true;
+    QString reason; // why a refused switch did not happen
     std::optional<int> currentProfile() override { return current; }
+    QString failureReason() const override { return accept ? QString() : reason; }
     bool switchTo(int profile) override
     {
         requests << profile;
@@ -67,6 +69,7 @@ class TestFocusSwitcher : public QObject {
 private slots:
     void switchesOnlyWhenTheProfileDiffers();
     void logsSwitchesAndProblems();
+    void failedSwitchIsLogged_data();
     void failedSwitchIsLogged();
     void rulesFollowTheFile();
     void rulesFileInAFolderMadeLater();
@@ -128,14 +131,26 @@ void TestFocusSwitcher::logsSwitchesAndProblems()
     QCOMPARE(lines, QStringList{QStringLiteral("switched to P04 for class appone/AppOne (rule AppOne at line 1)")});
 }
 
+void TestFocusSwitcher::failedSwitchIsLogged_data()
+{
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("reason unknown") << QString() << "(default)\n";
+    QTest::newRow("no keyboard") << "no keyboard found" << "(default): no keyboard found\n";
+    QTest::newRow("busy") << "the keyboard is busy" << "(default): the keyboard is busy\n";
+}
+
 void TestFocusSwitcher::failedSwitchIsLogged()
 {
+    QFETCH(QString, reason);
+    QFETCH(QString, line);
     QTemporaryDir dir;
     const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
     QVERIFY(writeFile(rules, "default = 3\n"));
     ScriptedSource source;
     RecordingTarget target;
     target.accept = false;
+    target.reason = reason;
     QString log;
     QTextStream stream(&log);
     AutoSwitcher switcher(&source, &target, rules, &stream);
@@ -145,6 +160,7 @@ void TestFocusSwitcher::failedSwitchIsLogged()
     QCOMPARE(switched.size(), 1);
     QCOMPARE(switched.first().at(2).toBool(), false);
     QVERIFY2(log.startsWith(QLatin1String("could not switch to P03")), qPrintable(log));
+    QVERIFY2(log.contains(line), qPrintable(log));
 }
 
 void TestFocusSwitcher::rulesFollowTheFile()

@@ -126,7 +126,17 @@ Item {
                 { tag: "no access", status: { state: "denied", model: "R5-UDOROVIV", firmware: "", layoutMode: -1,
                                               keyboardMode: -1, profile: 0 },
                   state: "○ NO ACCESS", hint: "The R5 is plugged in, but this user may not open it.",
-                  line: "○ R5-UDOROVIV   NO ACCESS" }
+                  line: "○ R5-UDOROVIV   NO ACCESS" },
+                // A simulated keyboard never reads as a real one.
+                { tag: "simulated", status: { state: "connected", model: "R5-UDOROVIV", firmware: "01.02",
+                                              layoutMode: 1, keyboardMode: 0, profile: 1, simulated: true },
+                  state: "● SIMULATED", rows: ["MODEL", "R5-UDOROVIV", "FIRMWARE", "01.02", "LAYOUT", "1",
+                                               "KEYBOARD MODE", "STANDARD", "PROFILE", "P02"],
+                  line: "● R5-UDOROVIV   SIMULATED   FIRMWARE 01.02   STANDARD   P02" },
+                { tag: "simulated, unplugged", status: { state: "absent", model: "R5-UDOROVIV", firmware: "",
+                                                         layoutMode: -1, keyboardMode: -1, profile: 0, simulated: true },
+                  state: "○ SIMULATED · NOT CONNECTED", hint: "Plug in the R5.",
+                  line: "○ R5-UDOROVIV   SIMULATED · NOT CONNECTED" }
             ]
         }
         function test_keyboard_state_shown(data) {
@@ -155,10 +165,15 @@ Item {
             const strings = []
             for (let i = 0; i < 178; ++i)
                 strings.push("")
+            strings.push("")
             strings[115] = "已连接"
             strings[116] = "未连接"
+            strings[178] = "模拟"
             Scene.globalSetting_stringList = strings
             compare(findChild(child("keyboardCard"), "cardState").text, "● 已连接")
+            scene().keyboardStatusChanged({ state: "connected", model: "R5-UDOROVIV", firmware: "01.02", layoutMode: 1,
+                                            keyboardMode: 1, profile: 0, simulated: true })
+            compare(findChild(child("keyboardCard"), "cardState").text, "● 模拟")
             scene().keyboardStatusChanged({ state: "absent", model: "R5-UDOROVIV", firmware: "", layoutMode: -1,
                                             keyboardMode: -1, profile: 0 })
             compare(findChild(child("keyboardCard"), "cardState").text, "○ 未连接")

@@ -3,6 +3,7 @@
 // (r5sim) serves several processes through the real transport.
 #include "device/device_table.h"
 #include "device/hid_thread.h"
+#include "sim/served_keyboard.h"
 #include "sim/shared_backend.h"
 #include "sim/shared_protocol.h"
 #include "sim/sim_backend.h"
@@ -161,6 +162,7 @@ private slots:
     void unsafeFolderIsRefused_data();
     void unsafeFolderIsRefused();
     void goneServerIsAGoneKeyboard();
+    void ownKeyboardServedToOthers();
 
 private:
     QTemporaryDir dir;
@@ -172,6 +174,54 @@ private:
     }
     QProcess server;
 };
+
+void TestSharedKeyboard::ownKeyboardServedToOthers()
+{
+    // A program's own keyboard (the window's --simulate), on a folder of its own.
+    const std::string served = dir.filePath(QStringLiteral("own")).toStdString();
+    auto kb = std::make_shared<SimKeyboard>();
+    {
+        ServedSimKeyboard own(kb, served);
+        std::string error;
+        QVERIFY2(own.start(&error), error.c_str());
+        // The folder is taken: a second program serves nothing there, and is told so.
+        ServedSimKeyboard second(std::make_shared<SimKeyboard>(), served);
+        bool taken = false;
+        QVERIFY(!second.start(&error, &taken));
+        QVERIFY(taken);
+
+        SimDeviceOptions options;
+        options.lockFile = own.lockFile();
+        auto mine = linkTo(std::make_unique<SimHidBackend>(kb, options));
+        auto other = linkTo(std::make_unique<SharedSimBackend>(served));
+        // What another program sets is the program's own keyboard's.
+        other->hid_21H_SetCurrentProfile(4);
+        QVERIFY(other->waitUntilIdle(5000));
+        QCOMPARE(int(kb->currentProfile()), 4);
+        // Both take the one lock: their transfers never interleave.
+        QCOMPARE(hammer(*mine, *other, 20), 0);
+        QCOMPARE(kb->interruptedDataPhases(), 0);
+
+        // Unplugged here: the others are told (the state file) and find it gone.
+        SharedSimMonitor monitor(served);
+        QSignalSpy changes(&monitor, &HotplugMonitor::devicesChanged);
+        kb->unplug();
+        own.publishPlugState();
+        QTRY_COMPARE(changes.count(), 1);
+        other->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
+        QVERIFY(other->deviceList().at(0).commandPath.isEmpty());
+        kb->plug();
+        own.publishPlugState();
+        QTRY_COMPARE(changes.count(), 2);
+        other->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
+        uchar profile = 0;
+        QVERIFY(other->readCurrentProfile(profile));
+        QCOMPARE(int(profile), 4);
+    }
+    // Served no longer once the program ends.
+    auto late = linkTo(std::make_unique<SharedSimBackend>(served));
+    QVERIFY(late->deviceList().at(0).commandPath.isEmpty());
+}
 
 void TestSharedKeyboard::initTestCase()
 {

@@ -9,6 +9,20 @@
 
 namespace {
 
+// The simulated keyboard as a keyboard on USB looks to the link: a backend that does not
+// say it is simulated.
+class UsbLookingBackend final : public HidBackend {
+public:
+    explicit UsbLookingBackend(std::unique_ptr<HidBackend> inner) : inner_(std::move(inner)) {}
+    std::vector<HidDeviceInfo> enumerate(uint16_t v, uint16_t p) override { return inner_->enumerate(v, p); }
+    std::unique_ptr<HidDevice> openPath(const std::string &path) override { return inner_->openPath(path); }
+    std::string lockFile(const std::string &path) const override { return inner_->lockFile(path); }
+    int probeAccess(const std::string &path) const override { return inner_->probeAccess(path); }
+
+private:
+    std::unique_ptr<HidBackend> inner_;
+};
+
 QVariantList filled(int count, int value)
 {
     QVariantList out;
@@ -58,6 +72,31 @@ private slots:
         QCOMPARE(status.value("firmware").toString(), kept ? QStringLiteral("01.02") : QString());
         QCOMPARE(status.value("keyboardMode").toInt(), kept ? 1 : -1);
         QCOMPARE(status.value("profile").toInt(), 0);
+    }
+
+    // The scene is told when the keyboard is a simulated one, and only then.
+    void simulatedKeyboardSaysSo_data()
+    {
+        QTest::addColumn<bool>("simulated");
+        QTest::addColumn<int>("access");
+        QTest::newRow("simulated") << true << 0;
+        QTest::newRow("simulated, unplugged") << true << int(ENODEV);
+        QTest::newRow("on USB") << false << 0;
+    }
+    void simulatedKeyboardSaysSo()
+    {
+        QFETCH(bool, simulated);
+        QFETCH(int, access);
+        makeView();
+        if (!simulated) {
+            hid->setBackend(std::make_unique<UsbLookingBackend>(std::make_unique<SimHidBackend>(kb)));
+            hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
+        }
+        view->setKeyboardPresence(access, QStringLiteral("R5-UDOROVIV"), "test");
+        const QVariantMap status = view->keyboardStatus();
+        QCOMPARE(status.value("state").toString(), access == 0 ? QStringLiteral("connected") : QStringLiteral("absent"));
+        QVERIFY(status.contains("simulated"));
+        QCOMPARE(status.value("simulated").toBool(), simulated);
     }
 
     // Told once for a run of failures; a write that works makes the next failure told.

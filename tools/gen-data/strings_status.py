@@ -104,4 +104,6 @@ STRINGS = {
     175: ("NEW MACRO", "新建宏", "新增巨集"),
     176: ("DELETE MACRO", "删除宏", "刪除巨集"),
     177: ("RESET THIS KEY", "重置此按键", "重設此按鍵"),
+    # A simulated keyboard, on the start screen and the status line.
+    178: ("SIMULATED", "模拟", "模擬"),
 }

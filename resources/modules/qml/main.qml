@@ -139,7 +139,7 @@ Item {
         const before = Scene.keyboardStatus.state
         Scene.keyboardStatus = status
         if (status.state !== before)
-            console.info("keyboard status: " + status.state)
+            console.info("keyboard status: " + status.state + (status.simulated ? ", simulated" : ""))
     }
     // The keyboard did not take a write (or holds something else than was written): told
     // once, until a write works again (the program counts). info: { subjects, connected }.

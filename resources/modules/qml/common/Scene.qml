@@ -88,17 +88,19 @@ QtObject {
 
     // The keyboard as the program last told it (myQQuickView::keyboardStatus): state
     // ("connected", "absent", "denied"), model, firmware, layoutMode, keyboardMode,
-    // profile. Unknown values are "" or -1.
+    // profile, simulated. Unknown values are "" or -1.
     property var keyboardStatus: ({ state: "absent", model: "", firmware: "", layoutMode: -1,
-                                    keyboardMode: -1, profile: -1 })
+                                    keyboardMode: -1, profile: -1, simulated: false })
     readonly property bool keyboardConnected: keyboardStatus.state === "connected"
-    // The status in words, as the start screen and the status line show it.
+    readonly property bool keyboardSimulated: keyboardStatus.simulated === true
+    // The status in words, as the start screen and the status line show it. A simulated
+    // keyboard never reads as a real one.
     function keyboardStateText() {
         if (keyboardStatus.state === "connected")
-            return text(115, "CONNECTED")
+            return keyboardSimulated ? text(178, "SIMULATED") : text(115, "CONNECTED")
         if (keyboardStatus.state === "denied")
             return text(117, "NO ACCESS")
-        return text(116, "NOT CONNECTED")
+        return (keyboardSimulated ? text(178, "SIMULATED") + " · " : "") + text(116, "NOT CONNECTED")
     }
     function keyboardModeText() {
         var mode = Number(keyboardStatus.keyboardMode)

@@ -1,13 +1,15 @@
 import QtQuick
 
-// The keyboard's state in small type, on every page: model, firmware, keyboard mode and
-// current profile while connected; what is wrong otherwise.
+// The keyboard's state in small type, on every page: model (and SIMULATED for a simulated
+// one), firmware, keyboard mode and current profile while connected; what is wrong otherwise.
 Text {
     id: root
     readonly property var status: Scene.keyboardStatus
     text: {
         if (Scene.keyboardConnected) {
             var parts = ["● " + (root.status.model || "R5")]
+            if (Scene.keyboardSimulated)
+                parts.push(Scene.keyboardStateText())
             if (root.status.firmware)
                 parts.push(Scene.text(121, "FIRMWARE") + " " + root.status.firmware)
             parts.push(Scene.keyboardModeText())
