@@ -87,18 +87,22 @@ bool outOfSpace(const QString &file)
     return blocks * fs.f_frsize < 64 * 1024;
 }
 
-// Why what was written reads back differently. A syntax error of the old content is the
-// usual cause: QSettings reads such a file in its own way and writes back what it read,
-// which reads back as something else again.
+// Why what was written reads back differently; *ofContent is true when the content is to
+// blame (not the disk). A syntax error of the old content is the usual cause: QSettings
+// reads such a file in its own way and writes back what it read, which reads back as
+// something else again.
 QString readBackProblem(const Content &meant, const Content &got, const QByteArray &oldContent,
-                        const QString &written)
+                        const QString &written, bool *ofContent)
 {
+    *ofContent = true;
     const QString syntax = ini::syntaxProblem(oldContent);
     if (!syntax.isEmpty())
         return QStringLiteral("the file has a syntax error, so it cannot be changed until it is mended or "
                               "replaced: %1").arg(syntax);
-    if (outOfSpace(written))
+    if (outOfSpace(written)) {
+        *ofContent = false;
         return incomplete();
+    }
     return QStringLiteral("what was written does not read back the same: %1").arg(firstDifference(meant, got));
 }
 
@@ -117,10 +121,11 @@ bool copyInto(const QString &source, const QString &target, QString *error, cons
     return true;
 }
 
-} // namespace
-
-bool writeSettings(const QString &path, const std::function<void(QSettings &)> &edit, QString *error)
+// writeSettings; *ofContent is true after a failure when what the file would hold does
+// not read back, false for any other failure.
+bool writeChecked(const QString &path, const std::function<void(QSettings &)> &edit, QString *error, bool *ofContent)
 {
+    *ofContent = false;
     if (path.isEmpty())
         return fail(error, QStringLiteral("empty file name"));
     // From reading the old content to the rename, no other program edits this folder: an
@@ -162,9 +167,18 @@ bool writeSettings(const QString &path, const std::function<void(QSettings &)> &
         const QSettings check(temp, QSettings::IniFormat);
         const Content got = contentOf(check); // parses every section, so status covers them all
         if (check.status() != QSettings::NoError || got != meant)
-            return fail(why, QStringLiteral("%1: %2").arg(target, readBackProblem(meant, got, oldContent, temp)));
+            return fail(why, QStringLiteral("%1: %2")
+                                 .arg(target, readBackProblem(meant, got, oldContent, temp, ofContent)));
         return true;
     }, error);
+}
+
+} // namespace
+
+bool writeSettings(const QString &path, const std::function<void(QSettings &)> &edit, QString *error)
+{
+    bool ofContent = false;
+    return writeChecked(path, edit, error, &ofContent);
 }
 
 bool checkSettingsFile(const QString &path, QString *error)
@@ -198,10 +212,13 @@ bool checkSettingsFile(const QString &path, QString *error)
     // Every later write of the file rewrites all of it: one trial write shows whether
     // QSettings can write what it read so that it reads back the same.
     QString why;
-    if (!writeSettings(copy, [](QSettings &s) { s.setValue(QStringLiteral("check/written"), 1); }, &why)) {
+    bool ofContent = false;
+    if (!writeChecked(copy, [](QSettings &s) { s.setValue(QStringLiteral("check/written"), 1); }, &why, &ofContent)) {
         const QString prefix = copy + QStringLiteral(": ");
-        return fail(error, QStringLiteral("%1: cannot be taken in: %2")
-                               .arg(path, why.startsWith(prefix) ? why.mid(prefix.size()) : why));
+        if (why.startsWith(prefix))
+            why = why.mid(prefix.size());
+        return fail(error, ofContent ? QStringLiteral("%1: cannot be taken in: %2").arg(path, why)
+                                     : QStringLiteral("%1: cannot be checked: %2").arg(path, why));
     }
     return true;
 }
