@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 namespace fuzz {
 
@@ -33,6 +35,15 @@ inline QString writeInput(const QString &name, const uint8_t *data, size_t size)
     if (f.open(QIODevice::WriteOnly))
         f.write(reinterpret_cast<const char *>(data), qint64(size));
     return path;
+}
+
+// A property every input must keep: a finding when it does not.
+inline void expect(bool holds, const char *what, const QString &detail = QString())
+{
+    if (holds)
+        return;
+    std::fprintf(stderr, "round trip broken: %s %s\n", what, qPrintable(detail));
+    std::abort();
 }
 
 } // namespace fuzz

@@ -82,40 +82,39 @@ bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *e
 }
 
 QSettings *resetApConfig(QSettings *apConfig, const QString &settingsPath, const QString &factoryPath,
-                         QObject *parent, bool *ok)
+                         QObject *parent, bool *ok, QString *error)
 {
     if (ok)
         *ok = false;
     const QString target = apConfig ? apConfig->fileName() : settingsPath;
+    auto refuse = [&](const QString &why) {
+        qDebug().noquote() << "resetApconfig:" << why << "; settings kept";
+        if (error)
+            *error = why;
+    };
 
-    // Check the factory copy before anything is released: without it the user keeps the
-    // settings they have instead of losing them.
-    const QFileInfo factory(factoryPath);
-    if (!factory.isFile() || !factory.isReadable()) {
-        qDebug() << "resetApconfig: default settings" << factoryPath << "missing or unreadable; settings kept";
+    // Check the factory copy before anything is released: without it, or with one that
+    // could not be changed later, the user keeps the settings they have.
+    QString why;
+    if (!checkSettingsFile(factoryPath, &why)) {
+        refuse(QStringLiteral("the default settings cannot be used: %1").arg(why));
         return apConfig;
-    }
-    {
-        QSettings check(factoryPath, QSettings::IniFormat);
-        if (check.status() != QSettings::NoError) {
-            qDebug() << "resetApconfig: default settings" << factoryPath << "cannot be read; settings kept";
-            return apConfig;
-        }
     }
 
     // Pending changes go to the old file now, which the copy then replaces: afterwards the
-    // old object holds nothing that its destruction could write over the restored file.
+    // old object holds nothing that its destruction could write over the restored file. A
+    // syntax error of the old file (FormatError) is what the reset mends; only a failed
+    // write (AccessError) leaves changes that nothing else holds.
     if (apConfig) {
         apConfig->sync();
-        if (apConfig->status() != QSettings::NoError) {
-            qDebug() << "resetApconfig: pending settings cannot be written to" << target << "; settings kept";
+        if (apConfig->status() == QSettings::AccessError) {
+            refuse(QStringLiteral("%1: pending settings cannot be written").arg(target));
             return apConfig;
         }
     }
 
-    QString error;
-    if (!atomicCopy(factoryPath, target, &error)) {
-        qDebug() << "resetApconfig: restoring default settings failed:" << error << "; settings kept";
+    if (!atomicCopy(factoryPath, target, &why)) {
+        refuse(QStringLiteral("restoring the default settings failed: %1").arg(why));
         return apConfig;
     }
     delete apConfig;

@@ -38,11 +38,12 @@ bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *e
 // factoryPath, through a temporary file renamed into place. Pending changes of the old
 // object are written first, so nothing is left in it that could later be written over the
 // restored file; it is then deleted and a new object on the same path, parented to parent,
-// is returned. When the factory copy is missing or unreadable, or a write fails, apConfig
-// itself is returned untouched and the user's file is kept; failures are reported on the
-// debug output and leave *ok false.
+// is returned. When the factory copy is one checkSettingsFile refuses (missing, unreadable,
+// damaged), or a write fails, apConfig itself is returned untouched and the user's file is
+// kept; failures leave *ok false, set *error and are reported on the debug output. A
+// syntax error of the user's file never stops the reset.
 QSettings *resetApConfig(QSettings *apConfig, const QString &settingsPath, const QString &factoryPath,
-                         QObject *parent, bool *ok = nullptr);
+                         QObject *parent, bool *ok = nullptr, QString *error = nullptr);
 
 // True when the image folder holds at least two sub-folders (skins); false when it is
 // missing. Plain files do not count.

@@ -1,5 +1,6 @@
 #include "store/profile_content.h"
 
+#include "store/ini_syntax.h"
 #include "store/ini_values.h"
 #include "store/settings_file.h"
 
@@ -79,11 +80,13 @@ bool readProfileContent(const QString &path, ProfileContent *out, QString *messa
         return bad(message, path, QStringLiteral("no such file"));
     if (!file.open(QIODevice::ReadOnly))
         return bad(message, path, file.errorString());
+    const QByteArray bytes = file.readAll();
     file.close();
 
+    const QString syntax = ini::syntaxError(bytes);
+    if (!syntax.isEmpty())
+        return bad(message, path, QStringLiteral("not a profile file: %1").arg(syntax));
     const QSettings s(path, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError)
-        return bad(message, path, QStringLiteral("not a profile file (syntax error)"));
 
     QString why;
     QVariantList values;

@@ -2,6 +2,7 @@
 
 #include "store/atomic_file.h"
 #include "store/paths.h"
+#include "store/settings_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -40,15 +41,24 @@ QSettings *replaceProfile(QSettings *settings, const QString &source, QObject *p
     }
     const QString path = settings->fileName();
 
+    // A file QSettings cannot read, or cannot write back as it read it, would make every
+    // later change of the profile fail: it is not taken in.
+    QString why;
+    if (!checkSettingsFile(source, &why)) {
+        fail(ok, error, why);
+        return settings;
+    }
+
     // Pending writes go to the old file now; afterwards the object holds nothing that its
-    // destruction could write over the new content.
+    // destruction could write over the new content. A syntax error of the old file
+    // (FormatError) does not stop the replacement, which is what mends it; only a write
+    // that failed (AccessError) leaves changes that nothing else holds.
     settings->sync();
-    if (settings->status() != QSettings::NoError) {
+    if (settings->status() == QSettings::AccessError) {
         fail(ok, error, QStringLiteral("%1: pending changes cannot be stored").arg(path));
         return settings;
     }
 
-    QString why;
     if (!atomicCopy(source, path, &why)) {
         fail(ok, error, why);
         return settings;

@@ -18,9 +18,12 @@ QList<QSettings *> openProfiles(int count, QObject *parent);
 // Replaces the file behind `settings` with a copy of `source`. The object's pending writes
 // are flushed to the old file first, so nothing it still holds can ever land on the new
 // content. On success the old object is deleted and a new one on the same path (parented
-// to parent) is returned. On failure (source missing or unreadable, folder or file not
-// writable, the old object's own pending writes cannot be stored) the file and the object
-// are left exactly as they were, the object is returned, *ok is false and *error says why.
+// to parent) is returned. A source that checkSettingsFile refuses (missing, unreadable, an
+// INI syntax error, content that would not read back once written) is not taken in. On
+// any failure (such a source, folder or file not writable, the old object's own pending
+// writes cannot be stored) the file and the object are left exactly as they were, the
+// object is returned, *ok is false and *error says why. A syntax error of the old file
+// never stops the replacement: it is what a reset or an import mends.
 QSettings *replaceProfile(QSettings *settings, const QString &source, QObject *parent, bool *ok = nullptr,
                           QString *error = nullptr);
 

@@ -23,6 +23,15 @@ namespace store {
 // given) says why. The target rules of store::replaceFile apply (links, read-only files).
 // A QSettings object that reads path sees the new content after its next sync(); it must
 // hold no unsaved changes of its own, which its sync would write over the result.
+// When what was written does not read back as meant, *error says why: the old content's
+// syntax error (with its line), a full disk, or the first setting that reads back otherwise.
 bool writeSettings(const QString &path, const std::function<void(QSettings &)> &edit, QString *error = nullptr);
+
+// Whether the INI file at path can be taken in as a whole (an imported profile, a reset's
+// source): it can be read, QSettings finds no syntax error in it, and what QSettings reads
+// of it writeSettings can write back so that it reads the same, so that every later change
+// of the copy can be stored. False with *error saying what is wrong (the line of a syntax
+// error, or the setting that would not read back). path itself is not changed.
+bool checkSettingsFile(const QString &path, QString *error = nullptr);
 
 } // namespace store

@@ -26,10 +26,11 @@ QVariantList myQQuickView::loadApConfig()
 void myQQuickView::resetApconfig()
 {
     bool ok = false;
-    apConfig = store::resetApConfig(apConfig, paths::apConfig(), paths::apConfigDefault(), this, &ok);
+    QString error;
+    apConfig = store::resetApConfig(apConfig, paths::apConfig(), paths::apConfigDefault(), this, &ok, &error);
     if (apConfig)
         seen.forget(apConfig->fileName());
-    reportWrite(ok, QStringLiteral("%1: the default settings could not be restored").arg(paths::apConfig()));
+    reportWrite(ok, error);
 }
 
 QVariantList myQQuickView::loadHWDef()

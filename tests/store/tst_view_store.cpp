@@ -99,6 +99,7 @@ private slots:
     void resetWithoutFactoryCopyKeepsSettings();
     void resetWithUnreadableFactoryCopyKeepsSettings();
     void resetInReadOnlyFolderKeepsSettings();
+    void resetWithDamagedFactoryCopySaysWhy();
     void failedSaveIsToldOnce();
     void hardwareDefinitionFollowsLayout();
     void keyCodeLists();
@@ -187,6 +188,21 @@ void TestViewStore::resetInReadOnlyFolderKeepsSettings()
         QCOMPARE(view.dialogs->warnings.size(), 1);
     }
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+}
+
+void TestViewStore::resetWithDamagedFactoryCopySaysWhy()
+{
+    // A factory copy QSettings cannot read would leave settings no save could change.
+    Installation inst;
+    writeFile(inst.dir, "modules/setting/apConfigD.bin", "[common]\ntotal=2\n0=1\n[\n1=1\n");
+    View view;
+    view->resetApconfig();
+    QCOMPARE(view->loadApConfig(), (QVariantList{"1", "2", "1"}));
+    QCOMPARE(view.dialogs->warnings.size(), 1);
+    QVERIFY2(view.dialogs->warnings.first().contains("apConfigD.bin: not an INI file: line 4"),
+             qPrintable(view.dialogs->warnings.first()));
+    view.view.reset();
+    QCOMPARE(readFile(inst.path("modules/setting/apConfig.bin")), kUser);
 }
 
 // A folder that cannot be written: the first failed save opens one warning, in the
