@@ -17,6 +17,11 @@
 
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kRecordingScene = testsupport::recordingScene();
@@ -41,6 +46,42 @@ QStringList ownSlots(const QMetaObject &mo)
     }
     return out;
 }
+
+// A picture file that is a pipe: the scene's picture reader waits on it until release(),
+// which hands it bytes that are no picture (the picture then fails to load).
+class HeldPicture {
+public:
+    explicit HeldPicture(const QString &file)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        if (::mkfifo(QFile::encodeName(file).constData(), 0600) == 0)
+            fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC); // never blocks
+    }
+    ~HeldPicture() { static_cast<void>(release()); }
+    HeldPicture(const HeldPicture &) = delete;
+    HeldPicture &operator=(const HeldPicture &) = delete;
+
+    bool holds() const { return fd >= 0; }
+    // Closed only once the reader took the bytes: it has the pipe open then, and sees
+    // its end. Closed before it opened, the pipe would keep the reader waiting forever.
+    // False if the reader did not take them.
+    [[nodiscard]] bool release()
+    {
+        if (fd < 0)
+            return false;
+        const char junk[] = "no picture";
+        const bool taken = ::write(fd, junk, sizeof junk) == sizeof junk && QTest::qWaitFor([this] {
+            int queued = 0;
+            return ::ioctl(fd, FIONREAD, &queued) == 0 && queued == 0;
+        });
+        ::close(fd);
+        fd = -1;
+        return taken;
+    }
+
+private:
+    int fd = -1;
+};
 
 } // namespace
 
@@ -188,6 +229,46 @@ private slots:
         // Where the button stands once the bar is in (its y is 0 then).
         const QPointF inBar = button->mapToItem(menuUp, QPointF(button->width() / 2, button->height() / 2));
         const QPoint target = QPointF(menuUp->x() + inBar.x(), inBar.y()).toPoint();
+        QTest::mouseClick(controler.view, Qt::LeftButton, {}, target);
+        QVERIFY(!root->property("introRunning").toBool());
+        QCOMPARE(menuUp->y(), 0.0);
+        QTRY_VERIFY(menuUp->property("isGlobalSettingSelect").toBool());
+    }
+
+    // The intro plays as the scene shows, not while its backgrounds still decode: the
+    // user sees it from its start, and a click during it finds the controls on screen.
+    void introStartsOnceTheSceneShows()
+    {
+        Installation::write(inst->path("modules/setting/apConfig.bin"),
+                            "[common]\nname=R5 Config\ntotal=5\n0=1\n1=0\n2=1\n3=0\n4=0\n");
+        HeldPicture background(inst->path("modules/img/skin1/background_main.png"));
+        QVERIFY(background.holds());
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        QQuickItem *root = controler.view->rootObject();
+        QVERIFY(root);
+        QCOMPARE(root->property("animation_speed").toInt(), 800);
+        auto *menuUp = root->findChild<QQuickItem *>(QStringLiteral("menuUp"));
+        auto *button = root->findChild<QQuickItem *>(QStringLiteral("settingButton"));
+        QVERIFY(menuUp && button);
+        const QPointF inBar = button->mapToItem(menuUp, QPointF(button->width() / 2, button->height() / 2));
+        const QPoint target = QPointF(menuUp->x() + inBar.x(), inBar.y()).toPoint();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        controler.view->runUI();
+        QTRY_VERIFY(root->property("started").toBool());
+        QVERIFY(!root->isVisible());
+        QVERIFY(!root->property("introRunning").toBool());
+        // A click on the empty window does not use up the intro to come.
+        QTest::mouseClick(controler.view, Qt::LeftButton, {}, target);
+        QVERIFY(!menuUp->property("isGlobalSettingSelect").toBool());
+        QVERIFY(menuUp->y() < 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("background_main\\.png"));
+        QVERIFY(background.release());
+        QTRY_VERIFY(root->isVisible());
+        QVERIFY(root->property("introRunning").toBool());
+        QVERIFY(menuUp->y() < 0);
         QTest::mouseClick(controler.view, Qt::LeftButton, {}, target);
         QVERIFY(!root->property("introRunning").toBool());
         QCOMPARE(menuUp->y(), 0.0);

@@ -13,6 +13,8 @@ Item {
     // Loaded hidden; run() shows it, once its backgrounds have been decoded (off the GUI
     // thread, while the rest was made). Shown from then on, whatever loads later: a skin
     // chosen right after the start must not hide it again while its pictures decode.
+    // The start-up animation begins as it shows: played while hidden, its first part
+    // would be missed, and a click that ends it early would reach no control.
     property bool started: false
     property bool shown: false
     visible: false
@@ -23,6 +25,7 @@ Item {
         mainIten.shown = true
         mainIten.visible = true
         firstLoadTimer.start()
+        mainIten.playIntro()
     }
     // Later pictures load in step with the scene. The switch waits for the event loop:
     // it changes how the backgrounds load while their status is still being reported.
@@ -176,9 +179,17 @@ Item {
     function refreshSettings() { mainIten.settings.initUI() }
     function refreshMacros() { mainR5.refreshMacros() }
     function refreshAutoSwitch() { mainR5.refreshAutoSwitch() }
+    // Shows the scene and plays the start-up animation (once the scene is shown; again if
+    // it already is).
+    function run() {
+        if (mainIten.shown)
+            mainIten.playIntro()
+        else
+            mainIten.started = true
+    }
     // With animations off the scene shows at once in its final state: the intro is not
     // stepped through frame by frame.
-    function run() {
+    function playIntro() {
         startup.restart()
         if (Scene.animation_speed <= mainIten.animationsOffSpeed)
             mainIten.finishIntro()
@@ -233,7 +244,6 @@ Item {
     }
     function prepareSettings() { settingsLoader.start() }
     function beginStartup() {
-        mainIten.started = true
         // The sound players are made at the first sound; made before the first frame,
         // they would hold it up, so the start sound waits for it.
         if (mainIten.firstFrameDone)
