@@ -152,6 +152,14 @@ start_kwin() {
 }
 
 KWIN_SCRIPTS=0
+KWIN_FOCUS_SCRIPT=
+# Unloads the script of the last focus_window, once it has run.
+kwin_unload_focus_script() {
+  [[ -n $KWIN_FOCUS_SCRIPT ]] || return 0
+  dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript \
+    string:"$KWIN_FOCUS_SCRIPT" >/dev/null 2>&1 || true
+  KWIN_FOCUS_SCRIPT=
+}
 kwin_run_script() { # kwin_run_script JS: loads, runs and unloads a one-off KWin script
   local file=$FOCUS_TMP/oneoff-$KWIN_SCRIPTS.js name=r5focus-test-$KWIN_SCRIPTS
   KWIN_SCRIPTS=$((KWIN_SCRIPTS + 1))
@@ -214,7 +222,9 @@ if ('activeWindow' in workspace) workspace.activeWindow = w; else workspace.acti
       FOCUS_T0=${EPOCHREALTIME/./}
       dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.start >/dev/null
       FOCUS_T1=${EPOCHREALTIME/./}
-      dbus-send --session --print-reply --dest=org.kde.KWin /Scripting org.kde.kwin.Scripting.unloadScript \
-        string:"$plugin" >/dev/null 2>&1 ;;
+      # start() only asks KWin to run it: unloaded at once, a busy KWin may drop it unrun.
+      # The previous one goes now, the last one with kwin_unload_focus_script.
+      kwin_unload_focus_script
+      KWIN_FOCUS_SCRIPT=$plugin ;;
   esac
 }

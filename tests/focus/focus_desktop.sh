@@ -87,6 +87,7 @@ grep "^open " "$out" | grep -q -- "$FOCUS_FIELD_ONE" || { echo "no open window w
 grep "^open " "$out" | grep -q -- "$FOCUS_FIELD_TWO" || { echo "no open window with $FOCUS_FIELD_TWO" >&2; cat "$out" >&2; exit 1; }
 
 if [[ $desktop == kwin ]]; then
+  kwin_unload_focus_script
   [[ $(kwin_script_objects) -eq 1 ]] || { echo "the switcher's KWin script is not loaded" >&2; exit 1; }
 fi
 kill -TERM "$DRIVER_PID"
