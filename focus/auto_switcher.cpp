@@ -96,27 +96,27 @@ void AutoSwitcher::apply(const WindowInfo &window)
 void AutoSwitcher::reloadRules(bool initial)
 {
     watchRules();
-    QFile file(m_path);
-    const bool exists = file.exists();
-    QByteArray text;
-    if (exists) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            // Keep what applies now rather than dropping every rule over a passing error.
-            logLine(QStringLiteral("%1: %2; the rules read before still apply").arg(m_path, file.errorString()));
-            return;
-        }
-        text = file.readAll();
+    const RulesFile file = readRulesFile(m_path);
+    if (file.status == RulesFile::Failed) {
+        // Keep what applies now rather than dropping every rule over a passing error.
+        logLine(QStringLiteral("%1; the rules read before still apply").arg(file.problem));
+        return;
     }
+    const bool exists = file.status != RulesFile::Missing;
+    RuleSet rules = rulesOf(file);
     // A save shows up as several notifications; only a real change is read again.
-    if (!initial && exists == m_rulesExisted && text == m_rulesText)
+    if (!initial && exists == m_rulesExisted && file.text == m_rulesText && rules.problems == m_rules.problems)
         return;
     m_rulesExisted = exists;
-    m_rulesText = text;
-    m_rules = parseRules(text);
+    m_rulesText = file.text;
+    m_rules = std::move(rules);
     if (!exists)
         logLine(QStringLiteral("%1 does not exist: no rules, the profile is kept").arg(m_path));
-    for (const QString &problem : m_rules.problems)
-        logLine(QStringLiteral("%1 %2; the line is skipped").arg(m_path, problem));
+    if (file.status == RulesFile::Refused)
+        logLine(m_rules.problems.value(0));
+    else
+        for (const QString &problem : m_rules.problems)
+            logLine(QStringLiteral("%1 %2; the line is skipped").arg(m_path, problem));
     if (!initial) {
         emit rulesReloaded();
         // A change takes effect at once for the window in front.

@@ -39,6 +39,28 @@ constexpr int kLastProfile = 10;
 QString rulesPath();
 RuleSet parseRules(const QByteArray &text);
 
+// More than any list of rules needs; a larger file is not read.
+constexpr qint64 kMaxRulesBytes = 1024 * 1024;
+
+// The rules file as found on disk. Whatever stands in its place (a FIFO, a device, a link
+// to one, a runaway file) is never waited on and never read past kMaxRulesBytes. A link to
+// a file in the rules file's folder (or below) is followed; a link out of it, or to
+// nothing, is not, as for every file this project writes.
+struct RulesFile {
+    enum Status {
+        Read,    // text holds the content
+        Missing, // no file: no rules
+        Refused, // not a regular file, a link not followed, too large: no rules
+        Failed,  // no permission, an I/O error: may pass
+    } status = Missing;
+    QByteArray text;
+    QString problem; // Refused, Failed: what is wrong, with the path ("... is not a regular file")
+};
+RulesFile readRulesFile(const QString &path);
+// The rules of a read file; for one that could not be read, none, with its problem.
+RuleSet rulesOf(const RulesFile &file);
+RuleSet readRules(const QString &path);
+
 // The form in which a name is read, written and compared: without the blanks around it.
 QString ruleName(const QString &name);
 // Why name cannot be a rule's name as it stands ("default", blanks around it, or what
@@ -63,8 +85,12 @@ std::optional<int> profileFor(const RuleSet &rules, const WindowInfo &window);
 // first valid one for its name) for a name that stays, removed for a name that is gone,
 // and new rules are appended, so which rule wins stays as it was. The new text goes to a
 // temporary file beside path, is read back and then renamed over it, so path is either
-// the old file or the new one, never half of either. A linked file is written through
-// its link. False with *error on rules rulesProblem refuses, or a failed write.
+// the old file or the new one, never half of either; the target rules of
+// store::replaceFile apply (a link to a file in its folder is written through, a link to
+// nothing is replaced, a link out of the folder is refused). A file readRulesFile refuses
+// is not replaced. Writers of the file take turns (a lock on its folder) from the read of
+// the old text to the rename. False with *error on rules rulesProblem refuses, or a
+// failed write.
 bool writeRules(const QString &path, const RuleSet &rules, QString *error = nullptr);
 
 // Why writeRules would refuse the rules, or "": a name nameProblem refuses, a profile

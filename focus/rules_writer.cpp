@@ -1,18 +1,18 @@
 #include "focus/rules.h"
 
 #include "focus/rules_line.h"
+#include "ipc/bounded_read.h"
+#include "ipc/file_lock.h"
+#include "store/atomic_file.h"
+#include "store/data_lock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
+#include <chrono>
 
 namespace focus {
 
@@ -166,43 +166,42 @@ bool writeRules(const QString &path, const RuleSet &set, QString *error)
     if (!invalid.isEmpty())
         return fail(error, invalid);
 
-    // Through a link to the file it names, so the user's link stays a link.
-    QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        target = info.exists() ? info.canonicalFilePath() : info.symLinkTarget();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(error, QStringLiteral("%1: cannot create the folder").arg(folder));
+    // The rules folder is no data folder, so its writers lock it themselves, in the same
+    // way: from the read of the old text to the rename, no other save comes between.
+    ipc::FileLock lock;
+    const auto locked = lock.acquireFor(QFile::encodeName(folder).toStdString(),
+                                        std::chrono::milliseconds(store::DataLock::kWaitMs));
+    if (locked == ipc::FileLock::Result::Busy)
+        return fail(error, QStringLiteral("%1: another program kept the folder locked for %2 s")
+                               .arg(folder).arg(store::DataLock::kWaitMs / 1000.0));
 
+    // The text the new one is made from, read as the switcher reads it. A link to nothing
+    // holds none: replaceFile puts the new file in the link's place.
     QByteArray existing;
-    QFile current(target);
-    const bool existed = current.exists();
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (existed) {
-        if (!current.open(QIODevice::ReadOnly))
-            return fail(error, QStringLiteral("%1: %2").arg(target, current.errorString()));
-        existing = current.readAll();
-        current.close();
-        permissions = current.permissions();
+    const QFileInfo info(path);
+    if (!(info.isSymLink() && !info.exists())) {
+        const RulesFile old = readRulesFile(path);
+        if (old.status == RulesFile::Refused || old.status == RulesFile::Failed)
+            return fail(error, old.problem + QStringLiteral("; not replaced"));
+        existing = old.text;
     }
     const QByteArray text = renderRules(existing, set);
 
-    const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(error, QStringLiteral("%1: cannot create the folder").arg(folder));
-    QTemporaryFile temp(folder + QStringLiteral("/.autoswitch.conf.XXXXXX"));
-    if (!temp.open())
-        return fail(error, QStringLiteral("%1: %2").arg(folder, temp.errorString()));
-    if (temp.write(text) != text.size() || !temp.flush() || ::fsync(temp.handle()) != 0)
-        return fail(error, QStringLiteral("%1: %2").arg(target, temp.errorString()));
-    // Read back what reached the disk before it replaces anything.
-    if (!temp.seek(0) || temp.readAll() != text)
-        return fail(error, QStringLiteral("%1: the new content did not read back as written").arg(target));
-    temp.setPermissions(permissions);
-    temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(target).constData()) != 0)
-        return fail(error, QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-    temp.setAutoRemove(false);
-    return true;
+    return store::replaceFile(path, [&text, &path](const QString &temp, QString *why) {
+        QFile out(temp);
+        // Unbuffered, so a short write (a full disk) shows in the write's own result.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(text) != text.size())
+            return fail(why, QStringLiteral("%1: %2").arg(path, out.errorString()));
+        out.close();
+        // Read back what was written before it replaces anything.
+        QByteArray back;
+        if (ipc::readBoundedFile(temp, text.size(), &back) != ipc::BoundedRead::Ok || back != text)
+            return fail(why, QStringLiteral("%1: the new content did not read back as written").arg(path));
+        return true;
+    }, error);
 }
 
 } // namespace focus

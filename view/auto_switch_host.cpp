@@ -5,7 +5,6 @@
 #include "focus/session.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -76,8 +75,8 @@ QVariantMap AutoSwitchHost::state()
 {
     watch();
     startSource();
-    QFile file(focus::rulesPath());
-    const focus::RuleSet rules = focus::parseRules(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    // Read as the switcher reads it: nothing in the file's place can hold up the window.
+    const focus::RuleSet rules = focus::readRules(focus::rulesPath());
     QVariantList list;
     for (const focus::Rule &r : rules.rules)
         list.append(QVariantMap{{QStringLiteral("name"), r.name}, {QStringLiteral("profile"), r.profile}});

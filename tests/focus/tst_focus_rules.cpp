@@ -4,6 +4,7 @@
 #include "focus/process_name.h"
 #include "focus/rules.h"
 #include "focus/session.h"
+#include "odd_files.h"
 #include "report_cases.h"
 
 #include <QFile>
@@ -69,6 +70,8 @@ private slots:
     void writeRulesRefusesWhatItCannotWrite_data();
     void writeRulesRefusesWhatItCannotWrite();
     void writeRulesThroughLink();
+    void writeRulesOverOddFiles_data();
+    void writeRulesOverOddFiles();
     void savedRulesReadBack_data();
     void savedRulesReadBack();
     void kwinReports_data();
@@ -457,6 +460,74 @@ void TestFocusRules::writeRulesThroughLink()
     QVERIFY2(focus::writeRules(link, set, &error), qPrintable(error));
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(readFile(real), QByteArray("A = 2\n"));
+}
+
+namespace {
+
+// What stands at path, to tell whether a refused save left it alone.
+QString describeEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("link to ") + info.symLinkTarget();
+    if (info.isDir())
+        return QStringLiteral("folder");
+    if (!info.exists())
+        return QStringLiteral("nothing");
+    if (!info.isFile())
+        return QStringLiteral("special file");
+    return QStringLiteral("file of %1 bytes").arg(info.size());
+}
+
+} // namespace
+
+void TestFocusRules::writeRulesOverOddFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("saved");
+    // A link to nothing is replaced by the new file; nothing is made where it pointed.
+    QTest::newRow("link to nothing") << "dangling" << true;
+    // The rest are refused and left as they are.
+    QTest::newRow("link to a file outside the folder") << "outside" << false;
+    QTest::newRow("FIFO without a writer") << "fifo" << false;
+    QTest::newRow("link to a FIFO beside it") << "fifo-link" << false;
+    QTest::newRow("link to /dev/zero") << "devzero" << false;
+    QTest::newRow("2 MB file, which a save would cut to its rules") << "large" << false;
+    QTest::newRow("folder") << "folder" << false;
+}
+
+void TestFocusRules::writeRulesOverOddFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const oddfiles::OddFile odd(dir.path(), kind);
+    QVERIFY(odd.ok());
+    const QString before = describeEntry(odd.path());
+    const QByteArray outsideBefore = readFile(odd.outside());
+    RuleSet set;
+    set.rules << Rule{QStringLiteral("AppOne"), 7, 0};
+    QString error;
+    bool ok = false;
+    {
+        oddfiles::FifoGuard guard(odd.fifo());
+        ok = focus::writeRules(odd.path(), set, &error);
+        QVERIFY2(!guard.finish(), "the save waited for a writer of the FIFO");
+    }
+    QCOMPARE(ok, saved);
+    // Whatever the link pointed at is as it was (for a link to nothing: still nothing).
+    QCOMPARE(readFile(odd.outside()), outsideBefore);
+    if (saved) {
+        QCOMPARE(describeEntry(odd.path()), QStringLiteral("file of %1 bytes").arg(QFileInfo(odd.path()).size()));
+        QCOMPARE(rulesOnly(focus::parseRules(readFile(odd.path()))), QStringLiteral("AppOne=7"));
+    } else {
+        QVERIFY2(error.contains(odd.path()) && error.endsWith(QLatin1String("; not replaced")), qPrintable(error));
+        QCOMPARE(describeEntry(odd.path()), before);
+    }
+    // No temporary file is left behind.
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("config"))).entryList(QStringList{QStringLiteral(".autoswitch.conf.*")},
+                                                                     QDir::Files | QDir::Hidden | QDir::System),
+             QStringList());
 }
 
 void TestFocusRules::savedRulesReadBack_data()

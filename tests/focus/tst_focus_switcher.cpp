@@ -1,6 +1,7 @@
 // The switcher core: which windows lead to a switch, what it logs, and the rules file read
 // again while it runs (written in place, renamed over, deleted and made again).
 #include "focus/auto_switcher.h"
+#include "odd_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,6 +74,8 @@ private slots:
     void failedSwitchIsLogged();
     void rulesFollowTheFile();
     void rulesFileInAFolderMadeLater();
+    void oddRulesFileIsRefused_data();
+    void oddRulesFileIsRefused();
     void withoutSourceStaysIdle();
     void sourceThatCannotStart();
     void sourceStopping();
@@ -227,6 +230,53 @@ void TestFocusSwitcher::rulesFileInAFolderMadeLater()
     QVERIFY(QDir().mkpath(QFileInfo(rules).absolutePath()));
     QVERIFY(writeFile(rules, "AppOne = 3\n"));
     QTRY_COMPARE(target.requests, QList<int>{3});
+}
+
+void TestFocusSwitcher::oddRulesFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("FIFO without a writer") << "fifo" << "is not a regular file";
+    QTest::newRow("link to a FIFO beside it") << "fifo-link" << "is not a regular file";
+    QTest::newRow("folder") << "folder" << "is not a regular file";
+    QTest::newRow("link to /dev/zero") << "devzero" << "outside its folder, which is not followed";
+    QTest::newRow("2 MB file") << "large" << "is larger than 1 MB";
+    QTest::newRow("link to nothing") << "dangling" << "is a link to nothing";
+    QTest::newRow("link to a file outside the folder") << "outside" << "outside its folder, which is not followed";
+}
+
+void TestFocusSwitcher::oddRulesFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    const oddfiles::OddFile odd(dir.path(), kind);
+    QVERIFY(odd.ok());
+    ScriptedSource source;
+    RecordingTarget target;
+    target.current = 1;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, odd.path(), &stream);
+    {
+        oddfiles::FifoGuard guard(odd.fifo());
+        QVERIFY(switcher.start());
+        QVERIFY2(!guard.finish(), "the read of the rules waited for a writer of the FIFO");
+    }
+    // No rules, and one problem for the whole file, in the log as well.
+    QVERIFY(switcher.rules().rules.isEmpty());
+    QCOMPARE(switcher.rules().problems.size(), 1);
+    const QString reported = switcher.rules().problems.first();
+    QVERIFY2(reported.contains(problem) && reported.contains(odd.path()), qPrintable(reported));
+    QVERIFY2(reported.endsWith(QLatin1String("; not read, no rule applies")), qPrintable(reported));
+    QVERIFY2(log.contains(reported), qPrintable(log));
+    source.show(xWindow(QStringLiteral("AppOne")));
+    QCOMPARE(target.requests, QList<int>());
+
+    // The switcher goes on: a plain file put in its place is read.
+    QVERIFY(odd.replaceWith("AppOne = 5\n"));
+    QTRY_COMPARE(target.requests, QList<int>{5});
+    QVERIFY(switcher.rules().problems.isEmpty());
 }
 
 void TestFocusSwitcher::withoutSourceStaysIdle()
