@@ -9,6 +9,10 @@ public:
     virtual ~ProfileTarget() = default;
     virtual std::optional<int> currentProfile() = 0; // 1..10, nullopt when not known
     virtual bool switchTo(int profile) = 0;           // 1..10; false when it did not happen
+    // After a switchTo() that failed: whether the same switch may work a moment later (the
+    // keyboard was busy with another program, absent, or gave no answer), rather than
+    // having been refused.
+    virtual bool worthRetrying() const { return false; }
 };
 
 } // namespace focus
