@@ -175,7 +175,8 @@ int runApplication(QApplication &app, const StartOptions &options)
         return 1;
     case SingleInstance::Role::First:
         if (!instanceNote.isEmpty())
-            qDebug().noquote() << "Single window check unavailable:" << instanceNote;
+            std::fprintf(stderr, "r5config: cannot make sure that no other window of r5config runs: %s\n",
+                         qPrintable(instanceNote));
         break;
     }
     // What a write killed part-way (a crash, a power cut) left behind.
@@ -226,6 +227,17 @@ int runApplication(QApplication &app, const StartOptions &options)
         widget.showNormal();
         noBusLaunch.reset();
         widget.startUI();
+        // Without the check a second window could run beside this one, both sending to the
+        // keyboard and writing the same files: the user is told, in front of the window.
+        if (!instanceNote.isEmpty())
+            QTimer::singleShot(0, &widget, [&widget, instanceNote] {
+                if (myQQuickView *view = widget.view())
+                    view->dialogs().warning(&widget, QStringLiteral("Cannot make sure this window is alone"),
+                                            QStringLiteral("r5config cannot make sure that no other window of it "
+                                                           "runs for this user, so a second one may start beside "
+                                                           "this one and change the keyboard and the same files.\n\n")
+                                                + instanceNote);
+            });
 
         if (options.startupProbe) {
             myQQuickView *view = widget.view();

@@ -3,11 +3,14 @@
 #include "device/hid_thread.h"
 #include "device/hotplug_monitor.h"
 #include "focus/focus.h"
+#include "ipc/file_lock.h"
 #include "ipc/keyboard_notice.h"
+#include "ipc/runtime_dir.h"
 
 #include "focus/stop_signals.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cerrno>
 
@@ -20,7 +23,7 @@ namespace {
 // profile already current sends nothing at all.
 class KeyboardTarget final : public focus::ProfileTarget {
 public:
-    KeyboardTarget(Hid_Thread &link, int profiles, std::function<void()> rediscover, HotplugMonitor *monitor)
+    KeyboardTarget(Hid_Thread &link, int profiles, std::function<void()> rediscover)
         : link_(link), profiles_(profiles), rediscover_(std::move(rediscover))
     {
         // The keyboard's own answer at start (a notice may be left from an earlier session);
@@ -32,12 +35,13 @@ public:
             known_ = notice->profile + 1;
         QObject::connect(&notices_, &ipc::NoticeWatcher::profileChanged, &notices_,
                          [this](int p) { known_ = p + 1; });
-        // A keyboard plugged in (again) may be on any profile: asked anew at the next switch.
-        if (monitor)
-            QObject::connect(monitor, &HotplugMonitor::devicesChanged, &notices_, [this] {
-                known_.reset();
-                rediscover_();
-            });
+    }
+
+    // A keyboard plugged in (again) may be on any profile: asked anew at the next switch.
+    void devicesChanged()
+    {
+        known_.reset();
+        rediscover_();
     }
 
     std::optional<int> currentProfile() override
@@ -54,6 +58,7 @@ public:
     bool switchTo(int profile) override
     {
         reason_.clear();
+        retry_ = false;
         if (profile < 1 || profile > profiles_) {
             reason_ = QStringLiteral("the keyboard has profiles 1 to %1").arg(profiles_);
             return false;
@@ -74,10 +79,16 @@ public:
         }
         known_.reset();
         reason_ = failure();
+        // Held by another program, not (yet) plugged in, or stuck in a transfer: a moment
+        // later it may well take the switch.
+        const TransferError error = link_.lastError();
+        retry_ = !link_.isIdle() || error == TransferError::Busy || error == TransferError::NoDevice
+            || error == TransferError::NoAnswer;
         return false;
     }
 
     QString failureReason() const override { return reason_; }
+    bool worthRetrying() const override { return retry_; }
 
 private:
     // After a switch that did not happen: what stood in its way.
@@ -116,6 +127,7 @@ private:
     ipc::NoticeWatcher notices_;
     std::optional<int> known_;
     QString reason_;
+    bool retry_ = false;
 };
 
 } // namespace
@@ -126,11 +138,45 @@ int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &r
     // The stop signals were blocked at the start of main (focus::blockStopSignals).
     focus::StopOnSignal stop;
 
+    // One switcher per user: a login unit and an autostart entry (or a second start by
+    // hand) would otherwise send and announce every switch twice.
+    ipc::FileLock alone;
+    QString runtimeError;
+    const QString runtime = ipc::runtimeFolder(&runtimeError);
+    if (runtime.isEmpty()) {
+        err << "r5ctl: warning: cannot make sure no other automatic switcher runs: " << runtimeError << Qt::endl;
+    } else {
+        const auto held = alone.tryAcquire(QFile::encodeName(runtime + QStringLiteral("/autoswitch.lock")).toStdString(),
+                                           true);
+        if (held == ipc::FileLock::Result::Busy) {
+            out << "r5ctl autoswitch: another automatic switcher runs for this user" << Qt::endl;
+            return 0;
+        }
+        if (held == ipc::FileLock::Result::NoFile)
+            err << "r5ctl: warning: cannot make sure no other automatic switcher runs: " << runtime
+                << "/autoswitch.lock cannot be made" << Qt::endl;
+    }
+
     QString why;
-    const focus::SourceKind kind = focus::chooseSource(focus::readSession(), &why);
+    const focus::SessionFacts session = focus::readSession();
+    const focus::SourceKind kind = focus::chooseSource(session, &why);
+    // Started before the session's display (a user manager that had not been told it yet):
+    // ended with a failure, so that the service manager starts it again, then with the
+    // session's environment. Idling would last the whole session.
+    if (kind == focus::SourceKind::None && focus::displayMissing(session)) {
+        err << "r5ctl: cannot tell which window is in front: " << why << "; ending" << Qt::endl;
+        return 1;
+    }
     std::unique_ptr<focus::FocusSource> source = focus::makeFocusSource(kind);
-    KeyboardTarget target(link, profiles, rediscover, monitor);
+    KeyboardTarget target(link, profiles, rediscover);
     focus::AutoSwitcher switcher(source.get(), &target, focus::rulesPath(), &out);
+    // At every plug-in (and unplugging) the rule of the window in front is applied anew:
+    // a keyboard that arrives may be on any profile.
+    if (monitor)
+        QObject::connect(monitor, &HotplugMonitor::devicesChanged, &switcher, [&target, &switcher] {
+            target.devicesChanged();
+            switcher.reapply();
+        });
     if (source)
         QObject::connect(source.get(), &focus::FocusSource::notice, qApp,
                          [&out](const QString &text) { out << text << Qt::endl; });
@@ -140,7 +186,11 @@ int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &r
     });
     out << "r5ctl autoswitch: " << focus::sourceName(kind) << (why.isEmpty() ? QString() : QStringLiteral(": ") + why)
         << "; rules in " << focus::rulesPath() << Qt::endl;
-    switcher.start(why);
+    if (!switcher.start(why) && source) {
+        // The display or bus named by the session cannot be used (yet): as above.
+        err << "r5ctl: the window source cannot start; ending" << Qt::endl;
+        return 1;
+    }
     return QCoreApplication::exec();
 }
 

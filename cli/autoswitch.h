@@ -10,10 +10,11 @@ class HotplugMonitor;
 
 namespace cli {
 
-// Runs until SIGTERM or SIGINT (or until the window source goes away: exit code 1, so a
-// service manager starts it again). main must have called focus::blockStopSignals() before
-// any thread was made. rediscover is called when the keyboard is missing
-// before a switch. Returns the exit code.
+// Runs until SIGTERM or SIGINT (0). Exit code 1 when the session has no display yet, the
+// window source cannot start or goes away: a service manager starts it again. 0 at once
+// when another switcher of this user runs. main must have called focus::blockStopSignals()
+// before any thread was made. rediscover is called when the keyboard is missing before a
+// switch and at every device change. Returns the exit code.
 int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &rediscover, HotplugMonitor *monitor,
                   QTextStream &out, QTextStream &err);
 

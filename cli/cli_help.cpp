@@ -53,7 +53,8 @@ const CommandText kCommands[] = {
     {"autoswitch", "autoswitch",
      "Switch the profile by the application in front, until stopped.",
      "Reads the rules in $XDG_CONFIG_HOME/r5config/autoswitch.conf (\"name = profile\" lines,\n"
-     "\"default = keep\") and logs one line per switch; see man r5ctl.\n"},
+     "\"default = keep\") and logs one line per switch; see man r5ctl. One runs per user; without\n"
+     "a display it exits with status 1. On sway or i3 add \"exec r5ctl autoswitch\" to the config.\n"},
     {"help", "help [COMMAND]", "Show this text, or all about one command.", ""},
 };
 
@@ -171,7 +172,7 @@ const char *const kExitStatus =
     "  4  keyboard busy, not answering, or it did not take the setting\n"
     "  5  file missing, unreadable or not valid\n"
     "  6  profile or macro slot out of range\n"
-    "  7  output file, profile or macro cannot be written\n";
+    "  7  output file, profile or macro cannot be written, or the others cannot be told of a switch\n";
 
 } // namespace
 

@@ -131,10 +131,18 @@ public:
         return int(profile);
     }
 
+    // The order of the two locks every program takes: a program never waits for a data
+    // folder's lock while it holds the keyboard's, nor the other way round. A hold on the
+    // keyboard kept through a 10 s wait for the data folder would fail every other
+    // program's transfers in the meantime (the switcher's profile switch among them). So
+    // the keyboard is let go once its transfers are done, before anything is recorded.
+    void doneWithKeyboard() { link_.releaseKeyboard(); }
+
     // What the keyboard took goes into the user's profile, as the window records it. A
     // profile beyond the installation's files is not recorded anywhere.
     Exit record(int profile, const store::ProfileContent &content)
     {
+        doneWithKeyboard();
         if (profile < 0 || profile >= limits_.profiles)
             return kOk;
         QString message;
@@ -276,9 +284,11 @@ Exit Runner::setProfile(int profile)
         return lost(QStringLiteral("switching the profile"));
     if (*now != profile - 1)
         return fail(kNotAnswering, QStringLiteral("the keyboard did not switch to profile %1").arg(profile));
-    // The others (a window, the switcher) follow.
-    ipc::publishProfile(profile - 1);
     report(QStringLiteral("profile: %1 is now current").arg(profileLabel(profile - 1)));
+    // The others (a window, the switcher) follow. Unless they are told, a window shows the
+    // old profile and the switcher takes it for current.
+    QString noticeError;
+    const bool told = ipc::publishProfile(profile - 1, &noticeError);
     // As the window does after a switch: the profile's lighting and palette as the keyboard
     // has them.
     store::ProfileContent c;
@@ -288,9 +298,11 @@ Exit Runner::setProfile(int profile)
     store::SevenColorBlock block{};
     if (link_.hid_B0H_GetSevenColor(block.data()))
         c.palette = store::paletteFromBlock(block);
-    if (c.isEmpty())
-        return kOk;
-    return record(profile - 1, c);
+    const Exit recorded = c.isEmpty() ? kOk : record(profile - 1, c);
+    if (!told)
+        return fail(kCannotWrite, QStringLiteral("the keyboard switched, but the other programs cannot be told: %1")
+                                      .arg(noticeError));
+    return recorded;
 }
 
 Exit Runner::lighting(const std::array<std::optional<int>, 7> &fields)
@@ -508,6 +520,7 @@ Exit Runner::macro(const QString &file, int slotNumber, const QString &keyCodeDe
 
 Exit Runner::recordMacro(int slot, const QStringList &lines, const QString &file)
 {
+    doneWithKeyboard();
     // As the window keeps it: the library's macro bound to the slot holds what the slot
     // plays (one is made for the slot when none is bound to it).
     MacroLibrary library(paths::macroDir());

@@ -22,6 +22,26 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A keyboard that stopped answering can keep a transfer of the link's sender stuck for as
+// long as it likes (the kernel's own time-out, or never), and tearing the link down waits
+// for it. The command's outcome is known by now, its files are written in full (they are
+// replaced in one step): the process ends without that wait, and the kernel drops the
+// keyboard's handle and every lock with it.
+int endWithin(const Hid_Thread &link, int code, QTextStream &out, QTextStream &err)
+{
+    if (link.waitUntilIdle(Hid_Thread::kQueryGraceMs))
+        return code;
+    out.flush();
+    err.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -100,7 +120,7 @@ int main(int argc, char *argv[])
             monitor = std::make_unique<SharedSimMonitor>(SharedSimBackend::defaultFolder());
         else if (!request.simulate)
             monitor = makeUdevHotplugMonitor();
-        return cli::runAutoSwitch(link, limits.profiles, discover, monitor.get(), out, err);
+        return endWithin(link, cli::runAutoSwitch(link, limits.profiles, discover, monitor.get(), out, err), out, err);
     }
-    return cli::run(request, link, limits, paths::keyCodeDef(), out, err);
+    return endWithin(link, cli::run(request, link, limits, paths::keyCodeDef(), out, err), out, err);
 }

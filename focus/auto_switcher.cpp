@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace focus {
 
 namespace {
@@ -37,6 +39,8 @@ AutoSwitcher::AutoSwitcher(FocusSource *source, ProfileTarget *target, const QSt
     // watch; watching the folder as well catches that, a deletion and a new file.
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, [this] { reloadRules(false); });
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { reloadRules(false); });
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &AutoSwitcher::retry);
 }
 
 bool AutoSwitcher::start(const QString &idleReason)
@@ -58,10 +62,16 @@ bool AutoSwitcher::start(const QString &idleReason)
     });
     QString error;
     if (!m_source->start(&error)) {
-        logLine(QStringLiteral("cannot tell which window is in front: %1; staying idle").arg(error));
+        logLine(QStringLiteral("cannot tell which window is in front: %1").arg(error));
         return false;
     }
     return true;
+}
+
+void AutoSwitcher::reapply()
+{
+    if (m_last)
+        apply(*m_last);
 }
 
 void AutoSwitcher::onActivated(const WindowInfo &window)
@@ -71,6 +81,20 @@ void AutoSwitcher::onActivated(const WindowInfo &window)
 }
 
 void AutoSwitcher::apply(const WindowInfo &window)
+{
+    // Whatever was still being tried was for the window in front before, or for its old rule.
+    m_retry.stop();
+    m_retryMs = kFirstRetryMs;
+    attempt(window, false);
+}
+
+void AutoSwitcher::retry()
+{
+    if (m_last)
+        attempt(*m_last, true);
+}
+
+void AutoSwitcher::attempt(const WindowInfo &window, bool again)
 {
     const std::optional<int> wanted = profileFor(m_rules, window);
     if (!wanted)
@@ -82,13 +106,20 @@ void AutoSwitcher::apply(const WindowInfo &window)
     const Rule *rule = matchingRule(m_rules, window);
     const QString why = rule ? QStringLiteral("rule %1 at line %2").arg(rule->name).arg(rule->line)
                              : QStringLiteral("default");
-    if (ok)
-        logLine(QStringLiteral("switched to %1 for %2 (%3)").arg(profileLabel(*wanted), describe(window), why));
-    else {
-        const QString reason = m_target->failureReason();
-        logLine(QStringLiteral("could not switch to %1 for %2 (%3)%4")
-                    .arg(profileLabel(*wanted), describe(window), why,
-                         reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    const QString what = QStringLiteral("%1 for %2 (%3)").arg(profileLabel(*wanted), describe(window), why);
+    const QString reason = ok ? QString() : m_target->failureReason();
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+    if (ok) {
+        logLine(QStringLiteral("switched to %1").arg(what));
+    } else if (m_target->worthRetrying()) {
+        // Said once; the tries that follow are quiet until one works.
+        if (!again)
+            logLine(QStringLiteral("could not switch to %1%2; trying again until it works or another window "
+                                   "comes to the front").arg(what, because));
+        m_retry.start(m_retryMs);
+        m_retryMs = std::min(m_retryMs * 2, kLongestRetryMs);
+    } else {
+        logLine(QStringLiteral("could not switch to %1%2").arg(what, because));
     }
     emit switched(*wanted, window, ok);
 }

@@ -9,6 +9,7 @@
 #include <QFileSystemWatcher>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <optional>
 
@@ -24,10 +25,21 @@ public:
     AutoSwitcher(FocusSource *source, ProfileTarget *target, const QString &rulesPath,
                  QTextStream *log, QObject *parent = nullptr);
 
-    // Reads the rules, starts watching them and starts the source. Without a source, or
-    // when it cannot start, logs idleReason (or the source's error) once and stays idle:
-    // false then. Either way the rules file is watched. Call once.
+    // Reads the rules, starts watching them and starts the source. Without a source, logs
+    // idleReason once and stays idle; when the source cannot start, logs its error. False
+    // in both cases (the caller decides whether to end). Either way the rules file is
+    // watched. Call once.
     bool start(const QString &idleReason = QString());
+
+    // The keyboard came (back), or the machine woke up: the rule of the window in front is
+    // applied again, as at a focus change.
+    void reapply();
+
+    // A switch the target may manage a moment later is tried again after this long, then
+    // twice as long each time up to the last, until it works or another window comes to
+    // the front.
+    static constexpr int kFirstRetryMs = 100;
+    static constexpr int kLongestRetryMs = 2000;
 
     const RuleSet &rules() const { return m_rules; }
     // The last window the source reported, if any.
@@ -45,6 +57,9 @@ signals:
 private:
     void onActivated(const WindowInfo &window);
     void apply(const WindowInfo &window);
+    void retry();
+    // again: a retry of the switch that failed last.
+    void attempt(const WindowInfo &window, bool again);
     void reloadRules(bool initial);
     void watchRules();
     void logLine(const QString &text);
@@ -59,6 +74,8 @@ private:
     bool m_rulesExisted = false;
     bool m_started = false;
     std::optional<WindowInfo> m_last;
+    QTimer m_retry;
+    int m_retryMs = kFirstRetryMs;
 };
 
 } // namespace focus

@@ -13,6 +13,10 @@ public:
     virtual bool switchTo(int profile) = 0;           // 1..10; false when it did not happen
     // Why the last switchTo() did not happen, for the log; empty when not known.
     virtual QString failureReason() const { return {}; }
+    // After a switchTo() that failed: whether the same switch may work a moment later (the
+    // keyboard was busy with another program, absent, or gave no answer), rather than
+    // having been refused.
+    virtual bool worthRetrying() const { return false; }
 };
 
 } // namespace focus

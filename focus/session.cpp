@@ -32,6 +32,13 @@ void onGlobalRemove(void *, wl_registry *, uint32_t) {}
 
 const wl_registry_listener kScanListener = {onGlobal, onGlobalRemove};
 
+bool isWaylandSession(const SessionFacts &f)
+{
+    const bool x11Session = f.sessionType == QLatin1String("x11");
+    return f.sessionType == QLatin1String("wayland")
+        || (!x11Session && (f.waylandConnected || !f.waylandDisplay.isEmpty()));
+}
+
 } // namespace
 
 SessionFacts readSession()
@@ -70,8 +77,7 @@ SourceKind chooseSource(const SessionFacts &f, QString *why)
     const bool kde = hasDesktop(f, "KDE") || !f.kdeSessionVersion.isEmpty();
     const bool gnome = hasDesktop(f, "GNOME") || hasDesktop(f, "GNOME-Classic");
     const bool x11Session = f.sessionType == QLatin1String("x11");
-    const bool waylandSession = f.sessionType == QLatin1String("wayland")
-        || (!x11Session && (f.waylandConnected || !f.waylandDisplay.isEmpty()));
+    const bool waylandSession = isWaylandSession(f);
 
     if (waylandSession) {
         // The registry is the firmest fact: a compositor that offers the protocol is used
@@ -94,6 +100,13 @@ SourceKind chooseSource(const SessionFacts &f, QString *why)
     if (x11Session)
         return say(SourceKind::None, QStringLiteral("the session is X11 but DISPLAY is not set"));
     return say(SourceKind::None, QStringLiteral("no graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set"));
+}
+
+bool displayMissing(const SessionFacts &f)
+{
+    if (isWaylandSession(f))
+        return !f.waylandConnected;
+    return f.display.isEmpty();
 }
 
 QString sourceName(SourceKind kind)

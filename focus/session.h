@@ -27,4 +27,10 @@ SourceKind chooseSource(const SessionFacts &facts, QString *why = nullptr);
 
 QString sourceName(SourceKind kind);
 
+// True when the session has no display to ask yet: neither DISPLAY nor WAYLAND_DISPLAY is
+// set, or the Wayland compositor did not answer. Started again later (by a service manager,
+// once the session's environment is there), the switcher may find one; a desktop that
+// answers but tells no one which window is active is not missing.
+bool displayMissing(const SessionFacts &facts);
+
 } // namespace focus

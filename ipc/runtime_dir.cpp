@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -28,8 +29,10 @@ bool ensurePrivateFolder(const QString &path, QString *error)
     struct stat st = {};
     if (::lstat(native.constData(), &st) != 0)
         return fail(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return fail(error, QStringLiteral("%1: not a folder of this user").arg(path));
+    if (!S_ISDIR(st.st_mode))
+        return fail(error, QStringLiteral("%1: not a folder (a link or a file is in its place)").arg(path));
+    if (st.st_uid != ::geteuid())
+        return fail(error, QStringLiteral("%1: the folder belongs to another user (uid %2)").arg(path).arg(st.st_uid));
     if ((st.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
         return fail(error, QStringLiteral("%1: cannot be made private").arg(path));
     return true;
@@ -44,7 +47,11 @@ QString runtimeFolder(QString *error)
     const bool usable = !base.isEmpty() && QDir::isAbsolutePath(base)
         && ::stat(QFile::encodeName(base).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
     if (!usable) {
-        base = QStringLiteral("/tmp/r5config-runtime-%1").arg(::geteuid());
+        // $TMPDIR when it names a folder, as for every temporary file; /tmp otherwise.
+        QString temp = qEnvironmentVariable("TMPDIR");
+        if (!QDir::isAbsolutePath(temp) || !QFileInfo(temp).isDir())
+            temp = QStringLiteral("/tmp");
+        base = QDir::cleanPath(temp) + QStringLiteral("/r5config-runtime-%1").arg(::geteuid());
         if (!ensurePrivateFolder(base, error))
             return {};
     }

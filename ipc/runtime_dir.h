@@ -7,8 +7,9 @@
 namespace ipc {
 
 // Made on first use (mode 0700). $XDG_RUNTIME_DIR must be an absolute folder owned by the
-// user; without one, a private folder under /tmp (owned by the user, 0700, not a link) is
-// used instead. Empty, with *error, when neither can be had.
+// user; without one, a private folder under $TMPDIR or /tmp (owned by the user, 0700, not a
+// link) is used instead. Empty, with *error saying why, when neither can be had (another
+// user took that name first): the programs then cannot find each other, and say so.
 QString runtimeFolder(QString *error = nullptr);
 
 } // namespace ipc

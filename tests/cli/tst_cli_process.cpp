@@ -1,11 +1,19 @@
 // The installed-style r5ctl binary, run from a copy of the installation: exit codes as a
 // script sees them, export writing no file but the one given, the settings it sends
-// recorded in the data folder as the window records them, and two scripts at once on one
-// keyboard and one data folder losing nothing.
+// recorded in the data folder as the window records them, two scripts at once on one
+// keyboard and one data folder losing nothing, the keyboard free for others while a
+// command waits for the data folder, every command ending on a keyboard that hangs, and a
+// switch the other programs cannot be told of.
 #include <QDirIterator>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <functional>
 
 namespace {
 
@@ -62,10 +70,19 @@ private slots:
     void exportWritesOnlyTheFileGiven();
     void settingsSentAreRecorded();
     void twoScriptsAtOnceLoseNothing();
+    void keyboardFreeWhileRecording();
+    void hungKeyboardEndsEveryCommand_data();
+    void hungKeyboardEndsEveryCommand();
+    void switchOthersCannotBeToldOf_data();
+    void switchOthersCannotBeToldOf();
 
 private:
-    QProcess *start(const QStringList &args);
-    int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr);
+    using EnvEdit = std::function<void(QProcessEnvironment &)>;
+    QProcess *start(const QStringList &args, const EnvEdit &edit = {});
+    int run(const QStringList &args, QString *out = nullptr, QString *err = nullptr, int waitMs = 60000,
+            const EnvEdit &edit = {});
+    // Tells the shared simulated keyboard something (started first when none runs).
+    QByteArray ctl(const QStringList &words);
     QString profile(int n) const { return install.filePath(QStringLiteral("modules/setting/p%1.bin").arg(n)); }
     QTemporaryDir work, home, install;
 };
@@ -88,7 +105,7 @@ void TestCliProcess::cleanupTestCase()
     QProcess::execute(install.filePath("r5sim"), {"--folder", home.filePath("run/r5config/simulated-keyboard"), "ctl", "quit"});
 }
 
-QProcess *TestCliProcess::start(const QStringList &args)
+QProcess *TestCliProcess::start(const QStringList &args, const EnvEdit &edit)
 {
     auto *p = new QProcess(this);
     p->setWorkingDirectory(work.path());
@@ -98,15 +115,17 @@ QProcess *TestCliProcess::start(const QStringList &args)
     env.insert("XDG_CONFIG_HOME", home.filePath("config"));
     env.insert("XDG_CACHE_HOME", home.filePath("cache"));
     env.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    if (edit)
+        edit(env);
     p->setProcessEnvironment(env);
     p->start(install.filePath("r5ctl"), args);
     return p;
 }
 
-int TestCliProcess::run(const QStringList &args, QString *out, QString *err)
+int TestCliProcess::run(const QStringList &args, QString *out, QString *err, int waitMs, const EnvEdit &edit)
 {
-    std::unique_ptr<QProcess> p(start(args));
-    if (!p->waitForFinished(60000))
+    std::unique_ptr<QProcess> p(start(args, edit));
+    if (!p->waitForFinished(waitMs))
         return -1;
     if (out)
         *out = QString::fromUtf8(p->readAllStandardOutput());
@@ -228,6 +247,102 @@ void TestCliProcess::twoScriptsAtOnceLoseNothing()
     ctl.start(install.filePath("r5sim"), {"--folder", home.filePath("run/r5config/simulated-keyboard"), "ctl", "stats"});
     QVERIFY(ctl.waitForFinished(10000));
     QVERIFY2(ctl.readAllStandardOutput().contains("interrupted=0\n"), "data phases were cut into");
+}
+
+QByteArray TestCliProcess::ctl(const QStringList &words)
+{
+    run({"--simulate-shared", "list"});
+    QProcess p;
+    p.start(install.filePath("r5sim"), QStringList{"--folder", home.filePath("run/r5config/simulated-keyboard"), "ctl"} + words);
+    p.waitForFinished(10000);
+    return p.readAllStandardOutput();
+}
+
+void TestCliProcess::keyboardFreeWhileRecording()
+{
+    // Another program edits the data folder (the test holds its lock) while a command
+    // sends lighting: once the keyboard has it, the command only waits to record it, and
+    // the keyboard is free for every other program meanwhile.
+    const QString folder = install.filePath("modules/setting");
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX), 0);
+    ctl({"profile", "1"});
+    std::unique_ptr<QProcess> sender(start({"--simulate-shared", "lighting", "4", "9", "5", "0", "3", "0", "0"}));
+    const QString dump = work.filePath("keyboard.txt");
+    QTRY_VERIFY_WITH_TIMEOUT((ctl({"dump", dump}), readAll(dump).contains("\nledType=4,9,5,0,3,0,0\n")), 8000);
+    QString err;
+    const int reader = run({"--simulate-shared", "profile"}, nullptr, &err);
+    ::close(fd);
+    QVERIFY(sender->waitForFinished(60000));
+    QCOMPARE(reader, 0);
+    QVERIFY(err.isEmpty());
+    QCOMPARE(sender->exitCode(), 0);
+    QCOMPARE(QSettings(profile(1), QSettings::IniFormat).value("color/ledType").toStringList(),
+             (QStringList{"4", "9", "5", "0", "3", "0", "0"}));
+}
+
+void TestCliProcess::hungKeyboardEndsEveryCommand_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("profile N") << QStringList{"profile", "4"};
+    QTest::newRow("profile") << QStringList{"profile"};
+    QTest::newRow("info") << QStringList{"info"};
+    QTest::newRow("lighting") << QStringList{"lighting", "1", "2", "3", "0", "5", "6", "7"};
+    QTest::newRow("lighting by name") << QStringList{"lighting", "wave"};
+    QTest::newRow("export") << QStringList{"export", "hung.pf"};
+}
+
+void TestCliProcess::hungKeyboardEndsEveryCommand()
+{
+    // Every feature-report transfer of the keyboard hangs until released: each command
+    // still ends, with status 4. The bound only keeps a hang from stalling the suite.
+    QFETCH(QStringList, args);
+    ctl({"hang", "until"});
+    QString err;
+    const int code = run(QStringList{"--simulate-shared"} + args, nullptr, &err, 45000);
+    ctl({"hang", "off"});
+    QVERIFY2(code != -1, "the command did not end");
+    QCOMPARE(code, 4);
+    QVERIFY2(err.contains("not answering"), qPrintable(err));
+}
+
+void TestCliProcess::switchOthersCannotBeToldOf_data()
+{
+    QTest::addColumn<QString>("taken"); // how another user took the fallback runtime folder
+    QTest::newRow("a file in its place") << "file";
+    QTest::newRow("a link in its place") << "link";
+    QTest::newRow("a folder of another user") << "owner";
+}
+
+void TestCliProcess::switchOthersCannotBeToldOf()
+{
+    // Without XDG_RUNTIME_DIR the notices go to a private folder in the temporary folder;
+    // when someone else has that name, the switch is made but nobody hears of it.
+    QFETCH(QString, taken);
+    QTemporaryDir temp;
+    const QString fallback = temp.filePath(QStringLiteral("r5config-runtime-%1").arg(::geteuid()));
+    if (taken == "file") {
+        QFile f(fallback);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (taken == "link") {
+        QVERIFY(QDir().mkpath(temp.filePath("elsewhere")));
+        QVERIFY(QFile::link(temp.filePath("elsewhere"), fallback));
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QVERIFY(QDir().mkpath(fallback));
+        QCOMPARE(::chown(QFile::encodeName(fallback).constData(), 65534, 65534), 0);
+    }
+    QString out, err;
+    const int code = run({"--simulate", "profile", "3"}, &out, &err, 60000, [&temp](QProcessEnvironment &env) {
+        env.remove("XDG_RUNTIME_DIR");
+        env.insert("TMPDIR", temp.path());
+    });
+    QCOMPARE(code, 7);
+    QCOMPARE(out, QStringLiteral("profile: P03 is now current\n"));
+    QVERIFY2(err.startsWith("r5ctl: the keyboard switched, but the other programs cannot be told: " + fallback),
+             qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestCliProcess)

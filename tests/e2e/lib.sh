@@ -47,7 +47,9 @@ start_xvfb() {
 
 e2e_start() {
   start_xvfb
-  export XDG_RUNTIME_DIR=$WORK
+  # A folder of its own: $WORK/r5config is the program, not a runtime folder.
+  export XDG_RUNTIME_DIR=$WORK/run
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   QT_QUICK_BACKEND=software R5_SIM_DUMP="$DUMP" "$WORK/r5config" --simulate >"$LOG" 2>&1 &
   APP_PID=$!
 }

@@ -21,7 +21,9 @@ sed -i 's/^ledType=.*/ledType=1, 63, 3, 0, 0, 0, 0/' "$SETTING/p1.bin"
 grep -q '^ledType=1, ' "$SETTING/p1.bin" || fail "profile 1 has no ledType to change"
 cp -r "$SETTING" "$WORK/setting-before"
 start_xvfb
-export XDG_RUNTIME_DIR=$WORK
+# A folder of its own: $WORK/r5config is the program, not a runtime folder.
+export XDG_RUNTIME_DIR=$WORK/run
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 # A write past the limit fails with EFBIG instead of ending the process.
 ( trap '' XFSZ; ulimit -f 1
   exec env QT_QUICK_BACKEND=software R5_SIM_DUMP="$DUMP" "$WORK/r5config" --simulate ) >"$LOG" 2>&1 &

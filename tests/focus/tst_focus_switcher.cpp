@@ -38,6 +38,8 @@ public:
     QList<int> requests;
     bool accept = true;
     QString reason; // why a refused switch did not happen
+    bool busy = false; // a refused switch may work later
+    bool worthRetrying() const override { return busy; }
     std::optional<int> currentProfile() override { return current; }
     QString failureReason() const override { return accept ? QString() : reason; }
     bool switchTo(int profile) override
@@ -72,6 +74,8 @@ private slots:
     void logsSwitchesAndProblems();
     void failedSwitchIsLogged_data();
     void failedSwitchIsLogged();
+    void busyKeyboardIsTriedAgain();
+    void focusChangeEndsTheRetries();
     void rulesFollowTheFile();
     void rulesFileInAFolderMadeLater();
     void oddRulesFileIsRefused_data();
@@ -164,6 +168,54 @@ void TestFocusSwitcher::failedSwitchIsLogged()
     QCOMPARE(switched.first().at(2).toBool(), false);
     QVERIFY2(log.startsWith(QLatin1String("could not switch to P03")), qPrintable(log));
     QVERIFY2(log.contains(line), qPrintable(log));
+}
+
+void TestFocusSwitcher::busyKeyboardIsTriedAgain()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(rules, "AppOne = 3\n"));
+    ScriptedSource source;
+    RecordingTarget target;
+    target.current = 1;
+    target.accept = false;
+    target.busy = true;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, rules, &stream);
+    switcher.start();
+    source.show(xWindow(QStringLiteral("AppOne")));
+    QTRY_VERIFY(target.requests.size() >= 3);
+    target.accept = true;
+    QTRY_COMPARE(target.current, std::optional<int>(3));
+    // Said once when it failed, once when it worked.
+    QCOMPARE(log.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{QStringLiteral("could not switch to P03 for class appone/AppOne (rule AppOne at line 1); "
+                                         "trying again until it works or another window comes to the front"),
+                          QStringLiteral("switched to P03 for class appone/AppOne (rule AppOne at line 1)")}));
+    QCOMPARE(QSet<int>(target.requests.cbegin(), target.requests.cend()), QSet<int>{3});
+}
+
+void TestFocusSwitcher::focusChangeEndsTheRetries()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(rules, "AppOne = 3\nAppTwo = 5\n"));
+    ScriptedSource source;
+    RecordingTarget target;
+    target.current = 1;
+    target.accept = false;
+    target.busy = true;
+    AutoSwitcher switcher(&source, &target, rules, nullptr);
+    switcher.start();
+    source.show(xWindow(QStringLiteral("AppOne")));
+    QTRY_VERIFY(target.requests.size() >= 2);
+    source.show(xWindow(QStringLiteral("AppTwo")));
+    const int atChange = int(target.requests.size());
+    QTRY_VERIFY(target.requests.size() >= atChange + 3);
+    // After the change only the new window's profile is asked for.
+    const QList<int> after = target.requests.mid(atChange);
+    QCOMPARE(QSet<int>(after.cbegin(), after.cend()), QSet<int>{5});
 }
 
 void TestFocusSwitcher::rulesFollowTheFile()
@@ -302,7 +354,9 @@ void TestFocusSwitcher::sourceThatCannotStart()
     QTextStream stream(&log);
     AutoSwitcher switcher(&source, &target, dir.filePath(QStringLiteral("autoswitch.conf")), &stream);
     QVERIFY(!switcher.start());
-    QVERIFY2(log.contains(QLatin1String("the display is gone; staying idle")), qPrintable(log));
+    // The caller ends (a service manager starts it again): no promise to idle.
+    QVERIFY2(log.contains(QLatin1String("cannot tell which window is in front: the display is gone")), qPrintable(log));
+    QVERIFY2(!log.contains(QLatin1String("staying idle")), qPrintable(log));
 }
 
 void TestFocusSwitcher::sourceStopping()
