@@ -14,12 +14,13 @@
 #                       does after a switch; sets SEEN_MS: when the profile bar showed PN
 #                       (the window's log tells) (-1: not within 5 s)
 #   profile_notice      the profile of the last notice, from 1, and who sent it: "N PID"
+# shellcheck disable=SC2034 # PING_*, SEEN_MS: what the callers read
 
 ping_during() {
   local seconds=$1 label=$2 out probe line
   shift 2
   out=$(mktemp "$WORK/ping.XXXXXX")
-  "$PROBE" --pid "$APP_PID" --for-ms $(( seconds * 1000 )) --over-ms 100 >"$out" 2>&1 &
+  "${PROBE:?ping_lib: PROBE is not set}" --pid "$APP_PID" --for-ms $(( seconds * 1000 )) --over-ms 100 >"$out" 2>&1 &
   probe=$!
   for _ in $(seq 400); do
     grep -q '^ping-probe ready' "$out" && break

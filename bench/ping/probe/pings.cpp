@@ -6,7 +6,7 @@ uint32_t Pings::send(double atMs)
 {
     const uint32_t number = next_++;
     if (next_ == 0)
-        next_ = 1;
+        next_ = 0x80000000u;
     waiting_[number] = atMs;
     ++sent_;
     return number;

@@ -9,7 +9,8 @@
 class Pings
 {
 public:
-    // A new ping sent at atMs: the number to put in it (from 1, so never CurrentTime).
+    // A new ping sent at atMs: the number to put in it. From 2^31 up, where a window
+    // manager's own pings, carrying the server's time in ms, do not reach for 24 days.
     uint32_t send(double atMs);
     // An answer carrying number arrived at atMs. False when no such ping is waiting (an
     // answer to another client's ping, or one answered twice).
@@ -31,7 +32,7 @@ public:
     Figures figures(double overMs) const;
 
 private:
-    uint32_t next_ = 1;
+    uint32_t next_ = 0x80000000u;
     int sent_ = 0;
     std::map<uint32_t, double> waiting_; // number -> sent at
     std::vector<double> roundTrips_;
