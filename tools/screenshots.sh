@@ -57,7 +57,7 @@ start_app() {
     mode=--simulate-shared
     set -- "${@:1:$#-1}"
   fi
-  env XDG_RUNTIME_DIR="$WORK" QT_QUICK_BACKEND=software "$@" "$WORK/app/r5config" $mode \
+  env XDG_RUNTIME_DIR="$WORK" QT_QUICK_BACKEND=software "$@" "$WORK/app/r5config" "$mode" \
     >"$OUT/debug-skin$skin-lang$lang.log" 2>&1 &
   APP_PID=$!
   WIN=""
