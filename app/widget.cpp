@@ -8,6 +8,7 @@
 #include "view/myqquickview.h"
 #include "view/ui_controler.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QSettings>
 #include <QTimer>
@@ -118,6 +119,15 @@ void Widget::customEvent(QEvent *event)
         return;
     controller->setBusy(0);
     view()->runUI();
+}
+
+void Widget::closeEvent(QCloseEvent *event)
+{
+    if (controller && !controller->sceneLetsClose()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void Widget::deviceLightingEvent(const QVariantList &ledType)

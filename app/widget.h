@@ -45,6 +45,8 @@ public slots:
 
 protected:
     void customEvent(QEvent *event) override;
+    // Edits or settings not applied: the scene asks first (see Ui_Controler::sceneLetsClose).
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void startScene();

@@ -22,8 +22,10 @@ OUT=$(cd "$OUT" && pwd)
 WORK=$(mktemp -d)
 XVFB_PID=""
 APP_PID=""
+SIM_PID=""
 cleanup() {
   [[ -n $APP_PID ]] && kill "$APP_PID" 2>/dev/null || true
+  [[ -n $SIM_PID ]] && kill "$SIM_PID" 2>/dev/null || true
   xvfb_stop
   rm -rf "$WORK"
 }
@@ -49,7 +51,13 @@ start_app() {
   local conf="$WORK/app/modules/setting/apConfig.bin"
   # TEXT_SIZE=1: the settings' LARGER text.
   sed -i -e "s/^1=.*/1=$skin/" -e "s/^4=.*/4=$lang/" -e "s/^7=.*/7=${TEXT_SIZE:-0}/" "$conf"
-  env XDG_RUNTIME_DIR="$WORK" QT_QUICK_BACKEND=software "$@" "$WORK/app/r5config" --simulate \
+  # A last argument --simulate-shared chooses the shared simulated keyboard.
+  local mode=--simulate
+  if [[ ${*: -1} == --simulate-shared ]]; then
+    mode=--simulate-shared
+    set -- "${@:1:$#-1}"
+  fi
+  env XDG_RUNTIME_DIR="$WORK" QT_QUICK_BACKEND=software "$@" "$WORK/app/r5config" "$mode" \
     >"$OUT/debug-skin$skin-lang$lang.log" 2>&1 &
   APP_PID=$!
   WIN=""
@@ -70,6 +78,32 @@ stop_app() {
     APP_PID=""
   fi
 }
+stop_sim() {
+  if [[ -n $SIM_PID ]]; then
+    kill "$SIM_PID" 2>/dev/null || true
+    wait "$SIM_PID" 2>/dev/null || true
+    SIM_PID=""
+  fi
+}
+
+# start_shared_app SKIN LANGUAGE_ENTRY: as start_app, on the shared simulated keyboard
+# (r5sim beside the program), so that r5ctl can change it underneath the window.
+start_shared_app() {
+  local dir
+  dir=$(dirname "$BIN")
+  [[ -x $dir/r5sim && -x $dir/r5ctl ]] || { echo "screenshots: no r5sim and r5ctl beside $BIN" >&2; exit 2; }
+  stop_app
+  stop_sim
+  mkdir -p -m 700 "$WORK/run"
+  XDG_RUNTIME_DIR="$WORK/run" "$dir/r5sim" >"$OUT/debug-r5sim.log" 2>&1 &
+  SIM_PID=$!
+  for _ in $(seq 100); do
+    XDG_RUNTIME_DIR="$WORK/run" "$dir/r5sim" ctl stats >/dev/null 2>&1 && break
+    sleep 0.05
+  done
+  XDG_RUNTIME_DIR="$WORK/run" start_app "$1" "$2" XDG_RUNTIME_DIR="$WORK/run" --simulate-shared
+}
+r5ctl_shared() { XDG_RUNTIME_DIR="$WORK/run" "$(dirname "$BIN")/r5ctl" --simulate-shared "$@"; }
 
 # click SCENE_X SCENE_Y [SCALE]: a click at scene coordinates.
 click() {
@@ -226,6 +260,36 @@ start_app 1 0
 truth_shots "-chinese"
 start_app 2 0
 truth_shots "-skin2-chinese" no
+
+# Work not applied where features meet, in a skin and a language (SUFFIX): an edit on the
+# KEY page when r5ctl switches the profile (the prompt, then the page with the kept edit
+# and where it goes), and the settings panel closed with a choice not applied.
+kept_shots() {
+  local sfx=$1
+  click $(page 0)
+  for at in "198 408" "292 344" "386 122" "386 166" "386 150" "386 272"; do
+    # shellcheck disable=SC2086
+    click $at                                       # X: MEDIA > VOLUME UP, not applied
+  done
+  r5ctl_shared profile 3; sleep 2
+  shot "47-prompt-kept-edits$sfx"
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  xdotool key Return; sleep 1                       # KEEP
+  shot "48-kept-edits-note$sfx"
+  click "${SETTINGS[@]}"
+  click 217 253                                     # LARGER text: a choice not applied
+  click "${SETTINGS[@]}"                            # closing the panel asks
+  shot "49-prompt-settings-close$sfx"
+  xdotool key Return; sleep 1                       # APPLY
+}
+start_shared_app 1 2
+kept_shots ""
+start_shared_app 2 2
+kept_shots "-skin2"
+start_shared_app 1 0
+kept_shots "-chinese"
+start_shared_app 2 0
+kept_shots "-skin2-chinese"
 
 # LARGER text on every page.
 TEXT_SIZE=1 start_app 1 2

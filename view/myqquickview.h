@@ -108,7 +108,8 @@ public slots:
     QVariantList loadUsbCode();
     bool getIsSkinShow();
     uchar getMaxProfile();
-    void loadProfile(int profile);
+    // False when nothing was loaded (the dialog was cancelled, or the file not taken).
+    bool loadProfile(int profile);
     QVariant loadDefaultProfile(QString key);
     void saveProfile(int profile);
     void resetProfile(int profile);

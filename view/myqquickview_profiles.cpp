@@ -48,15 +48,15 @@ void myQQuickView::saveProfile(int profile)
     reportWrite(store::exportProfile(profileAt(profile), target, &error), error);
 }
 
-void myQQuickView::loadProfile(int profile)
+bool myQQuickView::loadProfile(int profile)
 {
     if (!profileAt(profile))
-        return;
+        return false;
     const QString source =
         dialogs().getOpenFileName(this, QStringLiteral("Open File"), desktopFolder(), kProfileFilter);
     if (source.isEmpty())
-        return;
-    replaceProfileFrom(profile, source);
+        return false;
+    return replaceProfileFrom(profile, source);
 }
 
 void myQQuickView::resetProfile(int profile)

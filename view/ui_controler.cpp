@@ -121,8 +121,22 @@ void Ui_Controler::applyWindowTitle(QWidget *widget_)
 
 void Ui_Controler::onMinimize()
 {
+    sceneClosing = true;
     if (widget)
         widget->close();
+    sceneClosing = false;
+}
+
+bool Ui_Controler::sceneLetsClose()
+{
+    QQuickItem *root = view ? view->rootObject() : nullptr;
+    if (sceneClosing || !root)
+        return true;
+    QVariant lets(true);
+    // A scene without the call (or whose call fails) never keeps the window open.
+    if (!QMetaObject::invokeMethod(root, "windowCloseRequested", Qt::DirectConnection, Q_RETURN_ARG(QVariant, lets)))
+        return true;
+    return lets.toBool();
 }
 
 void Ui_Controler::onXChanged(int x)

@@ -28,7 +28,13 @@ public:
     // from the installation folder (the working directory).
     static QUrl resolveAddress(const QString &address);
 
+    // The window system asks to close the window: whether it may close now. Not while the
+    // scene holds edits or settings not applied: it asks the user then, and closes the
+    // window itself after the answer (onMinimize).
+    bool sceneLetsClose();
+
 public slots:
+    // The scene's own close, once its questions were answered.
     void onMinimize();
     void onXChanged(int x);
     void onYChanged(int y);
@@ -39,4 +45,7 @@ public slots:
     bool startSystemMove();
     // Opens an address (the logo's) with the desktop's handler.
     void openUrl(const QString &address);
+
+private:
+    bool sceneClosing = false;
 };

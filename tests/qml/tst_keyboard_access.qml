@@ -95,8 +95,9 @@ Item {
             view.currentProfile = 0
             ctl.clear()
             settings = createTemporaryObject(settingsComponent, top)
-            settings.load(view)
+            // Animations off as the settings file would have them: no choice left unapplied.
             settings.setAnimation(false)
+            settings.load(view)
             loader.setSource("../../resources/modules/qml/main.qml",
                              { settings: settings, ui_View: view, ui_Ctl: ctl })
             verify(scene() !== null)

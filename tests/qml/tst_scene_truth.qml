@@ -91,8 +91,9 @@ Item {
             ctl.clear()
             Scene.globalSetting_stringList = []
             settings = createTemporaryObject(settingsComponent, top)
-            settings.load(view)
+            // Animations off as the settings file would have them: no choice left unapplied.
             settings.setAnimation(false)
+            settings.load(view)
             loader.setSource("../../resources/modules/qml/main.qml",
                              { settings: settings, ui_View: view, ui_Ctl: ctl })
             verify(scene() !== null)
@@ -163,12 +164,11 @@ Item {
         function test_keyboard_state_read_at_start_and_translated() {
             compare(Scene.keyboardStatus.model, "R5-UDOROVIV")
             const strings = []
-            for (let i = 0; i < 178; ++i)
+            for (let i = 0; i < 181; ++i)
                 strings.push("")
-            strings.push("")
             strings[115] = "已连接"
             strings[116] = "未连接"
-            strings[178] = "模拟"
+            strings[180] = "模拟"
             Scene.globalSetting_stringList = strings
             compare(findChild(child("keyboardCard"), "cardState").text, "● 已连接")
             scene().keyboardStatusChanged({ state: "connected", model: "R5-UDOROVIV", firmware: "01.02", layoutMode: 1,
@@ -321,13 +321,16 @@ Item {
             openPage(2)                                           // made, with no edit
             editKeyPage()
             view.clear()
+            // As the program does: its current profile is the new one when the scene is told.
+            view.currentProfile = 3
             scene().followProfile(3)
             compare(child("menuProf").currentIndex, 3)
             verify(prompt().open)
             compare(findChild(prompt(), "promptTitle").text, "The keyboard changed underneath")
             compare(promptText(), "Another program made P04 the keyboard's current profile. Your changes on KEY "
                                   + "are not applied and are kept here; APPLY writes them to P04.")
-            compare(callsTo("getKeydefine").length, 0, "the key page kept its edit")
+            compare(pageOf(0).keyModel.getKey[0].keyCode, 41, "the key page kept its edit")
+            compare(callsTo("getKeydefine").length, 128, "over the new profile, read once")
             verify(callsTo("ui_88H_GetLEDType").length > 0, "the colour page read the new profile")
             answer(data.answer)
             compare(pageOf(0).hasUnappliedEdits(), data.kept)

@@ -322,7 +322,7 @@ private slots:
             "QVariantList loadUsbCode() []",
             "bool getIsSkinShow() []",
             "uchar getMaxProfile() []",
-            "void loadProfile(int) [profile]",
+            "bool loadProfile(int) [profile]",
             "QVariant loadDefaultProfile(QString) [key]",
             "void saveProfile(int) [profile]",
             "void resetProfile(int) [profile]",

@@ -181,7 +181,7 @@ private slots:
     {
         view->ui_21H_SetCurrentProfile(1);
         dialogs->openAnswer = inst->path("source.pf");
-        view->loadProfile(1);
+        QVERIFY(view->loadProfile(1));
         QCOMPARE(dialogs->asked.size(), 1);
         QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("open|Open File|")));
         QVERIFY(dialogs->asked.first().endsWith(QStringLiteral("|Profile(*.pf)")));
@@ -255,14 +255,15 @@ private slots:
         dialogs->openAnswer = how == "missing" ? inst->path("nothing.pf")
                             : how == "folder"  ? inst->path("desktop")
                                                : source;
+        // Told as nothing loaded: the scene keeps what its pages show.
         if (how == "unreadable") {
             ReadOnly guard(inst->dir.path(), source, false);
-            view->loadProfile(0);
+            QVERIFY(!view->loadProfile(0));
         } else if (how == "readonly") {
             ReadOnly guard(inst->dir.path(), settingDir());
-            view->loadProfile(0);
+            QVERIFY(!view->loadProfile(0));
         } else {
-            view->loadProfile(0);
+            QVERIFY(!view->loadProfile(0));
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(view->ui_88H_GetLEDType(), ints({1, 2, 3, 4, 5, 6, 7}));
@@ -289,7 +290,7 @@ private slots:
         QFETCH(int, position);
         QFETCH(bool, dialogShown);
         view->saveProfile(position);
-        view->loadProfile(position);
+        QVERIFY(!view->loadProfile(position));
         if (!dialogShown)
             view->resetProfile(position);
         QCOMPARE(dialogs->asked.size(), dialogShown ? 2 : 0);

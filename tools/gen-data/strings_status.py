@@ -104,6 +104,11 @@ STRINGS = {
     175: ("NEW MACRO", "新建宏", "新增巨集"),
     176: ("DELETE MACRO", "删除宏", "刪除巨集"),
     177: ("RESET THIS KEY", "重置此按键", "重設此按鍵"),
+    # Edits kept over another program's change: where they go.
+    178: ("Kept changes: APPLY writes them to %1.", "保留的更改：应用时写入 %1。", "保留的變更：套用時寫入 %1。"),
+    # The settings panel closing with choices not applied (133 names the panel, 167).
+    179: ("Apply them, so that the next start keeps them, or discard them?",
+          "要应用它们（下次启动时仍然有效），还是放弃？", "要套用它們（下次啟動時仍然有效），還是捨棄？"),
     # A simulated keyboard, on the start screen and the status line.
-    178: ("SIMULATED", "模拟", "模擬"),
+    180: ("SIMULATED", "模拟", "模擬"),
 }

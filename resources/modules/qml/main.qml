@@ -61,7 +61,7 @@ Item {
             if (menuDown.enabled)
                 menuDown.applyAll()
         } else if (mods === Qt.NoModifier && event.key === Qt.Key_Escape && menuUp.isGlobalSettingSelect) {
-            menuUp.isGlobalSettingSelect = false
+            mainIten.closeSettings()
         } else {
             return false
         }
@@ -74,6 +74,42 @@ Item {
             if (p === item)
                 return true
         }
+        return false
+    }
+    // The settings panel's choices not applied, as an entry of the prompts for edits not
+    // applied ([] when there are none).
+    function settingsEdits() {
+        const page = settingsLoader.page
+        if (!page || !page.hasUnappliedEdits())
+            return []
+        return [{ index: -1, name: Scene.text(167, "SETTINGS"), page: page }]
+    }
+    // The panel closes; choices not applied are applied or discarded first, as the user
+    // answers.
+    function closeSettings() {
+        const edited = mainIten.settingsEdits()
+        if (edited.length === 0) {
+            menuUp.isGlobalSettingSelect = false
+            return
+        }
+        mainR5.askUnapplied(edited, Scene.text(132, "Changes not applied"),
+                            Scene.text(179, "Apply them, so that the next start keeps them, or discard them?"), false,
+                            function(answer) { menuUp.isGlobalSettingSelect = false })
+    }
+    // The window closes once edits not applied (pages and settings, in one question) are
+    // applied or discarded; a cancel keeps it open.
+    function closeWindow() {
+        mainR5.askBeforeLeaving(Scene.text(136, "Apply them before closing, or discard them?"),
+                                function() { closing.start() }, mainIten.settingsEdits())
+    }
+    // The window system asks to close the window: true when nothing is unapplied and it
+    // may close at once; otherwise the user is asked, and the window closes after the
+    // answer (through the close animation).
+    function windowCloseRequested() {
+        if (mainR5.editedPages().length === 0 && mainIten.settingsEdits().length === 0)
+            return true
+        if (!Scene.promptOpen && !closing.running)
+            mainIten.closeWindow()
         return false
     }
     readonly property string helpUrl: "file:modules/help/index.html"
@@ -352,11 +388,12 @@ Item {
         objectName: "menuUp"
         y: -600
         onBtnClicked: (index) => {
-            if (index === 0)
-                menuUp.isGlobalSettingSelect = !menuUp.isGlobalSettingSelect
+            if (index === 0 && menuUp.isGlobalSettingSelect)
+                mainIten.closeSettings()
+            else if (index === 0)
+                menuUp.isGlobalSettingSelect = true
             else if (index === 1)
-                mainR5.askBeforeLeaving(Scene.text(136, "Apply them before closing, or discard them?"),
-                                        function() { closing.start() })
+                mainIten.closeWindow()
         }
         onSettingsHovered: mainIten.prepareSettings()
         onIsGlobalSettingSelectChanged: {

@@ -1,5 +1,6 @@
 import QtQuick
 import "../common"
+import "KeptEdits.js" as KeptEdits
 
 // The keyboard half of the scene: function menu on the left, profile bar on the right and
 // between them the sliding frame with the four keyboard pages. Reads the keyboard's state
@@ -271,7 +272,10 @@ Item {
     function pageName(index) {
         return Scene.text(menuFunc.labelIndex[index], menuFunc.labelDefault[index] || "")
     }
-    function pageNames(edited) { return edited.map(e => mainItem_R5.pageName(e.index)).join(", ") }
+    // An entry may bring its own name (the settings panel's does).
+    function pageNames(edited) {
+        return edited.map(e => e.name !== undefined ? e.name : mainItem_R5.pageName(e.index)).join(", ")
+    }
 
     // Asks whether to apply or discard the edits of `edited`, and does it; then(answer)
     // follows: 0 applied, 1 discarded, 2 cancelled (only offered withCancel).
@@ -294,9 +298,10 @@ Item {
         })
     }
     // Runs then() at once when no page has edits not applied; otherwise asks (apply,
-    // discard or cancel) and runs it unless cancelled.
-    function askBeforeLeaving(question, then) {
-        const edited = mainItem_R5.editedPages()
+    // discard or cancel) and runs it unless cancelled. more: further entries to ask about
+    // in the same question (the settings panel's).
+    function askBeforeLeaving(question, then, more) {
+        const edited = mainItem_R5.editedPages().concat(more || [])
         if (edited.length === 0) {
             then()
             return
@@ -346,22 +351,26 @@ Item {
                                      mainItem_R5.show(index)
                                  })
     }
-    // Pages re-read the current profile, except those with edits not applied: they keep
-    // them, and the user is told once (until those edits are applied or discarded).
+    // Pages re-read the current profile; those with edits not applied keep them: what the
+    // user changed and did not apply is laid over what the profile holds now, and APPLY
+    // writes that. The user is told once (until those edits are applied or discarded, or
+    // they are to go to another profile).
     property var toldStates: ({})
     function rereadKeepingEdits(what, target) {
         const edited = mainItem_R5.editedPages()
         const kept = edited.map(e => e.index)
+        const told = mainItem_R5.toldStates
+        const untold = edited.filter(e => told[e.index] !== target + "\n" + e.page.appliedState)
         if (mainItem_R5.pageKeydefine && kept.indexOf(0) < 0)
             mainItem_R5.pageKeydefine.initUI(false, mainItem_R5.hwDef)
         mainItem_R5.refreshLighting(kept)
-        const told = mainItem_R5.toldStates
-        const untold = edited.filter(e => told[e.index] !== e.page.appliedState)
+        for (let i = 0; i < edited.length; ++i) {
+            mainItem_R5.carryEdits(edited[i].page, target)
+            told[edited[i].index] = target + "\n" + edited[i].page.appliedState
+        }
+        mainItem_R5.toldStates = told
         if (untold.length === 0)
             return
-        for (let i = 0; i < edited.length; ++i)
-            told[edited[i].index] = edited[i].page.appliedState
-        mainItem_R5.toldStates = told
         Scene.ask({ title: Scene.text(139, "The keyboard changed underneath"),
                     text: what + " " + Scene.format(Scene.text(142, "Your changes on %1 are not applied and are kept "
                                                                     + "here; APPLY writes them to %2."),
@@ -375,6 +384,22 @@ Item {
                           edited[i].page.discardEdits()
                   })
     }
+    // The page reads the profile now current (discardEdits) and shows it with the user's
+    // changes on top; it says where APPLY writes them.
+    function carryEdits(page, target) {
+        const base = page.appliedState
+        const edited = page.editState()
+        page.discardEdits()
+        const merged = KeptEdits.carry(base, edited, page.editState())
+        if (merged !== null)
+            page.showState(merged)
+        page.keptFor = target
+    }
+    // The open page's kept edits, and where they go.
+    readonly property var openPage: (mainItem_R5.curID >= 0 && mainItem_R5.curID < mainItem_R5.loaders.length)
+                                    ? mainItem_R5.loaders[mainItem_R5.curID].item : null
+    readonly property string openPageKeptFor: (mainItem_R5.openPage && typeof mainItem_R5.openPage.keptFor === "string")
+                                              ? mainItem_R5.openPage.keptFor : ""
 
     // Calls from the program (other programs' changes, the keyboard's lighting reports)
     // run at once, or once the prompt on screen was answered, in the order they came.
@@ -584,6 +609,26 @@ Item {
                     mainItem_R5.pageAuto.initUI()
             }
         }
+    }
+
+    // Edits kept over another program's change, on the open page: where APPLY writes them.
+    Text {
+        id: keptNote
+        objectName: "keptNote"
+        x: frame.x + 310
+        y: frame.y + 50
+        width: frame.width - 330
+        horizontalAlignment: Text.AlignRight
+        elide: Text.ElideRight
+        visible: mainItem_R5.openPageKeptFor !== "" && frame.visible && !mainItem_R5.sliding
+        opacity: frame.opacity
+        text: Scene.format(Scene.text(178, "Kept changes: APPLY writes them to %1."), [mainItem_R5.openPageKeptFor])
+        color: Scene.globalSetting_color
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: keptNote.text
     }
 
     NumberAnimation {

@@ -136,8 +136,9 @@ Item {
         const ui = Scene.ui_View
         if (!ui)
             return
-        ui.loadProfile(index)
-        if (index === root.currentIndex)
+        // Nothing loaded (the dialog cancelled, the file not taken): the pages keep what
+        // they show, edits included.
+        if (ui.loadProfile(index) === true && index === root.currentIndex)
             root.profileReloaded(index)
     }
     function reset(index) {

@@ -17,6 +17,8 @@ Item {
     property int effect: 0
     // What the controls showed when last read from the profile or applied.
     property string appliedState: ""
+    // The profile that edits kept over another program's change go to ("" while none are).
+    property string keptFor: ""
     // The entries' labels, as the language gives them.
     readonly property var entryLabels: [effectItems.get(0).label, effectItems.get(1).label,
                                         effectItems.get(2).label, effectItems.get(3).label]
@@ -29,13 +31,24 @@ Item {
         if (view)
             page.showLedType(view.ui_88H_GetLEDType())
         page.appliedState = page.editState()
+        page.keptFor = ""
     }
 
     // --- edits not applied --------------------------------------------------------------
 
+    // Effect, brightness, speed, colour and direction, each an element of its own.
     function editState() {
         return JSON.stringify([page.effect, brightnessSlider.currentIndex, speedSlider.currentIndex,
                                swatchStrip.currentIndex, wheel.currentIndex])
+    }
+    function showState(list) {
+        if (list.length < 5)
+            return
+        page.effect = Number(list[0])
+        brightnessSlider.setCurIndex(Number(list[1]))
+        speedSlider.setCurIndex(Number(list[2]))
+        swatchStrip.setCurIndex(Number(list[3]))
+        wheel.setCurIndex(Number(list[4]))
     }
     function hasUnappliedEdits() {
         return page.appliedState !== "" && page.editState() !== page.appliedState
@@ -90,6 +103,7 @@ Item {
                                LightMath.toInt(led[2]), LightMath.toInt(led[3]),
                                LightMath.toInt(led[4]), bl0, bl1)
         page.appliedState = page.editState()
+        page.keptFor = ""
     }
 
     function translateStrings() {
@@ -135,6 +149,7 @@ Item {
                 id: entry
                 required property int index
                 required property string label
+                objectName: "effectEntry" + entry.index
                 chkStr: entry.label
                 radio: true
                 isSelect: page.effect === entry.index

@@ -24,6 +24,8 @@ Item {
     // What the controls showed when last read from the profile or applied: anything else
     // on screen is an edit not applied yet.
     property string appliedState: ""
+    // The profile that edits kept over another program's change go to ("" while none are).
+    property string keptFor: ""
 
     // 0x33 + picture under PAINTING, the effect under EFFECTS, -1 with nothing chosen.
     readonly property int currentEffect: {
@@ -94,14 +96,46 @@ Item {
         if (led && led.length > 0)
             page.showLedType(led, false)
         page.appliedState = page.editState()
+        page.keptFor = ""
         page.restartPreview()
     }
 
     // --- edits not applied --------------------------------------------------------------
 
+    // Elements of their own: each swatch, each key of each picture, then the effect, speed,
+    // brightness, chosen swatch and direction.
+    readonly property int pictureKeys: 128
     function editState() {
-        return JSON.stringify([page.swatches, page.pictures, page.currentEffect, speedSlider.currentIndex,
-                               brightnessSlider.currentIndex, swatchStrip.currentIndex, wheel.currentIndex])
+        var list = page.swatches.slice(0, 7)
+        for (var p = 0; p < 5; ++p) {
+            var pic = page.pictures[p] || []
+            for (var k = 0; k < page.pictureKeys; ++k)
+                list.push([Number(pic[4 * k]) || 0, Number(pic[4 * k + 1]) || 0, Number(pic[4 * k + 2]) || 0,
+                           Number(pic[4 * k + 3]) || 0])
+        }
+        list.push(page.currentEffect, speedSlider.currentIndex, brightnessSlider.currentIndex,
+                  swatchStrip.currentIndex, wheel.currentIndex)
+        return JSON.stringify(list)
+    }
+    function showState(list) {
+        var at = 7 + 5 * page.pictureKeys
+        if (list.length < at + 5)
+            return
+        page.swatches = list.slice(0, 7)
+        var pics = []
+        for (var p = 0; p < 5; ++p) {
+            var pic = []
+            for (var k = 0; k < page.pictureKeys; ++k)
+                pic = pic.concat(list[7 + p * page.pictureKeys + k])
+            pics.push(pic)
+        }
+        page.pictures = pics
+        page.showEffect(Number(list[at]))
+        speedSlider.setCurIndex(Number(list[at + 1]))
+        brightnessSlider.setCurIndex(Number(list[at + 2]))
+        page.selectSwatch(Number(list[at + 3]))
+        wheel.setCurIndex(Number(list[at + 4]))
+        page.restartPreview()
     }
     function hasUnappliedEdits() {
         palette.endEditing()
@@ -123,8 +157,7 @@ Item {
     }
 
     // Shows an LED record on the controls. fromDefaults: the reset's mappings.
-    function showLedType(led, fromDefaults) {
-        var type = LightMath.toInt(led[0])
+    function showEffect(type) {
         if (LightMath.isUserPicture(type)) {
             page.chooseKind(0)
             menuEffect.setCurIndex(type - LightMath.USER_FIRST)
@@ -135,6 +168,9 @@ Item {
             menuKind.setCurIndex(-1)
             menuEffect.setCurIndex(-1)
         }
+    }
+    function showLedType(led, fromDefaults) {
+        page.showEffect(LightMath.toInt(led[0]))
         if (led.length > 1) {
             var b = LightMath.toInt(led[1])
             if (fromDefaults || (b >= 0 && b <= 63))
@@ -216,6 +252,7 @@ Item {
             view.ui_08H_SetLEDType(effect, light, speed, direction, colour, bl0, bl1)
         }
         page.appliedState = page.editState()
+        page.keptFor = ""
         page.restartPreview()
     }
 

@@ -30,6 +30,8 @@ Item {
     // The key codes as last read from the profile or applied: anything else on screen is
     // an edit not applied yet.
     property string appliedState: ""
+    // The profile that edits kept over another program's change go to ("" while none are).
+    property string keptFor: ""
 
     Image {
         objectName: "background"
@@ -61,12 +63,19 @@ Item {
 
     // --- edits not applied --------------------------------------------------------------
 
+    // One element per key-matrix slot: its code.
     function editState() {
         var slots = keyModel.getKey
         var codes = []
         for (var i = 0; i < slots.length; ++i)
             codes.push(slots[i].keyCode)
-        return codes.join(",")
+        return JSON.stringify(codes)
+    }
+    function showState(codes) {
+        var slots = keyModel.getKey
+        for (var i = 0; i < slots.length && i < codes.length; ++i)
+            slots[i].keyCode = Number(codes[i]) & 0xFFFF
+        page_Keydefine.showSelected()
     }
     function hasUnappliedEdits() {
         return page_Keydefine.appliedState !== "" && page_Keydefine.editState() !== page_Keydefine.appliedState
@@ -131,6 +140,7 @@ Item {
             codes.push(slots[i].keyCode)
         page_Keydefine.view().ui_0C0DH_SetKeyMatrix(KeyCodes.toBytes(codes))
         page_Keydefine.appliedState = page_Keydefine.editState()
+        page_Keydefine.keptFor = ""
     }
 
     Connections {
@@ -173,6 +183,7 @@ Item {
         for (var i = 0; i < slots.length; ++i)
             slots[i].keyCode = KeyCodes.fromPair(page_Keydefine.view().getKeydefine(i))
         page_Keydefine.appliedState = page_Keydefine.editState()
+        page_Keydefine.keptFor = ""
         page_Keydefine.showSelected()
     }
 

@@ -49,6 +49,9 @@ QtObject {
     // Set once the settings file has been read (by the program before it makes the scene,
     // or by the scene's initUI).
     property bool loaded: false
+    // The settings list as last read from the settings file or applied: choices that differ
+    // take effect at once but are not kept for the next start until applied.
+    property string appliedConfig: ""
 
     // After a language was loaded: the scene re-labels everything for that language code.
     signal requestTranslate(string code)
@@ -220,8 +223,12 @@ QtObject {
         var v = root.view()
         root.skinShow = v ? Boolean(v.getIsSkinShow()) : false
         root.initLanguage()
+        root.takeConfig(v ? root.toArray(v.loadApConfig()) : [])
+        root.appliedConfig = JSON.stringify(root.apConfigList())
+    }
 
-        var cfg = v ? root.toArray(v.loadApConfig()) : []
+    // Shows a settings list (as the settings file keeps it); an empty one changes nothing.
+    function takeConfig(cfg) {
         if (cfg.length === 0) {
             root.showBuiltInLanguage()
             return
@@ -338,6 +345,22 @@ QtObject {
         var v = root.view()
         if (v)
             v.saveApConfig(root.apConfigList())
+        root.appliedConfig = JSON.stringify(root.apConfigList())
+    }
+    // The panel's choices: the settings list but the help address (last), which the panel
+    // does not choose.
+    function choices(list) { return JSON.stringify(list.slice(0, list.length - 1)) }
+    function hasUnappliedEdits() {
+        return root.appliedConfig !== ""
+               && root.choices(root.apConfigList()) !== root.choices(JSON.parse(root.appliedConfig))
+    }
+    // Back to the choices last read or applied.
+    function discardEdits() {
+        if (root.appliedConfig === "")
+            return
+        var list = JSON.parse(root.appliedConfig)
+        list[list.length - 1] = root._Url
+        root.takeConfig(list)
     }
 
     // With no stored language, the drop-down shows the language of the built-in table.

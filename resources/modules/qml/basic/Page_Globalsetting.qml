@@ -98,6 +98,16 @@ Item {
         root.settings.apply()
         root.requestClose()
     }
+    // Choices not applied, as the prompts for edits not applied ask about them.
+    function hasUnappliedEdits() {
+        picker.endEditing()
+        return root.settings.hasUnappliedEdits()
+    }
+    function applyEdits() {
+        picker.endEditing()
+        root.settings.apply()
+    }
+    function discardEdits() { root.settings.discardEdits() }
 
     function toggleBackground() {
         var s = root.settings

@@ -97,10 +97,10 @@ QtObject {
     // keyboard never reads as a real one.
     function keyboardStateText() {
         if (keyboardStatus.state === "connected")
-            return keyboardSimulated ? text(178, "SIMULATED") : text(115, "CONNECTED")
+            return keyboardSimulated ? text(180, "SIMULATED") : text(115, "CONNECTED")
         if (keyboardStatus.state === "denied")
             return text(117, "NO ACCESS")
-        return (keyboardSimulated ? text(178, "SIMULATED") + " · " : "") + text(116, "NOT CONNECTED")
+        return (keyboardSimulated ? text(180, "SIMULATED") + " · " : "") + text(116, "NOT CONNECTED")
     }
     function keyboardModeText() {
         var mode = Number(keyboardStatus.keyboardMode)
