@@ -82,20 +82,27 @@ void myQQuickView::notifyScene(const char *function, const QVariantList &args)
     invokeScene(function, Qt::QueuedConnection, args);
 }
 
-void myQQuickView::followProfile(int profile, bool announce)
+bool myQQuickView::adoptProfile(int profile, bool announce)
 {
     // A profile the installation has no file for is not one the window can show.
     if (profile < 0 || profile >= profiles.size())
-        return;
+        return false;
     const bool changed = profile != currentProfile;
     currentProfile = uchar(profile);
+    // Another program switched the keyboard, or the keyboard named its profile itself.
+    keyboardProfile = currentProfile;
     profiles.at(profile)->sync(); // what the other program recorded there
     if (announce)
         ipc::publishProfile(profile);
-    if (changed) {
-        notifyScene("followProfile", {profile});
+    if (changed)
         publishStatus("profile");
-    }
+    return changed;
+}
+
+void myQQuickView::followProfile(int profile, bool announce)
+{
+    if (adoptProfile(profile, announce))
+        notifyScene("followProfile", {profile});
 }
 
 void myQQuickView::profileChangedOutside(int profile)

@@ -186,6 +186,10 @@ private:
     // rather than one per slider step.
     void reportWrite(bool ok, const QString &detail);
     void publishStatus(const char *source);
+    // followProfile without the scene's call: true when the profile changed.
+    bool adoptProfile(int profile, bool announce);
+    // A 21H write ended: the keyboard's profile is confirmed, or the bar goes back to it.
+    void profileSwitchDone(bool ok);
     // Reads back what a write sent, off the GUI thread; a keyboard that holds something
     // else did not take it. key tells writes of the same thing apart: only the latest one's
     // read-back counts.
@@ -226,8 +230,13 @@ private:
     AutoSwitchHost *autoSwitch_ = nullptr; // made when the AUTO page first asks
     KeyboardStatus status_;
     QStringList pendingWriteFailures; // gathered for the next notice
-    bool writeFailureShown = false;
+    bool writeFailureShown = false; // reset by a write that works and by a plug or unplug
     bool writeFailureGathering = false;
+    // The profile the keyboard last confirmed: its answer after a device check, a switch it
+    // took, another program's switch. A failed switch puts the bar back there.
+    uchar keyboardProfile = 0;
+    QList<uchar> pendingSwitches; // 21H writes sent and not yet done, oldest first
+    QVariantMap pendingSwitchFailure; // the failed switch of the next notice (asked, kept)
     int writeFailuresTold_ = 0;
     QHash<int, quint64> verifyGenerations;
     // Bumped by every lighting write and sync: a sync whose reads began before a later one

@@ -160,9 +160,12 @@ void myQQuickView::syncFWInBackground(std::function<void()> done)
                                                       : QStringLiteral("keyboard read: firmware %1").arg(firmware));
             // A profile the scene chose meanwhile wins over the keyboard's older answer; a
             // read that failed tells nothing. Otherwise the bar, the pages and the other
-            // programs follow the keyboard.
-            if (answered && currentProfile == before)
-                followProfile(profile, profile != before);
+            // programs follow the keyboard, and the scene says so when that moves the bar
+            // (after a replug the keyboard may be on another profile than the bar showed).
+            if (answered && profile < profiles.size())
+                keyboardProfile = profile;
+            if (answered && currentProfile == before && adoptProfile(profile, profile != before))
+                notifyScene("keyboardProfileFound", {int(profile), int(before)});
             if (done)
                 done();
         });
@@ -381,6 +384,9 @@ void myQQuickView::ui_21H_SetCurrentProfile(int profile)
 {
     currentProfile = lowByte(profile);
     const uchar id = currentProfile;
+    // Its outcome comes back through keyboardWriteDone, in the order sent.
+    if (hidLink)
+        pendingSwitches.append(id);
     onLink([id](Hid_Thread *link) { link->hid_21H_SetCurrentProfile(id); });
     // The other programs (r5ctl, the switcher) follow.
     ipc::publishProfile(currentProfile);

@@ -3,10 +3,12 @@
 #include "view/myqquickview.h"
 
 #include "device/hid_thread.h"
+#include "ipc/keyboard_notice.h"
 #include "macro/macro_library.h"
 #include "store/paths.h"
 
 #include <QDebug>
+#include <QSettings>
 #include <QTimer>
 
 #include <memory>
@@ -19,9 +21,12 @@ void myQQuickView::setKeyboardPresence(int accessError, const QString &model, co
     if (!model.isEmpty())
         status_.model = model;
     status_.simulated = hidLink && hidLink->simulatedKeyboard();
-    if (status_.presence != before.presence)
+    if (status_.presence != before.presence) {
         qInfo().noquote() << QStringLiteral("keyboard %1 (%2)")
                                  .arg(KeyboardStatus::presenceName(status_.presence), QString::fromLatin1(source));
+        // Plugged in or out: the next write that fails is news again, whatever was told before.
+        writeFailureShown = false;
+    }
     publishStatus(source);
 }
 
@@ -73,8 +78,32 @@ QString myQQuickView::renameMacro(QVariant oldName, QVariant newName)
     return QStringLiteral("failed");
 }
 
+void myQQuickView::profileSwitchDone(bool ok)
+{
+    const uchar asked = pendingSwitches.isEmpty() ? currentProfile : pendingSwitches.takeFirst();
+    if (ok) {
+        keyboardProfile = asked;
+        return;
+    }
+    // A later switch is on its way, or the user went on to another profile: that one
+    // decides where the bar stands. A switch to the keyboard's own profile moves nothing.
+    pendingSwitchFailure.clear();
+    if (!pendingSwitches.isEmpty() || currentProfile != asked || asked == keyboardProfile)
+        return;
+    pendingSwitchFailure = {{QStringLiteral("asked"), int(asked)}, {QStringLiteral("kept"), int(keyboardProfile)}};
+    // The bar, the pages and the other programs go back to the profile the keyboard is on.
+    currentProfile = keyboardProfile;
+    if (QSettings *kept = currentProfileSettings())
+        kept->sync();
+    ipc::publishProfile(currentProfile);
+    notifyScene("profileSwitchFailed", {int(asked), int(currentProfile)});
+    publishStatus("profile switch failed");
+}
+
 void myQQuickView::keyboardWriteDone(uchar code, bool ok)
 {
+    if (code == 0x21)
+        profileSwitchDone(ok);
     if (ok) {
         writeFailureShown = false;
         return;
@@ -82,8 +111,10 @@ void myQQuickView::keyboardWriteDone(uchar code, bool ok)
     const QString subject = keyboardWriteSubject(code);
     qWarning().noquote() << QStringLiteral("Not written to the keyboard: %1 (command %2)")
                                 .arg(subject, QString::number(code, 16).rightJustified(2, QLatin1Char('0')).toUpper());
-    if (writeFailureShown)
+    if (writeFailureShown) {
+        pendingSwitchFailure.clear();
         return;
+    }
     if (!pendingWriteFailures.contains(subject))
         pendingWriteFailures << subject;
     if (writeFailureGathering)
@@ -94,10 +125,16 @@ void myQQuickView::keyboardWriteDone(uchar code, bool ok)
         writeFailureGathering = false;
         writeFailureShown = true;
         ++writeFailuresTold_;
-        const QVariantMap notice{
+        QVariantMap notice{
             {QStringLiteral("subjects"), pendingWriteFailures},
             {QStringLiteral("connected"), status_.presence == KeyboardStatus::Presence::Connected},
         };
+        // A switch is told for what it is: the profile asked for and the one kept.
+        if (pendingWriteFailures.contains(QStringLiteral("profile")) && !pendingSwitchFailure.isEmpty()) {
+            notice.insert(QStringLiteral("profileAsked"), pendingSwitchFailure.value(QStringLiteral("asked")));
+            notice.insert(QStringLiteral("profileKept"), pendingSwitchFailure.value(QStringLiteral("kept")));
+        }
+        pendingSwitchFailure.clear();
         pendingWriteFailures.clear();
         notifyScene("keyboardWriteFailed", {notice});
     });

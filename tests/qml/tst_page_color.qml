@@ -152,6 +152,40 @@ Item {
             verify(child("speedSlider").enabled, "speed stays enabled")
         }
 
+        // Controls that do nothing for the effect shown dim as a whole, as drawn: with an
+        // effect the page does not know, a filled brightness cell, the palette's colour bar
+        // and a swatch give a small part of the light they give with a known effect.
+        function test_idle_controls_dim_as_drawn_data() {
+            return [
+                { tag: "brightness cell", control: "brightnessSlider", part: "cell0", skin: 1 },
+                { tag: "palette colour bar", control: "palette", part: "bar", skin: 1 },
+                { tag: "swatch", control: "swatchStrip", part: "", skin: 1 },
+                { tag: "brightness cell, skin 2", control: "brightnessSlider", part: "cell0", skin: 2 },
+                { tag: "palette colour bar, skin 2", control: "palette", part: "bar", skin: 2 }
+            ]
+        }
+        function test_idle_controls_dim_as_drawn(data) {
+            Scene.skin_No = data.skin
+            const light = []
+            for (const type of [0x00, 0x20]) {
+                view.ledType = [type, 63, 4, 0, 0, 0, 0]
+                page.initUI(false, [])
+                const control = child(data.control)
+                const part = data.part === "" ? control : findChild(control, data.part)
+                if (part.status !== undefined)
+                    tryCompare(part, "status", Image.Ready)
+                // The middle of the part; a swatch is the first cell of the strip.
+                const at = data.part === "" ? control.mapToItem(page, 9, 15)
+                                            : part.mapToItem(page, part.width / 2, part.height / 2)
+                waitForRendering(page)
+                const c = grabImage(page).pixel(Math.round(at.x), Math.round(at.y))
+                light.push(Math.max(c.r, c.g, c.b))
+            }
+            verify(light[0] > 0.5, "lit with a known effect: " + light[0])
+            Scene.skin_No = 1
+            verify(light[1] < 0.5 * light[0], "dimmed with an unknown one: " + light[1] + " of " + light[0])
+        }
+
         function test_controls_enabled_by_effect_data() {
             return [
                 { tag: "static", type: 0x00, colour: true, wheel: false, wheelShown: true },

@@ -201,6 +201,71 @@ Item {
             verify(!prompt().open)
         }
 
+        // A switch the keyboard did not take: the bar goes back to the keyboard's profile at
+        // the program's word, and the notice tells the switch for what it is (with what else
+        // failed, worded as before).
+        function test_failed_switch_keeps_the_keyboards_profile_data() {
+            return [
+                { tag: "unplugged", connected: false, others: [], title: "Profile not switched",
+                  text: "The keyboard is not connected, so it did not switch to P04; P01 stays current. Plug the "
+                        + "keyboard in, then click P04 again." },
+                { tag: "not answering", connected: true, others: [], title: "Profile not switched",
+                  text: "The keyboard did not switch to P04; it stays on P01. Click P04 again to try once more." },
+                { tag: "with a key write", connected: true, others: ["keys"], title: "Not written to the keyboard",
+                  text: "The keyboard did not switch to P04; it stays on P01. The keyboard did not take: key "
+                        + "assignments. The settings are kept in the profile. The keyboard may need to be plugged "
+                        + "in again; then apply once more." }
+            ]
+        }
+        function test_failed_switch_keeps_the_keyboards_profile(data) {
+            const bar = child("menuProf")
+            openPage(0)
+            mouseClick(findChild(bar, "profileButton3"))
+            compare(callsTo("ui_21H_SetCurrentProfile"), ["ui_21H_SetCurrentProfile(3)"])
+            compare(bar.currentIndex, 3)
+            // The program: the write failed, the view is back on P01.
+            view.currentProfile = 0
+            view.clear()
+            scene().profileSwitchFailed(3, 0)
+            compare(bar.currentIndex, 0, "the bar shows the keyboard's profile")
+            verify(callsTo("getKeydefine").length >= 2, "the key page read P01 again")
+            verify(!prompt().open, "the words come with the notice")
+            scene().keyboardWriteFailed({ subjects: data.others.concat(["profile"]), connected: data.connected,
+                                          profileAsked: 3, profileKept: 0 })
+            verify(prompt().open)
+            compare(findChild(prompt(), "promptTitle").text, data.title)
+            compare(promptText(), data.text)
+            answer(0)
+            verify(!prompt().open)
+            compare(callsTo("ui_21H_SetCurrentProfile"), [], "the keyboard is not asked again")
+        }
+
+        // A device check (after a replug) found the keyboard on another profile than the bar
+        // showed: the bar follows and says so, with or without edits kept.
+        function test_keyboard_found_on_another_profile_data() {
+            return [
+                { tag: "no edits", edit: false, title: "The keyboard's profile",
+                  text: "The keyboard is on P03, not on P01: the window shows P03 now." },
+                { tag: "edits kept", edit: true, title: "The keyboard changed underneath",
+                  text: "The keyboard is on P03, not on P01: the window shows P03 now. Your changes on KEY are not "
+                        + "applied and are kept here; APPLY writes them to P03." }
+            ]
+        }
+        function test_keyboard_found_on_another_profile(data) {
+            if (data.edit)
+                editKeyPage()
+            view.currentProfile = 2
+            view.clear()
+            scene().keyboardProfileFound(2, 0)
+            compare(child("menuProf").currentIndex, 2)
+            verify(prompt().open, "the move is told")
+            compare(findChild(prompt(), "promptTitle").text, data.title)
+            compare(promptText(), data.text)
+            answer(0)
+            verify(!prompt().open)
+            compare(callsTo("ui_21H_SetCurrentProfile"), [], "the keyboard is not told again")
+        }
+
         // ---- edits not applied ----------------------------------------------------------
 
         // A profile switch with an edit on the key page, answered each way. The calls after

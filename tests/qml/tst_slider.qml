@@ -8,6 +8,18 @@ Item {
 
     Slider { id: slider; x: 20; y: 20 }
     SteeringWheel { id: wheel; x: 20; y: 80 }
+    // A container that dims itself when disabled, as the keyboard frame does.
+    Item {
+        id: panel
+        x: 200
+        y: 20
+        width: 200
+        height: 160
+        opacity: panel.enabled ? 1.0 : 0.2
+        Slider { id: inner }
+        SteeringWheel { id: innerWheel; y: 40 }
+        DropdownList { id: innerList; y: 110 }
+    }
     SignalSpy { id: sliderSpy; target: slider; signalName: "sliderClicked" }
     SignalSpy { id: wheelSpy; target: wheel; signalName: "wheelClicked" }
 
@@ -21,6 +33,28 @@ Item {
             sliderSpy.clear()
             wheel.setCurIndex(1)
             wheelSpy.clear()
+        }
+
+        // Disabled, a control dims as a whole; inside a disabled container that dims
+        // itself, the container's dimming is all (not dimmed twice).
+        function test_disabledDimsOnce_data() {
+            return [
+                { tag: "slider", control: () => inner },
+                { tag: "steering wheel", control: () => innerWheel },
+                { tag: "drop-down list", control: () => innerList },
+            ]
+        }
+        function test_disabledDimsOnce(data) {
+            const control = data.control()
+            compare(control.opacity, 1.0)
+            control.enabled = false
+            compare(control.opacity, 0.2)
+            control.enabled = true
+            panel.enabled = false
+            verify(!control.enabled)
+            compare(control.opacity, 1.0)
+            panel.enabled = true
+            compare(control.opacity, 1.0)
         }
 
         // x is the pointer position relative to the slider; its 141-px track starts at 5.

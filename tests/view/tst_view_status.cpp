@@ -1,8 +1,12 @@
 // The keyboard's state as the view keeps it for the scene, writes the keyboard did not
 // take told once per run of failures (also when the read-back differs from what was
-// sent), the mode read after a set, and why a rename was refused.
+// sent) and again after a plug or unplug, a profile switch the keyboard did not take, the
+// mode read after a set, and why a rename was refused.
 #include "sim_view_fixture.h"
 
+#include "device/device_owner.h"
+
+#include <QPointer>
 #include <QtTest>
 
 #include <cerrno>
@@ -31,6 +35,25 @@ QVariantList filled(int count, int value)
     return out;
 }
 
+// Hands the link's write outcomes to the view on the GUI thread, as the window does.
+class WriteOutcomes final : public DeviceOwner {
+public:
+    QPointer<myQQuickView> view;
+    QObject context;
+    void deviceLightingEvent(const QVariantList &) override {}
+    void deviceWriteDone(unsigned char code, bool ok) override
+    {
+        QPointer<myQQuickView> v = view;
+        QMetaObject::invokeMethod(
+            &context,
+            [v, code, ok] {
+                if (v)
+                    v->keyboardWriteDone(code, ok);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 } // namespace
 
 class TestViewStatus : public QObject, protected SimViewFixture {
@@ -45,8 +68,104 @@ private:
         QTest::qWait(myQQuickView::kWriteFailureGatherMs + 100);
     }
 
+    WriteOutcomes outcomes;
+
+    // A view whose link reports write outcomes, on a keyboard that is on `profile`, which
+    // the view has read from it.
+    void makeWiredView(int profile, std::optional<Fault> fault = std::nullopt)
+    {
+        makeView(5, 0, fault);
+        kb->setCurrentProfile(uint8_t(profile));
+        outcomes.view = view.get();
+        hid->owner = &outcomes;
+        view->syncFW();
+        settle();
+        QCOMPARE(int(view->currentProfileIndex()), profile);
+    }
+    // What the link sent so far has ended, and its outcomes reached the view: a read waits
+    // for the writes before it.
+    void settleLink()
+    {
+        bool done = false;
+        hid->runDetached([this] { uchar p = 0; hid->readCurrentProfile(p); }, view.get(), [&done] { done = true; });
+        QTRY_VERIFY(done);
+        settle();
+    }
+
 private slots:
-    void cleanup() { releaseView(); }
+    void cleanup()
+    {
+        if (hid)
+            hid->owner = nullptr;
+        releaseView();
+    }
+
+    // A switch the keyboard did not take leaves the view (the bar, the pages, the other
+    // programs) on the profile the keyboard is on, and is told; one it took moves it.
+    void profileSwitchFollowsTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("unplugged");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("told");
+        QTest::newRow("taken") << false << 4 << 4 << 0;
+        QTest::newRow("unplugged") << true << 4 << 2 << 1;
+        QTest::newRow("unplugged, to the keyboard's own") << true << 2 << 2 << 1;
+    }
+    void profileSwitchFollowsTheKeyboard()
+    {
+        QFETCH(bool, unplugged);
+        QFETCH(int, asked);
+        QFETCH(int, expected);
+        QFETCH(int, told);
+        makeWiredView(2);
+        if (unplugged) {
+            kb->unplug();
+            view->setKeyboardPresence(ENODEV, QStringLiteral("R5-UDOROVIV"), "test");
+        }
+        view->ui_21H_SetCurrentProfile(asked);
+        settleLink();
+        QCOMPARE(int(view->currentProfileIndex()), expected);
+        QCOMPARE(view->keyboardStatus().value("profile").toInt(), expected);
+        QCOMPARE(view->writeFailuresTold(), told);
+    }
+
+    // The profile the keyboard confirmed last is the one kept: a switch it took, then one
+    // it did not.
+    void failedSwitchGoesBackToTheLastTaken()
+    {
+        makeWiredView(0);
+        view->ui_21H_SetCurrentProfile(3);
+        settleLink();
+        QCOMPARE(int(kb->currentProfile()), 3);
+        kb->unplug();
+        view->ui_21H_SetCurrentProfile(1);
+        view->ui_21H_SetCurrentProfile(4);
+        settleLink();
+        QCOMPARE(int(view->currentProfileIndex()), 3);
+    }
+
+    // Told once for a run of failures, and once more after the keyboard was plugged in
+    // again (or unplugged), with no write that worked in between.
+    void writeFailureToldAgainAfterAReplug()
+    {
+        makeView();
+        view->setKeyboardPresence(0, QStringLiteral("R5-UDOROVIV"), "test");
+        view->keyboardWriteDone(0x08, false);
+        settle();
+        QCOMPARE(view->writeFailuresTold(), 1);
+        view->setKeyboardPresence(ENODEV, QStringLiteral("R5-UDOROVIV"), "test");
+        view->keyboardWriteDone(0x08, false);
+        settle();
+        QCOMPARE(view->writeFailuresTold(), 2);
+        view->keyboardWriteDone(0x08, false);
+        settle();
+        QCOMPARE(view->writeFailuresTold(), 2);
+        view->setKeyboardPresence(0, QStringLiteral("R5-UDOROVIV"), "test");
+        view->keyboardWriteDone(0x30, false);
+        settle();
+        QCOMPARE(view->writeFailuresTold(), 3);
+    }
 
     void presence_data()
     {

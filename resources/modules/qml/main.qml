@@ -187,24 +187,53 @@ Item {
         picture: [154, "user picture"], macro: [155, "macro"], keyboardMode: [156, "keyboard mode"],
         profile: [157, "profile switch"]
     })
+    // A failed switch (profileAsked, profileKept: the profile the keyboard stays on) is told
+    // as one; what else failed is told after it.
     function keyboardWriteFailed(info) {
         const names = []
         const subjects = info.subjects || []
+        const switchTold = info.profileAsked !== undefined && info.profileKept !== undefined
         for (let i = 0; i < subjects.length; ++i) {
+            if (switchTold && subjects[i] === "profile")
+                continue
             const entry = mainIten.writeSubjects[subjects[i]] || [158, "other settings"]
             const name = Scene.text(entry[0], entry[1])
             if (names.indexOf(name) < 0)
                 names.push(name)
         }
-        let text = Scene.format(Scene.text(148, "The keyboard did not take: %1."), [names.join(", ")])
-        if (!info.connected)
-            text += " " + Scene.text(150, "The keyboard is not connected.")
-        text += " " + Scene.text(149, "The settings are kept in the profile. The keyboard may need to be plugged "
-                                      + "in again; then apply once more.")
+        const parts = []
+        if (switchTold) {
+            const asked = mainR5.profileLabel(Number(info.profileAsked))
+            const kept = mainR5.profileLabel(Number(info.profileKept))
+            parts.push(info.connected
+                ? Scene.format(Scene.text(400, "The keyboard did not switch to %1; it stays on %2."), [asked, kept])
+                : Scene.format(Scene.text(401, "The keyboard is not connected, so it did not switch to %1; %2 stays "
+                                               + "current."), [asked, kept]))
+        }
+        if (names.length > 0) {
+            parts.push(Scene.format(Scene.text(148, "The keyboard did not take: %1."), [names.join(", ")]))
+            if (!info.connected && !switchTold)
+                parts.push(Scene.text(150, "The keyboard is not connected."))
+            parts.push(Scene.text(149, "The settings are kept in the profile. The keyboard may need to be plugged "
+                                       + "in again; then apply once more."))
+        } else if (switchTold) {
+            const asked = mainR5.profileLabel(Number(info.profileAsked))
+            parts.push(info.connected ? Scene.format(Scene.text(402, "Click %1 again to try once more."), [asked])
+                                      : Scene.format(Scene.text(403, "Plug the keyboard in, then click %1 again."),
+                                                     [asked]))
+        }
         console.info("keyboard write failed: " + subjects.join(", "))
-        Scene.ask({ title: Scene.text(147, "Not written to the keyboard"), text: text,
+        const title = switchTold && names.length === 0 ? Scene.text(404, "Profile not switched")
+                                                       : Scene.text(147, "Not written to the keyboard")
+        Scene.ask({ title: title, text: parts.join(" "),
                     buttons: [Scene.text(131, "OK")], defaultButton: 0, cancelButton: 0 }, null)
     }
+    // The keyboard did not take a switch to `asked`: the bar and the pages go back to
+    // `kept`, the profile it is on (the notice above tells why).
+    function profileSwitchFailed(asked, kept) { mainR5.profileSwitchFailed(Number(asked), Number(kept)) }
+    // A device check found the keyboard on `index`, not on `before` as the bar showed (it
+    // was plugged in again, or switched on the keyboard itself): the bar follows, and says so.
+    function keyboardProfileFound(index, before) { mainR5.keyboardProfileFound(Number(index), Number(before)) }
     function zzzBrindo() { mainR5.zzzBrindo() }
     function keyboardModeSet(asked, mode) { mainR5.keyboardModeSet(Number(asked), Number(mode)) }
     // Another program (r5ctl, the automatic switcher) made profile `index` current, or the

@@ -7,6 +7,9 @@ import "../common"
 // and Right keys choose the swatch beside (LOOP after the seventh), as a click would.
 Item {
     id: strip
+    // Disabled, the whole control dims (a disabled container that dims itself is not
+    // dimmed twice).
+    opacity: strip.enabled || !strip.parent || !strip.parent.enabled ? 1.0 : 0.2
     property var colors: [[255, 0, 0], [0, 255, 0], [255, 255, 0], [0, 0, 255],
         [0, 255, 255], [255, 0, 255], [255, 255, 255]]
     property int currentIndex: 6
@@ -77,7 +80,6 @@ Item {
                     color: Qt.rgba(cell.rgb[0] / 255, cell.rgb[1] / 255, cell.rgb[2] / 255, 1)
                     border.width: hover.containsMouse ? 1 : 0
                     border.color: Scene.globalSetting_color
-                    opacity: strip.enabled ? 1.0 : 0.3
                 }
                 Rectangle {
                     y: 33

@@ -201,6 +201,37 @@ Item {
                                                                     + "current profile."), [menuProf.label(index)]),
                                        menuProf.label(index))
     }
+    function profileLabel(index) { return menuProf.label(index) }
+    // The keyboard did not take a switch: the bar goes back to the profile it is on and the
+    // pages read that one again (edits made meanwhile are kept, and said so).
+    function profileSwitchFailed(asked, kept) {
+        mainItem_R5.whenAnswered(function() {
+            mainItem_R5.showKeyboardProfile(kept, Scene.format(Scene.text(400, "The keyboard did not switch to %1; "
+                                                                              + "it stays on %2."),
+                                                               [menuProf.label(asked), menuProf.label(kept)]), false)
+        })
+    }
+    // The keyboard, found again, is on another profile than the bar showed: the bar
+    // follows and the user is told, whether or not edits are kept.
+    function keyboardProfileFound(index, before) {
+        mainItem_R5.whenAnswered(function() {
+            mainItem_R5.showKeyboardProfile(index, Scene.format(Scene.text(406, "The keyboard is on %1, not on %2: "
+                                                                               + "the window shows %1 now."),
+                                                                [menuProf.label(index), menuProf.label(before)]), true)
+        })
+    }
+    function showKeyboardProfile(index, what, tell) {
+        if (index < 0 || index >= menuProf.count)
+            return
+        menuProf.setCurIndex(index)
+        console.info("profile bar: " + menuProf.label(index))
+        const edited = mainItem_R5.editedPages()
+        mainItem_R5.rereadKeepingEdits(what, menuProf.label(index))
+        // With edits the question above says it.
+        if (tell && edited.length === 0)
+            Scene.ask({ title: Scene.text(405, "The keyboard's profile"), text: what,
+                        buttons: [Scene.text(131, "OK")], defaultButton: 0, cancelButton: 0 }, null)
+    }
     // The current profile's file changed outside: every page that shows it reads it again.
     function refreshProfile() {
         mainItem_R5.whenAnswered(function() {

@@ -5,6 +5,9 @@ import QtQuick
 // one of a set (radio) is named so in the accessibility tree.
 Item {
     id: root
+    // Disabled, the whole control dims (a disabled container that dims itself is not
+    // dimmed twice).
+    opacity: root.enabled || !root.parent || !root.parent.enabled ? 1.0 : 0.2
     property bool isSelect: false
     property string chkStr: ""
     // One of a set of which one is chosen (a radio button for the accessibility tree).
@@ -16,7 +19,6 @@ Item {
 
     implicitWidth: box.width + 5 + label.implicitWidth
     implicitHeight: Math.max(box.height, label.implicitHeight)
-    opacity: 0.2 + 0.8 * enabled
 
     activeFocusOnTab: root.tabStop && root.visible && root.enabled
     Accessible.role: root.radio ? Accessible.RadioButton : Accessible.CheckBox

@@ -7,6 +7,9 @@ import QtQuick
 // entry and Escape closes it; while closed, Up and Down choose the entry before or after.
 Item {
     id: root
+    // Disabled, the whole control dims (a disabled container that dims itself is not
+    // dimmed twice).
+    opacity: root.enabled || !root.parent || !root.parent.enabled ? 1.0 : 0.2
     property ListModel mdItems: ListModel { }
     property bool isSelect: slide.isOpen
     property int defaultIndex: -1

@@ -6,6 +6,9 @@ import QtQuick
 // does what a click on the row does, Escape closes it.
 Item {
     id: root
+    // Disabled, the whole control dims (a disabled container that dims itself is not
+    // dimmed twice).
+    opacity: root.enabled || !root.parent || !root.parent.enabled ? 1.0 : 0.2
     property ListModel mdItems: ListModel { }
     property bool isSelect: slide.isOpen
     signal listElementClicked(int index)

@@ -6,6 +6,9 @@ import QtQuick
 // keyboard.
 Rectangle {
     id: root
+    // Disabled, the whole control dims (a disabled container that dims itself is not
+    // dimmed twice).
+    opacity: root.enabled || !root.parent || !root.parent.enabled ? 1.0 : 0.2
     property int keycodeUSB: -1
     property string keyname: ""
     property string keynameDefault: "【 KEYS 】"

@@ -5,6 +5,9 @@ import QtQuick
 // Space starts it from the keyboard; that key itself is not taken (its release would be).
 Rectangle {
     id: root
+    // Disabled, the whole control dims (a disabled container that dims itself is not
+    // dimmed twice).
+    opacity: root.enabled || !root.parent || !root.parent.enabled ? 1.0 : 0.2
     property bool isSelect: false
     property int tmpKeycodeUSB: 0
     property string tmpKeyString: ""

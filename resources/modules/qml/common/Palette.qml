@@ -8,6 +8,9 @@ import QtQuick
 // (Page Up and Page Down by an eighth), and the inputs take typed values.
 Item {
     id: root
+    // Disabled, the whole control dims (a disabled container that dims itself is not
+    // dimmed twice).
+    opacity: root.enabled || !root.parent || !root.parent.enabled ? 1.0 : 0.2
     property int r: 0
     property int g: 255
     property int b: 255

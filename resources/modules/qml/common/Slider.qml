@@ -6,6 +6,9 @@ import QtQuick
 // keys, Home and End step it from the keyboard, as a release there would.
 Item {
     id: root
+    // Disabled, the whole control dims (a disabled container that dims itself is not
+    // dimmed twice).
+    opacity: root.enabled || !root.parent || !root.parent.enabled ? 1.0 : 0.2
     property int minIndex: 0
     property int currentIndex: 7
     signal sliderClicked(int index)

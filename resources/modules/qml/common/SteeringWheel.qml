@@ -6,6 +6,9 @@ import QtQuick
 // From the keyboard the Left and Right keys choose.
 Item {
     id: root
+    // Disabled, the whole control dims (a disabled container that dims itself is not
+    // dimmed twice).
+    opacity: root.enabled || !root.parent || !root.parent.enabled ? 1.0 : 0.2
     property int currentIndex: 1
     property int textSize: 12
     property color textColor: "#000000"
