@@ -106,4 +106,7 @@ STRINGS = {
     177: ("RESET THIS KEY", "重置此按键", "重設此按鍵"),
     # A simulated keyboard, on the start screen and the status line.
     178: ("SIMULATED", "模拟", "模擬"),
+    # The macro page while it records: the mark, and its name with the number of lines.
+    190: ("RECORDING", "录制中", "錄製中"),
+    191: ("RECORDING, %1 ACTIONS", "录制中，%1 个动作", "錄製中，%1 個動作"),
 }
