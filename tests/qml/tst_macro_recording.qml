@@ -125,6 +125,8 @@ Item {
                 { tag: "Tab moves no focus; it is where it was after STOP", focus: "funcButton0",
                   keys: [[Qt.Key_Tab], [Qt.Key_Tab], [Qt.Key_Down]], stop: true,
                   after: { recording: false, page: 1, focus: "funcButton0" } },
+                { tag: "the focus on the macro list, which the recording dims, comes back to it", focus: "macroList",
+                  keys: [[Qt.Key_Down]], stop: true, after: { recording: false, focus: "macroList" } },
                 { tag: "Escape cancels a recording started by a click; the lines stay", focus: "funcButton1",
                   keys: [[Qt.Key_A], [Qt.Key_Escape]],
                   after: { recording: false, lines: kept, saves: 0, focus: "funcButton1" } },

@@ -33,15 +33,6 @@ Item {
     // The key that started a recording, left out until it is released (-1: none).
     property int recordIgnoreCode: -1
 
-    Keys.onEscapePressed: (event) => {
-        if (page_Macro.isRecordStart) {
-            page_Macro.cancelRecord()
-            recordButton.forceActiveFocus()
-        } else {
-            event.accepted = false
-        }
-    }
-
     // --- the window's keys while recording ----------------------------------------------
 
     // Where the focus was when a recording took the keys; it goes back there at the end.
@@ -54,9 +45,8 @@ Item {
             return
         const mods = event.modifiers & ~Qt.KeypadModifier
         if (mods === Qt.NoModifier && event.key === Qt.Key_Escape) {
-            const byKeyboard = onStop || page_Macro.heldFocus === stopButton
             page_Macro.cancelRecord()
-            if (byKeyboard)
+            if (onStop)
                 recordButton.forceActiveFocus()
         } else if (onStop && Scene.isActivation(event)) {
             page_Macro.stopRecordByKey(Scene.usbCodeOf(event))
@@ -64,15 +54,17 @@ Item {
     }
     // The keys go to the recording: STOP keeps them when it has the focus, the sink takes
     // them otherwise. A click elsewhere during the recording does not take them away; a
-    // prompt does, until it is answered.
-    function holdKeys() {
+    // prompt does, until it is answered. `focused`: the item that had the focus before the
+    // recording disabled any control.
+    function holdKeys(focused) {
         if (!page_Macro.isRecordStart || Scene.promptOpen || stopButton.activeFocus || recordSink.activeFocus)
             return
-        const before = page_Macro.Window.activeFocusItem
+        const before = focused !== undefined ? focused : page_Macro.Window.activeFocusItem
         if (page_Macro.heldFocus === null && before !== null)
             page_Macro.heldFocus = before
         recordSink.forceActiveFocus()
     }
+    // Once the recording has ended (the controls it disabled are enabled again).
     function releaseKeys() {
         const held = page_Macro.heldFocus
         page_Macro.heldFocus = null
@@ -81,12 +73,6 @@ Item {
                                                             && now === page_Macro.Window.window.contentItem)
         if (lost && held !== null && held !== recordSink && held.visible && held.enabled)
             held.forceActiveFocus()
-    }
-    onIsRecordStartChanged: {
-        if (page_Macro.isRecordStart)
-            page_Macro.holdKeys()
-        else
-            page_Macro.releaseKeys()
     }
     // Taken back once the focus change that took them has ended.
     Timer {
@@ -111,9 +97,12 @@ Item {
     Item {
         id: recordSink
         objectName: "recordSink"
-        Keys.onPressed: (event) => page_Macro.recordingKey(event, false)
-        Keys.onReleased: (event) => { event.accepted = true }
-        Keys.onShortcutOverride: (event) => { event.accepted = true }
+        Keys.onPressed: (event) => {
+            if (page_Macro.isRecordStart)
+                page_Macro.recordingKey(event, false)
+        }
+        Keys.onReleased: (event) => { event.accepted = page_Macro.isRecordStart }
+        Keys.onShortcutOverride: (event) => { event.accepted = page_Macro.isRecordStart }
     }
 
     Image {
@@ -272,9 +261,11 @@ Item {
     function startRecord() {
         if (!page_Macro.hasMacro || page_Macro.isRecordStart)
             return
+        const focused = page_Macro.Window.activeFocusItem
         actionList.lvItems.currentIndex = -1
         actionModel.clear()
         page_Macro.isRecordStart = true
+        page_Macro.holdKeys(focused)
     }
     // Recording takes keys typed anywhere on the desktop: it must never go on out of sight,
     // nor while the page is locked (the settings panel is open over it, and keys typed
@@ -314,6 +305,7 @@ Item {
             return
         page_Macro.isRecordStart = false
         page_Macro.recordIgnoreCode = -1
+        page_Macro.releaseKeys()
         page_Macro.refreshActions()
         if (page_Macro.refreshWaiting) {
             page_Macro.refreshWaiting = false
@@ -325,6 +317,7 @@ Item {
             return
         page_Macro.recordIgnoreCode = -1
         page_Macro.isRecordStart = false
+        page_Macro.releaseKeys()
         // Nothing typed: the macro keeps the lines it had.
         if (actionModel.count === 0) {
             page_Macro.refreshActions()
