@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the program as a user sees it, on the simulated keyboard under Xvfb:
-# start, settings panel open, each keyboard page, skin 2, Chinese, and 200 % scaling.
+# start, settings panel open, each keyboard page, a macro recording, skin 2, Chinese, and
+# 200 % scaling.
 #
 #   tools/screenshots.sh [path/to/r5config] [output folder]
 #
@@ -151,13 +152,20 @@ for at in "198 408" "245 313" "386 122" "386 166" "386 150" "386 252" "664 123";
   click $at
 done
 shot 15-key-remapped
-# Macro page with a recorded macro: a and b typed anywhere while recording.
-click $(page 1)
-click 360 229
-click 743 203
-xdotool key a b
-click 769 203
-shot 16-macro-recorded
+# Macro page while recording (the RECORDING mark with the lines so far) and after it:
+# a and b typed anywhere while recording.
+# recording_shot SUFFIX [recorded]: the first macro recorded into from the MACRO page.
+recording_shot() {
+  click $(page 1)
+  click 360 229
+  click 743 203
+  xdotool key a b; sleep 0.5
+  shot "47-macro-recording$1"
+  click 769 203
+  [[ ${2:-} == recorded ]] && shot 16-macro-recorded
+  return 0
+}
+recording_shot "" recorded
 
 start_app 2 2
 shot 07-skin2-start
@@ -165,6 +173,7 @@ click $(page 0)
 shot 08-skin2-page-key
 click $(page 2)
 shot 09-skin2-page-color
+recording_shot -skin2
 
 start_app 1 0
 shot 10-chinese-start
@@ -173,6 +182,7 @@ shot 11-chinese-settings
 click "${SETTINGS[@]}"
 click $(page 0)
 shot 12-chinese-page-key
+recording_shot -chinese
 
 # Colour page: two effects (NEON, RAINING after key presses), painting a picture, and
 # the backlighting page. Drop-down bars at (386, 122) and (549, 122), rows 22 px apart.
@@ -260,6 +270,7 @@ start_app 1 0
 truth_shots "-chinese"
 start_app 2 0
 truth_shots "-skin2-chinese" no
+recording_shot -skin2-chinese
 
 # Work not applied where features meet, in a skin and a language (SUFFIX): an edit on the
 # KEY page when r5ctl switches the profile (the prompt, then the page with the kept edit

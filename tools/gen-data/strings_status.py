@@ -111,4 +111,7 @@ STRINGS = {
           "要应用它们（下次启动时仍然有效），还是放弃？", "要套用它們（下次啟動時仍然有效），還是捨棄？"),
     # A simulated keyboard, on the start screen and the status line.
     180: ("SIMULATED", "模拟", "模擬"),
+    # The macro page while it records: the mark, and its name with the number of lines.
+    190: ("RECORDING", "录制中", "錄製中"),
+    191: ("RECORDING, %1 ACTIONS", "录制中，%1 个动作", "錄製中，%1 個動作"),
 }

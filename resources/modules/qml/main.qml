@@ -44,8 +44,11 @@ Item {
     // The host saw a key press (true) or a mouse press (false) in the window.
     function setKeyboardUsed(used) { Scene.keyboardUsed = Boolean(used) }
     // Ctrl+1 .. Ctrl+5 open the functions, Ctrl+S is ALL SAVE, F1 opens the help, Escape
-    // closes the settings panel. Only F1 while a prompt is open or the scene is locked.
+    // closes the settings panel. Only F1 while a prompt is open or the scene is locked;
+    // none while a macro records (the keys are the recording's).
     function handleKey(event) {
+        if (mainR5.recording && !Scene.promptOpen)
+            return true
         const mods = event.modifiers & ~Qt.KeypadModifier
         // Help changes nothing: it opens whatever the scene is doing.
         if (mods === Qt.NoModifier && event.key === Qt.Key_F1) {

@@ -30,6 +30,8 @@ Item {
     readonly property bool sliding: opening.running || closing.running
     readonly property bool poweringOn: powerOn.running
     onIsMainBackgroundChanged: Scene.isMainBackground = isMainBackground
+    // A macro recording takes every key typed into the window.
+    readonly property bool recording: Boolean(mainItem_R5.pageMacro && mainItem_R5.pageMacro.isRecordStart)
 
     // Captured keys: relayed to the pages that capture them, kept nowhere.
     signal msg_KB(bool isDown, int usbCode)

@@ -5,9 +5,12 @@ import "MacroLines.js" as MacroLines
 // Macro page: the macro files on the left, the chosen macro's action lines on the right,
 // live recording from the global key capture, and hand editing (keys, mouse buttons,
 // delays, cut, copy, paste, delete). Every edit is saved to the macro file at once.
-// From the keyboard: a recording started with Enter on RECORD leaves that Enter out and
-// puts the focus on STOP; Enter there ends it (without that Enter), Escape cancels it and
-// the macro keeps its lines. The Menu key opens the macro list's menu.
+// While recording, the keys typed into the window are the recording's alone: they reach
+// it through the key capture, as keys typed elsewhere do, and no control or shortcut of
+// the scene acts on them. Escape typed into the window cancels a recording, however it
+// was started, and the macro keeps its lines; Escape is never recorded. A recording
+// started with Enter on RECORD leaves that Enter out and puts the focus on STOP; Enter
+// there ends it (without that Enter). The Menu key opens the macro list's menu.
 Item {
     id: page_Macro
     objectName: "pageMacro"
@@ -30,13 +33,76 @@ Item {
     // The key that started a recording, left out until it is released (-1: none).
     property int recordIgnoreCode: -1
 
-    Keys.onEscapePressed: (event) => {
-        if (page_Macro.isRecordStart) {
+    // --- the window's keys while recording ----------------------------------------------
+
+    // Where the focus was when a recording took the keys; it goes back there at the end.
+    property Item heldFocus: null
+    // A key typed into the window while recording. `onStop`: the focus is on STOP, whose
+    // Enter or Space ends the recording.
+    function recordingKey(event, onStop) {
+        event.accepted = true
+        if (event.isAutoRepeat)
+            return
+        const mods = event.modifiers & ~Qt.KeypadModifier
+        if (mods === Qt.NoModifier && event.key === Qt.Key_Escape) {
             page_Macro.cancelRecord()
-            recordButton.forceActiveFocus()
-        } else {
-            event.accepted = false
+            if (onStop)
+                recordButton.forceActiveFocus()
+        } else if (onStop && Scene.isActivation(event)) {
+            page_Macro.stopRecordByKey(Scene.usbCodeOf(event))
         }
+    }
+    // The keys go to the recording: STOP keeps them when it has the focus, the sink takes
+    // them otherwise. A click elsewhere during the recording does not take them away; a
+    // prompt does, until it is answered. `focused`: the item that had the focus before the
+    // recording disabled any control.
+    function holdKeys(focused) {
+        if (!page_Macro.isRecordStart || Scene.promptOpen || stopButton.activeFocus || recordSink.activeFocus)
+            return
+        const before = focused !== undefined ? focused : page_Macro.Window.activeFocusItem
+        if (page_Macro.heldFocus === null && before !== null)
+            page_Macro.heldFocus = before
+        recordSink.forceActiveFocus()
+    }
+    // Once the recording has ended (the controls it disabled are enabled again).
+    function releaseKeys() {
+        const held = page_Macro.heldFocus
+        page_Macro.heldFocus = null
+        const now = page_Macro.Window.activeFocusItem
+        const lost = now === null || now === recordSink || (page_Macro.Window.window !== null
+                                                            && now === page_Macro.Window.window.contentItem)
+        if (lost && held !== null && held !== recordSink && held.visible && held.enabled)
+            held.forceActiveFocus()
+    }
+    // Taken back once the focus change that took them has ended.
+    Timer {
+        id: holdAgain
+        interval: 0
+        onTriggered: page_Macro.holdKeys()
+    }
+    Connections {
+        target: page_Macro.Window
+        function onActiveFocusItemChanged() {
+            if (page_Macro.isRecordStart)
+                holdAgain.restart()
+        }
+    }
+    Connections {
+        target: Scene
+        function onPromptOpenChanged() {
+            if (page_Macro.isRecordStart)
+                holdAgain.restart()
+        }
+    }
+    Item {
+        id: recordSink
+        objectName: "recordSink"
+        Keys.onPressed: (event) => {
+            if (page_Macro.isRecordStart)
+                page_Macro.recordingKey(event, false)
+        }
+        Keys.onReleased: (event) => { event.accepted = page_Macro.isRecordStart }
+        Keys.onShortcutOverride: (event) => { event.accepted = page_Macro.isRecordStart }
     }
 
     Image {
@@ -64,12 +130,15 @@ Item {
                                  page_Macro.label(112, "RENAME"), page_Macro.label(78, "CANCEL")]
     }
 
+    // Escape is never recorded: typed into the window it cancels (its capture may come
+    // before the scene's key), typed elsewhere it is left out rather than cancel.
+    readonly property int escapeCode: 0x29
     // Captured keys: recorded while recording, and always offered to the capture box.
     function detectKeyboard(isDown, usbCode) {
         if (page_Macro.isRecordStart && usbCode === page_Macro.recordIgnoreCode) {
             if (!isDown)
                 page_Macro.recordIgnoreCode = -1
-        } else if (page_Macro.isRecordStart) {
+        } else if (page_Macro.isRecordStart && usbCode !== page_Macro.escapeCode) {
             var name = page_Macro.keyName(usbCode)
             if (name !== "")
                 page_Macro.appendAction(name + (isDown ? MacroLines.DOWN : MacroLines.UP))
@@ -192,9 +261,11 @@ Item {
     function startRecord() {
         if (!page_Macro.hasMacro || page_Macro.isRecordStart)
             return
+        const focused = page_Macro.Window.activeFocusItem
         actionList.lvItems.currentIndex = -1
         actionModel.clear()
         page_Macro.isRecordStart = true
+        page_Macro.holdKeys(focused)
     }
     // Recording takes keys typed anywhere on the desktop: it must never go on out of sight,
     // nor while the page is locked (the settings panel is open over it, and keys typed
@@ -234,6 +305,7 @@ Item {
             return
         page_Macro.isRecordStart = false
         page_Macro.recordIgnoreCode = -1
+        page_Macro.releaseKeys()
         page_Macro.refreshActions()
         if (page_Macro.refreshWaiting) {
             page_Macro.refreshWaiting = false
@@ -245,6 +317,7 @@ Item {
             return
         page_Macro.recordIgnoreCode = -1
         page_Macro.isRecordStart = false
+        page_Macro.releaseKeys()
         // Nothing typed: the macro keeps the lines it had.
         if (actionModel.count === 0) {
             page_Macro.refreshActions()
@@ -531,11 +604,11 @@ Item {
             onClicked: page_Macro.stopRecord()
             ownKeys: true
             Keys.onPressed: (event) => {
-                if (Scene.isActivation(event) && !event.isAutoRepeat) {
-                    event.accepted = true
-                    page_Macro.stopRecordByKey(Scene.usbCodeOf(event))
-                }
+                if (page_Macro.isRecordStart)
+                    page_Macro.recordingKey(event, true)
             }
+            Keys.onReleased: (event) => { event.accepted = page_Macro.isRecordStart }
+            Keys.onShortcutOverride: (event) => { event.accepted = page_Macro.isRecordStart }
         }
     }
     FileList {
@@ -547,6 +620,61 @@ Item {
         height: 198
         mdItems: actionModel
         name: page_Macro.label(45, "ACTION")
+    }
+
+    // While recording: the mark, in the skin's accent, with the number of lines so far.
+    Item {
+        id: recordingMark
+        objectName: "recordingMark"
+        x: actionList.x
+        y: actionList.y + actionList.height + 6
+        width: actionList.width
+        height: Math.max(recordingLabel.implicitHeight, 12)
+        visible: page_Macro.isRecordStart
+        readonly property int count: actionModel.count
+        Accessible.role: Accessible.StaticText
+        Accessible.name: Scene.format(Scene.text(191, "RECORDING, %1 ACTIONS"), [recordingMark.count])
+        Accessible.focusable: false
+        Rectangle {
+            id: recordingDot
+            width: 8
+            height: 8
+            radius: 4
+            anchors.verticalCenter: parent.verticalCenter
+            color: Scene.accentColor
+            // It pulses, unless animations are off.
+            SequentialAnimation on opacity {
+                running: recordingMark.visible && Scene.animation_speed > 10
+                loops: Animation.Infinite
+                onRunningChanged: if (!running) recordingDot.opacity = 1
+                NumberAnimation { from: 1.0; to: 0.25; duration: 500 }
+                NumberAnimation { from: 0.25; to: 1.0; duration: 500 }
+            }
+        }
+        Text {
+            id: recordingLabel
+            objectName: "recordingLabel"
+            x: recordingDot.width + 6
+            anchors.verticalCenter: parent.verticalCenter
+            width: recordingCount.x - x - 4
+            elide: Text.ElideRight
+            text: page_Macro.label(190, "RECORDING")
+            font.bold: true
+            font.family: Scene.globalSetting_fontFamily
+            font.pixelSize: Scene.globalSetting_size
+            color: Scene.accentColor
+        }
+        Text {
+            id: recordingCount
+            objectName: "recordingCount"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            text: String(recordingMark.count)
+            font.bold: true
+            font.family: Scene.globalSetting_fontFamily
+            font.pixelSize: Scene.globalSetting_size
+            color: Scene.accentColor
+        }
     }
 
     // Edit buttons, each naming itself to its left while hovered.
