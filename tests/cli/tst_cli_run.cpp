@@ -12,6 +12,9 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <csignal>
 
 #include <sys/resource.h>
@@ -50,6 +53,7 @@ private slots:
     void commandsRecordLikeTheWindow();
     void profileSwitchIsRecordedAndAnnounced();
     void macroIsRecordedInTheSlotsMacro();
+    void macroIsRecordedInOneReplacement();
     void failedProfileReadSendsNothing();
     void recordFailureIsReported();
     void busyKeyboardIsTold();
@@ -178,6 +182,35 @@ void TestCliRun::macroIsRecordedInTheSlotsMacro()
     QCOMPARE(library.fileNames(), (QStringList{"Macro. 001.bin", "Six.bin"}));
     QCOMPARE(library.loadConfig("Macro. 001"), (QVariantList{9, 3}));
     QCOMPARE(library.loadLines("Macro. 001").size(), 2);
+}
+
+// Lines and repeat count land in one replacement of the file: a program killed between two
+// would leave the new lines with the old count (or the other way round).
+void TestCliRun::macroIsRecordedInOneReplacement()
+{
+    writeText(path("KeyCodeDef.bin"), kKeyCodes);
+    writeText(path("m.mc"), "[config]\nindex=-1\ntotal=2\nrepeat=3\n[macro]\n0=A    [Down]\n1=A      [Up]\n");
+    writeText(data.filePath("macro/Six.bin"), "[config]\nindex=6\ntotal=1\nrepeat=1\ndid=0\n[macro]\n0=B    [Down]\n");
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(data.filePath("macro")).constData(), IN_MOVED_TO) >= 0);
+    SimLink link;
+    QCOMPARE(runCli(link, {"macro", path("m.mc"), "7"}, path("KeyCodeDef.bin")).code, cli::kOk);
+    int replaced = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *at = buffer; at < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(at);
+            if (event->len > 0 && QByteArray(event->name) == "Six.bin")
+                ++replaced;
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    QCOMPARE(replaced, 1);
+    MacroLibrary library(data.filePath("macro"));
+    QCOMPARE(library.loadLines("Six"), (QStringList{"A    [Down]", "A      [Up]"}));
+    QCOMPARE(library.loadConfig("Six"), (QVariantList{6, 3}));
 }
 
 void TestCliRun::failedProfileReadSendsNothing()
