@@ -21,6 +21,7 @@ namespace {
 const QString kService = QLatin1String(kGnomeFocusService);
 const QString kPath = QLatin1String(kGnomeFocusPath);
 const QString kInterface = QLatin1String(kGnomeFocusInterface);
+const QString kShellService = QLatin1String(kGnomeShellService);
 
 WindowInfo windowFrom(const QJsonObject &o)
 {
@@ -47,37 +48,67 @@ bool GnomeSource::start(QString *error)
         return false;
     }
     bus.connect(kService, kPath, kInterface, QStringLiteral("Activated"), this, SLOT(onActivated(QString)));
-    m_watcher = new QDBusServiceWatcher(kService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    m_watcher = new QDBusServiceWatcher(this);
+    m_watcher->setConnection(bus);
+    m_watcher->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
+    m_watcher->setWatchedServices({kService, kShellService});
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString &, const QString &, const QString &newOwner) {
-                m_lastId.clear();
-                if (newOwner.isEmpty())
-                    emit notice(QStringLiteral("the GNOME Shell extension %1 stopped reporting").arg(QLatin1String(kExtensionUuid)));
-                else
-                    askFocus();
+            [this](const QString &name, const QString &, const QString &newOwner) {
+                (name == kService ? m_extension : m_shell) = newOwner;
+                ownersChanged();
             });
-    if (bus.interface()->isServiceRegistered(kService))
-        askFocus();
+    m_extension = bus.interface()->serviceOwner(kService);
+    m_shell = bus.interface()->serviceOwner(kShellService);
+    if (m_extension.isEmpty())
+        emit notice(QStringLiteral("waiting for the GNOME Shell extension: enable it with "
+                                   "\"gnome-extensions enable %1\" (GNOME 45 and later) or "
+                                   "\"gnome-extensions enable %2\" (GNOME 42 to 44); "
+                                   "log out and in once after installing")
+                        .arg(QLatin1String(kExtensionUuid), QLatin1String(kLegacyExtensionUuid)));
     else
-        emit notice(QStringLiteral("waiting for the GNOME Shell extension %1: enable it with "
-                                   "\"gnome-extensions enable %1\" (log out and in once after installing)")
-                        .arg(QLatin1String(kExtensionUuid)));
+        ownersChanged();
     return true;
+}
+
+void GnomeSource::ownersChanged()
+{
+    m_lastId.clear();
+    const bool now = trusted();
+    if (now) {
+        m_refused.clear();
+        askFocus();
+    } else if (!m_extension.isEmpty() && m_extension != m_refused) {
+        // Before GNOME Shell takes its own name, or a program posing as the extension.
+        m_refused = m_extension;
+        emit notice(QStringLiteral("%1 is held by a program other than GNOME Shell: its reports are ignored")
+                        .arg(kService));
+    } else if (m_wasTrusted && m_extension.isEmpty()) {
+        emit notice(QStringLiteral("the GNOME Shell extension stopped reporting"));
+    }
+    m_wasTrusted = now;
 }
 
 void GnomeSource::askFocus()
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetFocus"));
+    // Asked of the owner checked, not of the name, which may change hands meanwhile.
+    const QString owner = m_extension;
+    const QDBusMessage call = QDBusMessage::createMethodCall(owner, kPath, kInterface, QStringLiteral("GetFocus"));
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, owner](QDBusPendingCallWatcher *w) {
         const QDBusPendingReply<QString> reply = *w;
-        if (reply.isValid())
-            onActivated(reply.value());
+        if (reply.isValid() && owner == m_extension && trusted())
+            report(reply.value());
         w->deleteLater();
     });
 }
 
 void GnomeSource::onActivated(const QString &json)
+{
+    if (calledFromDBus() && trusted() && message().service() == m_extension)
+        report(json);
+}
+
+void GnomeSource::report(const QString &json)
 {
     const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).object();
     if (o.isEmpty())
@@ -92,7 +123,12 @@ void GnomeSource::onActivated(const QString &json)
 QList<WindowInfo> GnomeSource::openWindows() const
 {
     QList<WindowInfo> list;
-    const QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("ListWindows"));
+    // Looked up now: the list may be wanted without the source started.
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    const QString owner = bus ? bus->serviceOwner(kService).value() : QString();
+    if (owner.isEmpty() || owner != bus->serviceOwner(kShellService).value())
+        return list;
+    const QDBusMessage call = QDBusMessage::createMethodCall(owner, kPath, kInterface, QStringLiteral("ListWindows"));
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return list;
