@@ -52,14 +52,8 @@ bool GnomeSource::start(QString *error)
     m_watcher->setConnection(bus);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForOwnerChange);
     m_watcher->setWatchedServices({kService, kShellService});
-    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [this](const QString &name, const QString &, const QString &newOwner) {
-                (name == kService ? m_extension : m_shell) = newOwner;
-                ownersChanged();
-            });
-    m_extension = bus.interface()->serviceOwner(kService);
-    m_shell = bus.interface()->serviceOwner(kShellService);
-    if (m_extension.isEmpty())
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &GnomeSource::ownersChanged);
+    if (bus.interface()->serviceOwner(kService).value().isEmpty())
         emit notice(QStringLiteral("waiting for the GNOME Shell extension: enable it with "
                                    "\"gnome-extensions enable %1\" (GNOME 45 and later) or "
                                    "\"gnome-extensions enable %2\" (GNOME 42 to 44); "
@@ -70,33 +64,51 @@ bool GnomeSource::start(QString *error)
     return true;
 }
 
+// Both owners are read from the bus each time rather than taken from the change reports:
+// those of two names may come in either order, or one before the watch is in place.
 void GnomeSource::ownersChanged()
 {
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    const QString extension = bus->serviceOwner(kService).value();
+    const QString shell = bus->serviceOwner(kShellService).value();
+    const QString trusted = !extension.isEmpty() && extension == shell ? extension : QString();
+    if (trusted == m_trusted) {
+        if (trusted.isEmpty())
+            tellRefused(extension);
+        return;
+    }
+    const bool was = !m_trusted.isEmpty();
+    m_trusted = trusted;
     m_lastId.clear();
-    const bool now = trusted();
-    if (now) {
+    if (!trusted.isEmpty()) {
         m_refused.clear();
         askFocus();
-    } else if (!m_extension.isEmpty() && m_extension != m_refused) {
-        // Before GNOME Shell takes its own name, or a program posing as the extension.
-        m_refused = m_extension;
-        emit notice(QStringLiteral("%1 is held by a program other than GNOME Shell: its reports are ignored")
-                        .arg(kService));
-    } else if (m_wasTrusted && m_extension.isEmpty()) {
-        emit notice(QStringLiteral("the GNOME Shell extension stopped reporting"));
+        return;
     }
-    m_wasTrusted = now;
+    if (was && extension.isEmpty())
+        emit notice(QStringLiteral("the GNOME Shell extension stopped reporting"));
+    tellRefused(extension);
+}
+
+// Before GNOME Shell has its own name, or a program posing as the extension: said once
+// for each such owner.
+void GnomeSource::tellRefused(const QString &owner)
+{
+    if (owner.isEmpty() || owner == m_refused)
+        return;
+    m_refused = owner;
+    emit notice(QStringLiteral("%1 is held by a program other than GNOME Shell: its reports are ignored").arg(kService));
 }
 
 void GnomeSource::askFocus()
 {
     // Asked of the owner checked, not of the name, which may change hands meanwhile.
-    const QString owner = m_extension;
+    const QString owner = m_trusted;
     const QDBusMessage call = QDBusMessage::createMethodCall(owner, kPath, kInterface, QStringLiteral("GetFocus"));
     auto *watcher = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, owner](QDBusPendingCallWatcher *w) {
         const QDBusPendingReply<QString> reply = *w;
-        if (reply.isValid() && owner == m_extension && trusted())
+        if (reply.isValid() && owner == m_trusted)
             report(reply.value());
         w->deleteLater();
     });
@@ -104,7 +116,7 @@ void GnomeSource::askFocus()
 
 void GnomeSource::onActivated(const QString &json)
 {
-    if (calledFromDBus() && trusted() && message().service() == m_extension)
+    if (calledFromDBus() && !m_trusted.isEmpty() && message().service() == m_trusted)
         report(json);
 }
 

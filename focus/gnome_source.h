@@ -28,15 +28,13 @@ private slots:
 
 private:
     void ownersChanged();
-    bool trusted() const { return !m_extension.isEmpty() && m_extension == m_shell; }
+    void tellRefused(const QString &owner);
     void askFocus();
     void report(const QString &json);
 
     QDBusServiceWatcher *m_watcher = nullptr;
-    QString m_extension; // the unique names owning kGnomeFocusService
-    QString m_shell;     // and org.gnome.Shell
-    bool m_wasTrusted = false;
-    QString m_refused; // the last untrusted owner told about
+    QString m_trusted; // the unique name owning both kGnomeFocusService and org.gnome.Shell
+    QString m_refused; // the last other owner of kGnomeFocusService told about
     QString m_lastId;
 };
 

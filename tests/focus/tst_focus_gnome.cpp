@@ -127,7 +127,8 @@ void TestFocusGnome::followsTheExtension()
     // Disabled again: said once.
     QVERIFY(ext.unregisterService(kService));
     QTRY_COMPARE(notices.size(), 2);
-    QVERIFY(notices.last().first().toString().contains(QLatin1String("stopped reporting")));
+    QVERIFY2(notices.last().first().toString().contains(QLatin1String("stopped reporting")),
+             qPrintable(notices.last().first().toString()));
     ext.unregisterService(kShell);
     ext.unregisterObject(kPath);
     shell.quit();
@@ -185,6 +186,10 @@ void TestFocusGnome::refusesOtherOwners()
     QFETCH(bool, shellRuns);
     QDBusConnection shellBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("shell"));
     QDBusConnection otherBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("poser"));
+    auto leave = qScopeGuard([] { // their names go with them, whatever this test did
+        QDBusConnection::disconnectFromBus(QStringLiteral("shell"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("poser"));
+    });
     QThread thread;
     StandInExtension real;
     StandInExtension poser;
@@ -214,6 +219,10 @@ void TestFocusGnome::refusesOtherOwners()
     forged << poser.focus;
     QVERIFY(otherBus.send(forged));
     QVERIFY(source->openWindows().isEmpty());
+    // The user is told why nothing is followed.
+    QTRY_COMPARE(notices.size(), 2);
+    QVERIFY2(notices.last().first().toString().contains(QLatin1String("other than GNOME Shell")),
+             qPrintable(notices.last().first().toString()));
 
     // The poser leaves and the shell's extension comes: the first report is the shell's.
     QVERIFY(otherBus.unregisterService(kService));
@@ -224,17 +233,11 @@ void TestFocusGnome::refusesOtherOwners()
     QTRY_COMPARE(activated.size(), 1);
     QCOMPARE(activated.first().first().value<WindowInfo>().wmClass, QStringLiteral("AppOne"));
     QCOMPARE(poser.calls.loadAcquire(), 0);
-    // The user was told why the first owner was not listened to.
-    QCOMPARE(notices.size(), 2);
-    QVERIFY2(notices.last().first().toString().contains(QLatin1String("other than GNOME Shell")),
-             qPrintable(notices.last().first().toString()));
 
     shellBus.unregisterService(kService);
     shellBus.unregisterService(kShell);
     shellBus.unregisterObject(kPath);
     otherBus.unregisterObject(kPath);
-    QDBusConnection::disconnectFromBus(QStringLiteral("shell"));
-    QDBusConnection::disconnectFromBus(QStringLiteral("poser"));
 }
 
 // The extensions as shipped: GNOME 45 and later load only ES modules, 42 to 44 only the
