@@ -8,11 +8,15 @@ namespace focus {
 
 inline constexpr char kAppId[] = "org.r5config.r5config";
 
-// Owned by the GNOME Shell extension; the switcher listens and asks.
+// Owned by the GNOME Shell extension, on the shell's own connection (the owner of
+// kGnomeShellService); the switcher listens and asks, and trusts no other owner.
+inline constexpr char kGnomeShellService[] = "org.gnome.Shell";
 inline constexpr char kGnomeFocusService[] = "org.r5config.r5config.Focus";
 inline constexpr char kGnomeFocusPath[] = "/org/r5config/r5config/Focus";
 inline constexpr char kGnomeFocusInterface[] = "org.r5config.r5config.Focus";
+// GNOME Shell 45 and later (ES module, focus/gnome/45), and 42 to 44 (legacy, focus/gnome/42).
 inline constexpr char kGnomeExtensionUuid[] = "r5config-focus@r5config.org";
+inline constexpr char kGnomeLegacyExtensionUuid[] = "r5config-focus-legacy@r5config.org";
 
 // Offered by each switcher to its copy of the KWin script (kwin_receiver.h names the
 // interface, which moc needs as a literal); the path gets a number per copy.

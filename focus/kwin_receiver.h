@@ -1,5 +1,7 @@
 #pragma once
-// The object the KWin script calls over D-Bus; hands each call to its KWinSource.
+// The object the KWin script calls over D-Bus; hands each call from KWin to its KWinSource
+// and refuses everyone else's.
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 
@@ -7,7 +9,7 @@ namespace focus {
 
 class KWinSource;
 
-class KWinReceiver : public QObject {
+class KWinReceiver : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.r5config.r5config.FocusReport")
 public:
@@ -18,6 +20,8 @@ public slots:
     Q_SCRIPTABLE void Windows(const QString &json);
 
 private:
+    bool fromKWin();
+
     KWinSource *m_source;
 };
 

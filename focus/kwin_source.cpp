@@ -2,19 +2,23 @@
 
 #include "focus/bus_names.h"
 #include "focus/kwin_receiver.h"
+#include "focus/kwin_scripts.h"
 #include "focus/process_name.h"
 #include "focus/report_fields.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryFile>
+
+#include <cstdio>
 
 namespace focus {
 
@@ -46,8 +50,29 @@ WindowInfo windowFrom(const QJsonObject &o)
 
 } // namespace
 
-void KWinReceiver::Activated(const QString &json) { m_source->reportActivated(json); }
-void KWinReceiver::Windows(const QString &json) { m_source->reportWindows(json); }
+// Only KWin's own connection, where its scripts' callDBus comes from, may report: any
+// other client of the session bus could otherwise switch the keyboard at will.
+bool KWinReceiver::fromKWin()
+{
+    if (!calledFromDBus())
+        return false;
+    if (m_source->isKWin(message().service()))
+        return true;
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("only KWin reports the window in front"));
+    return false;
+}
+
+void KWinReceiver::Activated(const QString &json)
+{
+    if (fromKWin())
+        m_source->reportActivated(json);
+}
+
+void KWinReceiver::Windows(const QString &json)
+{
+    if (fromKWin())
+        m_source->reportWindows(json);
+}
 
 KWinSource::KWinSource(QObject *parent) : FocusSource(parent) {}
 
@@ -69,6 +94,9 @@ bool KWinSource::start(QString *error)
     if (!bus.interface()->isServiceRegistered(kKWinService))
         return fail(QStringLiteral("KWin is not on the session bus"));
 
+    m_kwinOwner = bus.interface()->serviceOwner(kKWinService);
+    removeStaleScripts();
+
     static QAtomicInt counter;
     const int n = counter.fetchAndAddRelaxed(1);
     m_objectPath = QStringLiteral("%1/%2").arg(QLatin1String(kKWinReportPath)).arg(n);
@@ -84,19 +112,23 @@ bool KWinSource::start(QString *error)
     QByteArray text = shipped.readAll();
     text.replace("@R5_SERVICE@", bus.baseService().toUtf8());
     text.replace("@R5_OBJECT@", m_objectPath.toUtf8());
-    // KWin reads the file after loadScript returns, so it stays until the script is unloaded.
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::tempPath();
-    m_script = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/r5config-focus-XXXXXX.js"));
-    if (!m_script->open() || m_script->write(text) != text.size() || !m_script->flush())
+    // KWin reads the file after loadScript returns, so it stays until the script is
+    // unloaded. Written whole under another name first: a switcher starting meanwhile
+    // must never take a half-written copy for a stale one.
+    const QString folder = kwinScriptFolder();
+    m_pluginName = kwinScriptName(QCoreApplication::applicationPid(), n);
+    const QString path = folder + QLatin1Char('/') + m_pluginName + QStringLiteral(".js");
+    QTemporaryFile temp(folder + QStringLiteral("/.r5config-focus-XXXXXX"));
+    if (!temp.open() || temp.write(text) != text.size() || !temp.flush())
         return fail(QStringLiteral("cannot write the KWin script to %1").arg(folder));
-    m_script->close();
+    temp.close();
+    // rename(2) replaces whatever has that name, a link too, without following it.
+    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(QStringLiteral("cannot write the KWin script to %1").arg(path));
+    temp.setAutoRemove(false);
+    m_scriptPath = path;
 
-    m_pluginName = QStringLiteral("r5config-focus-%1-%2")
-                       .arg(bus.baseService().mid(1).replace(QLatin1Char('.'), QLatin1Char('_')))
-                       .arg(n);
-    const QDBusMessage loaded = callScripting(QStringLiteral("loadScript"), {m_script->fileName(), m_pluginName});
+    const QDBusMessage loaded = callScripting(QStringLiteral("loadScript"), {m_scriptPath, m_pluginName});
     if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().isEmpty())
         return fail(QStringLiteral("KWin did not load the script: %1").arg(loaded.errorMessage()));
     if (loaded.arguments().first().toInt() < 0)
@@ -106,14 +138,18 @@ bool KWinSource::start(QString *error)
     if (started.type() != QDBusMessage::ReplyMessage)
         return fail(QStringLiteral("KWin did not start the script: %1").arg(started.errorMessage()));
 
-    m_kwinWatcher = new QDBusServiceWatcher(kKWinService, bus, QDBusServiceWatcher::WatchForUnregistration, this);
-    connect(m_kwinWatcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
-        m_loaded = false;
-        if (!m_stopped) {
-            m_stopped = true;
-            emit stopped(QStringLiteral("KWin left the session bus"));
-        }
-    });
+    // A KWin that leaves or is replaced takes the script with it.
+    m_kwinWatcher = new QDBusServiceWatcher(kKWinService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_kwinWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                m_kwinOwner = newOwner;
+                m_loaded = false;
+                if (!m_stopped) {
+                    m_stopped = true;
+                    emit stopped(newOwner.isEmpty() ? QStringLiteral("KWin left the session bus")
+                                                    : QStringLiteral("KWin was replaced"));
+                }
+            });
     return true;
 }
 
@@ -123,9 +159,30 @@ void KWinSource::unload()
         m_loaded = false;
         callScripting(QStringLiteral("unloadScript"), {m_pluginName});
     }
+    if (!m_scriptPath.isEmpty()) {
+        QFile::remove(m_scriptPath);
+        m_scriptPath.clear();
+    }
     if (m_receiver) {
         QDBusConnection::sessionBus().unregisterObject(m_objectPath);
         m_receiver = nullptr;
+    }
+}
+
+bool KWinSource::isKWin(const QString &sender) const
+{
+    return !sender.isEmpty() && sender == m_kwinOwner;
+}
+
+// A copy whose switcher is gone would call a bus name nobody has on every focus change,
+// for as long as KWin runs.
+void KWinSource::removeStaleScripts()
+{
+    QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+    const auto gone = [bus](const QString &service) { return !bus->isServiceRegistered(service); };
+    for (const KWinScriptFile &file : staleKWinScripts(kwinScriptFolder(), gone)) {
+        callScripting(QStringLiteral("unloadScript"), {file.plugin});
+        QFile::remove(file.path);
     }
 }
 

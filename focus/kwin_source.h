@@ -4,10 +4,6 @@
 // this source registers on the session bus whenever a window is activated.
 #include "focus/focus_source.h"
 
-#include <QTemporaryFile>
-
-#include <memory>
-
 class QDBusServiceWatcher;
 
 namespace focus {
@@ -16,21 +12,25 @@ class KWinSource : public FocusSource {
     Q_OBJECT
 public:
     explicit KWinSource(QObject *parent = nullptr);
-    ~KWinSource() override; // unloads the script
+    ~KWinSource() override; // unloads the script and removes its file
     bool start(QString *error) override;
     QList<WindowInfo> openWindows() const override { return m_windows; }
 
     // Called by the script through the D-Bus receiver.
     void reportActivated(const QString &json);
     void reportWindows(const QString &json);
+    // Whether a call comes from KWin's own bus connection (sender: its unique name).
+    bool isKWin(const QString &sender) const;
 
 private:
     void unload();
+    void removeStaleScripts();
 
     QObject *m_receiver = nullptr;
     QString m_objectPath;
     QString m_pluginName;
-    std::unique_ptr<QTemporaryFile> m_script;
+    QString m_scriptPath;
+    QString m_kwinOwner;
     QDBusServiceWatcher *m_kwinWatcher = nullptr;
     QString m_lastId;
     QList<WindowInfo> m_windows;

@@ -1,14 +1,15 @@
 #pragma once
-// Ending a headless switcher cleanly: SIGTERM and SIGINT arrive through a descriptor, so
-// the event loop ends and every source cleans up (the KWin script is unloaded) instead of
-// the process dying in place.
+// Ending a headless switcher cleanly: SIGTERM, SIGINT, SIGHUP (its terminal or session
+// closed) and SIGQUIT arrive through a descriptor, so the event loop ends and every source
+// cleans up (the KWin script is unloaded, its file removed) instead of the process dying in
+// place. SIGKILL cannot be caught: the next KWin source to start cleans up after it.
 #include <QObject>
 
 class QSocketNotifier;
 
 namespace focus {
 
-// Blocks SIGTERM and SIGINT for this thread and every thread made after it: call first in
+// Blocks those signals for this thread and every thread made after it: call first in
 // main, before any thread exists, or one of them would take the signal and die with it.
 void blockStopSignals();
 

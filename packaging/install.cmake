@@ -81,8 +81,12 @@ install(CODE "
   endforeach()")
 install(FILES ${R5_UNIT_DIR}/r5config-autoswitch.service DESTINATION lib/systemd/user)
 install(FILES ${R5_UNIT_DIR}/r5config-autoswitch.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/r5config/autostart)
-install(FILES ${CMAKE_SOURCE_DIR}/focus/gnome/metadata.json ${CMAKE_SOURCE_DIR}/focus/gnome/extension.js
+# GNOME Shell 45 and later load only ES-module extensions, 42 to 44 only the legacy kind:
+# one of each, under two uuids; the shell-version of each makes the other GNOME skip it.
+install(FILES ${CMAKE_SOURCE_DIR}/focus/gnome/45/metadata.json ${CMAKE_SOURCE_DIR}/focus/gnome/45/extension.js
         DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/r5config-focus@r5config.org)
+install(FILES ${CMAKE_SOURCE_DIR}/focus/gnome/42/metadata.json ${CMAKE_SOURCE_DIR}/focus/gnome/42/extension.js
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions/r5config-focus-legacy@r5config.org)
 
 # Shell completion of r5ctl, where bash-completion, zsh and fish look for it.
 install(FILES ${R5_PKG}/completions/r5ctl.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME r5ctl)

@@ -34,6 +34,8 @@ TEST_PACKAGES=(
   # Automatic switching: the compositors and clients its tests run (openbox and xterm,
   # sway and foot, kwin_wayland).
   openbox xterm wmctrl sway foot kwin-wayland
+  # The GNOME Shell extensions run in gjs, with a stand-in for the shell around them.
+  gjs
   # The accessibility test: a D-Bus session, the AT-SPI bus and the Python client.
   dbus-daemon at-spi2-core python3-pyatspi
   # The shell completions' test loads them in zsh and fish (bash is there anyway).

@@ -8,7 +8,7 @@
 //   window app=.. instance=.. class=.. exe=.. pid=.. title=..   (each activation)
 //   switch N NS        (each switchTo; NS = CLOCK_REALTIME in nanoseconds)
 //   open app=.. ...    (for each open window, after "list" on stdin)
-// and the switcher's own log lines. Ends cleanly on SIGTERM or SIGINT.
+// and the switcher's own log lines. Ends cleanly on SIGTERM, SIGINT, SIGHUP or SIGQUIT.
 #include "focus/focus.h"
 #include "focus/stop_signals.h"
 

@@ -26,15 +26,26 @@ void TestFocusNames::filesSpellTheNames_data()
     QTest::addColumn<QString>("text");
     const QString id = QLatin1String(kAppId);
     const QString uuid = QLatin1String(kGnomeExtensionUuid);
-    QTest::newRow("extension owns the service") << "focus/gnome/extension.js"
-        << QStringLiteral("const BUS_NAME = '%1';").arg(QLatin1String(kGnomeFocusService));
-    QTest::newRow("extension's object path") << "focus/gnome/extension.js"
-        << QStringLiteral("const OBJECT_PATH = '%1';").arg(QLatin1String(kGnomeFocusPath));
-    QTest::newRow("extension's interface") << "focus/gnome/extension.js"
-        << QStringLiteral("<interface name=\"%1\">").arg(QLatin1String(kGnomeFocusInterface));
-    QTest::newRow("extension's uuid") << "focus/gnome/metadata.json" << QStringLiteral("\"uuid\": \"%1\"").arg(uuid);
+    const QString legacyUuid = QLatin1String(kGnomeLegacyExtensionUuid);
+    for (const char *folder : {"45", "42"}) {
+        const QString js = QStringLiteral("focus/gnome/%1/extension.js").arg(QLatin1String(folder));
+        const QByteArray tag = QByteArray(" (") + folder + ')';
+        QTest::newRow("extension owns the service" + tag) << js
+            << QStringLiteral("const BUS_NAME = '%1';").arg(QLatin1String(kGnomeFocusService));
+        QTest::newRow("extension's object path" + tag) << js
+            << QStringLiteral("const OBJECT_PATH = '%1';").arg(QLatin1String(kGnomeFocusPath));
+        QTest::newRow("extension's interface" + tag) << js
+            << QStringLiteral("<interface name=\"%1\">").arg(QLatin1String(kGnomeFocusInterface));
+    }
+    QTest::newRow("extension's uuid") << "focus/gnome/45/metadata.json" << QStringLiteral("\"uuid\": \"%1\"").arg(uuid);
+    QTest::newRow("legacy extension's uuid") << "focus/gnome/42/metadata.json"
+        << QStringLiteral("\"uuid\": \"%1\"").arg(legacyUuid);
     QTest::newRow("extension's folder") << "packaging/install.cmake" << QStringLiteral("gnome-shell/extensions/%1)").arg(uuid);
+    QTest::newRow("legacy extension's folder") << "packaging/install.cmake"
+        << QStringLiteral("gnome-shell/extensions/%1)").arg(legacyUuid);
     QTest::newRow("manual page's enable command") << "docs/r5ctl.1" << QStringLiteral("gnome-extensions enable %1").arg(uuid);
+    QTest::newRow("manual page's legacy enable command") << "docs/r5ctl.1"
+        << QStringLiteral("gnome-extensions enable %1").arg(legacyUuid);
     QTest::newRow("KWin script's interface") << "focus/kwin/r5config-focus.js"
         << QStringLiteral("var INTERFACE = \"%1\";").arg(QLatin1String(kKWinReportInterface));
     QTest::newRow("metainfo id") << QStringLiteral("packaging/%1.metainfo.xml").arg(id) << QStringLiteral("<id>%1</id>").arg(id);

@@ -1,8 +1,12 @@
 // Tells r5config's automatic profile switcher which window has focus. GNOME Shell keeps
 // that to itself (org.gnome.Shell.Introspect is closed to ordinary programs), so this
 // extension owns org.r5config.r5config.Focus on the session bus and sends a signal on each change.
-/* exported init */
-const { Gio, GLib } = imports.gi;
+// GNOME Shell 45 and later load only ES modules; ../42 is the same in the legacy format for
+// 42 to 44. The name is owned on the shell's own connection, the one that owns
+// org.gnome.Shell: the switcher trusts no other owner.
+import Gio from 'gi://Gio';
+import GLib from 'gi://GLib';
+import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';
 
 const BUS_NAME = 'org.r5config.r5config.Focus';
 const OBJECT_PATH = '/org/r5config/r5config/Focus';
@@ -26,13 +30,8 @@ function describe(win) {
     };
 }
 
+// The object exported on the bus: its methods are the interface's.
 class FocusReporter {
-    constructor() {
-        this._object = null;
-        this._nameId = 0;
-        this._focusId = 0;
-    }
-
     GetFocus() {
         const win = global.display.focus_window;
         return JSON.stringify(win ? describe(win) : {});
@@ -44,9 +43,11 @@ class FocusReporter {
             .filter(win => win && !win.skip_taskbar);
         return JSON.stringify(windows.map(describe));
     }
+}
 
+export default class FocusReporterExtension extends Extension {
     enable() {
-        this._object = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this);
+        this._object = Gio.DBusExportedObject.wrapJSObject(INTERFACE, new FocusReporter());
         this._object.export(Gio.DBus.session, OBJECT_PATH);
         this._nameId = Gio.bus_own_name_on_connection(Gio.DBus.session, BUS_NAME,
             Gio.BusNameOwnerFlags.NONE, null, null);
@@ -68,8 +69,4 @@ class FocusReporter {
             this._object.unexport();
         this._object = null;
     }
-}
-
-function init() {
-    return new FocusReporter();
 }
