@@ -58,6 +58,7 @@ done
 # KWin's own reports still count.
 focus_window two
 wait_line "$DRIVER_OUT" '^switch 7 '
+kwin_unload_focus_script # only the switchers' scripts are counted below
 # Its copy is known by this user's id and its process id: the file and the plugin name.
 plugin=$(basename "$file" .js)
 [[ $plugin == "r5config-focus-$(id -u)-$DRIVER_PID-0" ]] || fail "the script $plugin is not named after the switcher $DRIVER_PID"
