@@ -246,6 +246,10 @@ void TestInstallationData::languages()
     QCOMPARE(map.value("ENGLISH").toString(), QStringLiteral("031000"));
     QCOMPARE(map.value("CHINESE (Simp)").toString(), QStringLiteral("025044"));
     QCOMPARE(map.value("CHINESE (Trad)").toString(), QStringLiteral("025208"));
+    // The list names each language in its own script.
+    QCOMPARE(store::languageOwnName(kModules + "/i18n", "031000"), QStringLiteral("English"));
+    QCOMPARE(store::languageOwnName(kModules + "/i18n", "025044"), QStringLiteral("中文（简体）"));
+    QCOMPARE(store::languageOwnName(kModules + "/i18n", "025208"), QStringLiteral("中文（繁體）"));
 }
 
 void TestInstallationData::languageFiles_data()

@@ -91,6 +91,8 @@ private slots:
     void displayName();
     void chkLanguages_listsFilesByDisplayName();
     void chkLanguages_emptyOrMissingFolder();
+    void languageOwnName_data();
+    void languageOwnName();
     void readLanguage_data();
     void readLanguage();
     void loadLanguage_rejectsPaths();
@@ -665,6 +667,31 @@ void TestStoreFiles::chkLanguages_emptyOrMissingFolder()
     QVERIFY(QDir(dir.path()).mkpath("i18n"));
     QVERIFY(store::chkLanguages(dir.filePath("i18n")).isEmpty());
     QVERIFY(store::chkLanguages(dir.filePath("nothing")).isEmpty());
+}
+
+void TestStoreFiles::languageOwnName_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("own name") << "025044" << QStringLiteral("中文（简体）");
+    QTest::newRow("blanks around it") << "025208" << QStringLiteral("中文（繁體）");
+    QTest::newRow("file without one") << "031000" << "ENGLISH";
+    QTest::newRow("empty one") << "042082" << "GERMAN (GERMANY)";
+    QTest::newRow("no such file") << "059108" << "JAPANESE (JAPAN)";
+    QTest::newRow("a path, not a code") << "../x" << "DEFAULT";
+}
+
+void TestStoreFiles::languageOwnName()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    writeFile(dir, "i18n/lang_025044.ini", "[language]\nname=\xe4\xb8\xad\xe6\x96\x87\xef\xbc\x88\xe7\xae\x80\xe4\xbd\x93\xef\xbc\x89\n");
+    writeFile(dir, "i18n/lang_025208.ini", "[language]\nname=\"  \xe4\xb8\xad\xe6\x96\x87\xef\xbc\x88\xe7\xb9\x81\xe9\xab\x94\xef\xbc\x89 \"\n");
+    writeFile(dir, "i18n/lang_031000.ini", "[font]\nfamily=DejaVu Sans\n");
+    writeFile(dir, "i18n/lang_042082.ini", "[language]\nname=\n");
+    writeFile(dir, "x.ini", "[language]\nname=elsewhere\n");
+    QCOMPARE(store::languageOwnName(dir.filePath("i18n"), code), name);
 }
 
 void TestStoreFiles::readLanguage_data()

@@ -366,7 +366,7 @@ private slots:
         };
         QCOMPARE(expected.size(), 57);
         // Beyond those: the AUTO page, the keyboard's state on screen, the gaming-mode box's
-        // read-back and a rename that says why it was refused.
+        // read-back, a rename that says why it was refused and the languages' own names.
         const QStringList added{
             "QVariantMap autoSwitchState() []",
             "QString setAutoSwitchEnabled(bool) [on]",
@@ -376,6 +376,7 @@ private slots:
             "QVariantMap keyboardStatus() []",
             "QVariant readKeyboardMode() []",
             "QString renameMacro(QVariant,QVariant) [oldName,newName]",
+            "QString languageOwnName(QString) [langCode]",
         };
         QCOMPARE(ownSlots(myQQuickView::staticMetaObject), expected + added);
         QCOMPARE(ownSlots(Ui_Controler::staticMetaObject),

@@ -162,6 +162,7 @@ def language(column):
     table = [(str(i), strings[i][column] if i in strings else "") for i in range(1, total + 1)]
     messages = [(str(i), row[column]) for i, row in enumerate(texts.MESSAGES)]
     return [("font", [("family", texts.FONTS[column]), ("total", total)]),
+            ("language", [("name", texts.OWN_NAMES[column])]),
             ("strings", table),
             ("msg", messages)]
 

@@ -62,6 +62,20 @@ Item {
     function translateStrings() {
         page_Macro.menuLabels = [page_Macro.label(84, "LOAD"), page_Macro.label(85, "SAVE"),
                                  page_Macro.label(112, "RENAME"), page_Macro.label(78, "CANCEL")]
+        // LEFT, RIGHT, MIDDLE, BACKWARD, FORWARD: entry i is mouse code 0xf0 + i.
+        var buttons = [[51, "LEFT"], [52, "RIGHT"], [53, "MIDDLE"], [400, "BACKWARD"], [401, "FORWARD"]]
+        for (var i = 0; i < buttons.length; ++i)
+            mouseModel.setProperty(i, "textX", page_Macro.label(47, "MOUSE") + "【 "
+                                   + page_Macro.label(buttons[i][0], buttons[i][1]) + " 】")
+    }
+    // The commands of action lines as the list shows them, in the scene's language; the
+    // lines themselves (and the macro file) keep the English commands.
+    readonly property var shownCommands: {
+        var words = {}
+        words[MacroLines.DOWN] = "[" + Scene.text(405, "Down") + "]"
+        words[MacroLines.UP] = "[" + Scene.text(406, "Up") + "]"
+        words[MacroLines.DELAY] = "[" + Scene.text(407, "Delay") + "]"
+        return words
     }
 
     // Captured keys: recorded while recording, and always offered to the capture box.
@@ -547,6 +561,7 @@ Item {
         height: 198
         mdItems: actionModel
         name: page_Macro.label(45, "ACTION")
+        shownR: page_Macro.shownCommands
     }
 
     // Edit buttons, each naming itself to its left while hovered.
@@ -712,7 +727,8 @@ Item {
             Row {
                 anchors.centerIn: parent
                 Text {
-                    text: "DELAY【 "
+                    objectName: "delayLabel"
+                    text: Scene.text(403, "DELAY") + "【 "
                     font.bold: true
                     font.family: Scene.globalSetting_fontFamily
                     font.pixelSize: Scene.globalSetting_size
@@ -747,7 +763,8 @@ Item {
                     }
                 }
                 Text {
-                    text: " 】ms"
+                    objectName: "delayUnit"
+                    text: " 】" + Scene.text(404, "ms")
                     font.bold: true
                     font.family: Scene.globalSetting_fontFamily
                     font.pixelSize: Scene.globalSetting_size

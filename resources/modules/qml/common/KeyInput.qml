@@ -8,7 +8,7 @@ Rectangle {
     id: root
     property int keycodeUSB: -1
     property string keyname: ""
-    property string keynameDefault: "【 KEYS 】"
+    property string keynameDefault: "【 " + Scene.text(408, "KEYS") + " 】"
     property string keycancel: "╳"
     property bool isIn: false
     signal clearKey()
