@@ -346,6 +346,13 @@ QtObject {
             v.saveApConfig(root.apConfigList())
     }
 
+    // The code of the language shown (English, the built-in table's, when none is chosen).
+    function languageCode() {
+        if (root.languageIndex >= 0 && root.languageIndex < root.languageModel.count)
+            return String(root.languageModel.get(root.languageIndex).code)
+        return "031000"
+    }
+
     // With no stored language, the drop-down shows the language of the built-in table.
     function showBuiltInLanguage() {
         for (var i = 0; i < root.languageModel.count; ++i) {
