@@ -6,7 +6,7 @@
 Writes setting/ (hardware definition, key-code table, application settings and their
 factory copy, default profile and the ten profiles that start as its copies), i18n/ (three
 language files). The skin pictures under img/ come from tools/gen-skins, the sounds from
-gen_sounds.sh; help/index.html is written by hand. The results are committed, so a build
+gen_sounds.sh; the help pages (help/index.html and help/index_<code>.html) are written by hand. The results are committed, so a build
 does not run this.
 """
 import argparse
