@@ -141,6 +141,17 @@ QVariantMap chkLanguages(const QString &i18nDir)
     return map;
 }
 
+QString languageOwnName(const QString &i18nDir, const QString &code)
+{
+    const QString file = QDir(i18nDir).filePath(QStringLiteral("lang_") + code + QStringLiteral(".ini"));
+    if (isPlainCode(code) && QFileInfo(file).isFile()) {
+        const QString name = ini::toText(QSettings(file, QSettings::IniFormat).value(QStringLiteral("language/name"))).trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return languageDisplayName(code);
+}
+
 LanguageStrings readLanguage(const QString &languageFilePath)
 {
     LanguageStrings result;

@@ -20,6 +20,10 @@ QString languageDisplayName(const QString &code);
 // Display name -> code for every lang_*.ini of the folder; empty when there is none.
 QVariantMap chkLanguages(const QString &i18nDir);
 
+// The name a language file gives its language in its own script (language/name), for the
+// language list; the display name of the code when the file has none or is missing.
+QString languageOwnName(const QString &i18nDir, const QString &code);
+
 struct LanguageStrings {
     QStringList table;    // font/family, then strings/1 .. strings/<font/total>
     QStringList messages; // msg/0 .. msg/3, always four entries

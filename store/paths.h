@@ -26,6 +26,7 @@ inline QString keyCodeDef() { return settingDir() + QStringLiteral("/KeyCodeDef.
 inline QString i18nDir() { return modules() + QStringLiteral("/i18n"); }
 inline QString languageFile(const QString &code) { return i18nDir() + QStringLiteral("/lang_") + code + QStringLiteral(".ini"); }
 inline QString macroDir() { return writableModules() + QStringLiteral("/macro"); }
+inline QString helpDir() { return modules() + QStringLiteral("/help"); }
 inline QString mediaDir() { return modules() + QStringLiteral("/media"); }
 inline QString imgDir() { return modules() + QStringLiteral("/img"); }
 inline QString fontFile() { return QStringLiteral("./IRANSansX-Regular.ttf"); }

@@ -302,6 +302,38 @@ kept_shots "-chinese"
 start_shared_app 2 0
 kept_shots "-skin2-chinese"
 
+# Per skin and language: the macro page with a recorded macro (its boxes and lines in the
+# scene's language), the language list open, and the help inside the window (PATH holds no
+# program that could open it).
+lang_shots() {
+  local sfx=$1
+  # shellcheck disable=SC2046
+  click $(page 1)
+  click 360 229
+  click 743 203
+  xdotool key a b
+  click 769 203
+  shot "47-macro-recorded$sfx"
+  # shellcheck disable=SC2046
+  click $(page 1)
+  click "${SETTINGS[@]}"
+  click 204 150
+  shot "48-settings-language-list$sfx"
+  click 204 150
+  click "${SETTINGS[@]}"
+  xdotool key F1; sleep 1
+  shot "49-help-window$sfx"
+  xdotool key Escape; sleep 0.5
+}
+start_app 1 2 PATH=/nonexistent
+lang_shots ""
+start_app 2 2 PATH=/nonexistent
+lang_shots "-skin2"
+start_app 1 0 PATH=/nonexistent
+lang_shots "-chinese"
+start_app 2 0 PATH=/nonexistent
+lang_shots "-skin2-chinese"
+
 # LARGER text on every page.
 TEXT_SIZE=1 start_app 1 2
 shot 37-larger-start

@@ -166,6 +166,8 @@ public slots:
     // renameMacroIniFile that says why a rename was refused: "" when renamed, else
     // "badName", "tooLong", "taken" or "failed".
     QString renameMacro(QVariant oldName, QVariant newName);
+    // The language of a code of chkLanguages named in its own script, for the list.
+    QString languageOwnName(QString langCode);
 
 private:
     void invokeScene(const char *function, Qt::ConnectionType type, const QVariantList &args = {});

@@ -58,6 +58,11 @@ QVariantMap myQQuickView::chkLanguages()
     return store::chkLanguages(paths::i18nDir());
 }
 
+QString myQQuickView::languageOwnName(QString langCode)
+{
+    return store::languageOwnName(paths::i18nDir(), langCode);
+}
+
 QStringList myQQuickView::getGlobalStrings(QString langCode)
 {
     store::LanguageStrings language = store::loadLanguage(paths::i18nDir(), langCode);

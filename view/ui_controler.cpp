@@ -2,6 +2,7 @@
 
 #include "device/hid_thread.h"
 #include "store/ap_config.h"
+#include "store/help_page.h"
 #include "store/paths.h"
 #include "view/compositor.h"
 #include "view/keyboard_use.h"
@@ -12,6 +13,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -178,6 +180,26 @@ QUrl Ui_Controler::resolveAddress(const QString &address)
 
 void Ui_Controler::openUrl(const QString &address)
 {
+    static_cast<void>(openAddress(address));
+}
+
+bool Ui_Controler::openHelp(const QString &languageCode)
+{
+    const QString file = store::helpPageFile(paths::helpDir(), languageCode);
+    if (!QFileInfo(file).isFile()) {
+        qDebug().noquote() << QStringLiteral("No help page at %1").arg(file);
+        return false;
+    }
+    return openAddress(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString());
+}
+
+QString Ui_Controler::helpText(const QString &languageCode)
+{
+    return store::helpPageBody(store::helpPageFile(paths::helpDir(), languageCode));
+}
+
+bool Ui_Controler::openAddress(const QString &address)
+{
     const QUrl url = resolveAddress(address);
     // The address comes from the settings file; only web pages, mail and local files are
     // handed on, never an address that makes the desktop run something.
@@ -185,9 +207,10 @@ void Ui_Controler::openUrl(const QString &address)
                                       QStringLiteral("mailto")};
     if (!url.isValid() || url.isEmpty() || !kSchemes.contains(url.scheme().toLower())) {
         qDebug().noquote() << QStringLiteral("Not opening the address \"%1\"").arg(address);
-        return;
+        return false;
     }
     const bool opened = urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url);
     if (!opened)
         qDebug().noquote() << QStringLiteral("No handler opened %1").arg(url.toString());
+    return opened;
 }

@@ -45,7 +45,14 @@ public slots:
     bool startSystemMove();
     // Opens an address (the logo's) with the desktop's handler.
     void openUrl(const QString &address);
+    // F1: the help page in the language of the code, opened with the desktop's handler.
+    // False when no handler took it; the scene then shows helpText inside the window.
+    bool openHelp(const QString &languageCode);
+    // The same page's body as rich text (empty when it cannot be read).
+    QString helpText(const QString &languageCode);
 
 private:
     bool sceneClosing = false;
+    // False when the address was refused or no handler took it.
+    bool openAddress(const QString &address);
 };

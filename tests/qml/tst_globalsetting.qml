@@ -18,6 +18,7 @@ Item {
         property var languages: ({ "CHINESE (Simp)": "025044", "CHINESE (Trad)": "025208",
                                    "ENGLISH": "031000" })
         property var tables: ({})
+        property var ownNames: ({})
         property var pickedPath: ""
         property var saved: null
         property var calls: []
@@ -27,6 +28,7 @@ Item {
         function resetApconfig() { log("resetApconfig"); config = configAfterReset }
         function getIsSkinShow() { return skinShow }
         function chkLanguages() { return languages }
+        function languageOwnName(code) { return ownNames[code] !== undefined ? ownNames[code] : "" }
         function getGlobalStrings(code) { log("getGlobalStrings(" + code + ")"); return tables[code] !== undefined ? tables[code] : [""] }
         function getCustomFilePath() { log("getCustomFilePath"); return pickedPath }
         function setEnableAudio(on) { log("setEnableAudio(" + on + ")") }
@@ -61,6 +63,7 @@ Item {
             mock.configAfterReset = []
             mock.skinShow = true
             mock.tables = {}
+            mock.ownNames = {}
             mock.pickedPath = ""
             mock.saved = null
             mock.calls = []
@@ -289,6 +292,26 @@ Item {
                                     "resetApconfig", "loadApConfig"])
             compare(c[c.length - 1], "playMedia_Index(0)")
             compare(Scene.globalSetting_size, 12)
+        }
+
+        // The list names each language in its own script, whatever the language shown; a
+        // file that names none is listed by its code's name. The stored position still
+        // counts in the list's order.
+        function test_languageListInOwnScripts() {
+            mock.ownNames = { "025044": "中文（简体）", "025208": "中文（繁體）" }
+            mock.tables = { "025208": Array.from({ length: 115 }, function(v, i) { return "t" + i }) }
+            settings.initUI()
+            var list = child("languageList")
+            mouseClick(list, 20, 10)
+            tryCompare(findChild(list, "slide"), "isOpen", true)
+            var shown = []
+            for (var i = 0; i < 3; ++i)
+                shown.push(findChild(list, "row" + i).textX)
+            compare(shown, ["中文（简体）", "中文（繁體）", "ENGLISH"])
+            mouseClick(findChild(list, "row1"), 20, 10)
+            compare(Scene.str(1), "t1")
+            compare(list.currentText(), "中文（繁體）")
+            compare(settings.apConfigList()[4], 1)
         }
 
         // A language file shorter than the table leaves the rest in the built-in texts;

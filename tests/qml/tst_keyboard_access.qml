@@ -279,7 +279,42 @@ Item {
             verify(scene().busy)
             ctl.clear()
             keyClick(Qt.Key_F1)
-            compare(ctl.calls, ["openUrl(file:modules/help/index.html)"])
+            compare(ctl.calls, ["openHelp(031000)"])
+            verify(!at(["helpView"]).visible) // the desktop opened it
+        }
+
+        // Where the desktop has no program to open the help page with, F1 (or the logo)
+        // shows it inside the window; it keeps every key while it shows, and Escape, F1 or
+        // CLOSE give the scene back with the focus where it was.
+        function test_helpInsideTheWindow_data() {
+            return [
+                { tag: "F1, closed by Escape", open: [Qt.Key_F1], close: function() { keyClick(Qt.Key_Escape) } },
+                { tag: "F1, closed by F1", open: [Qt.Key_F1], close: function() { keyClick(Qt.Key_F1) } },
+                { tag: "logo, closed by CLOSE", open: ["logo"],
+                  close: function() { mouseClick(at(["helpView", "helpClose"])) } },
+            ]
+        }
+        function test_helpInsideTheWindow(data) {
+            ctl.helpOpens = false
+            const help = at(["helpView"])
+            const before = at(["menuUp"]).settingsButton
+            before.forceActiveFocus()
+            if (data.open[0] === "logo")
+                mouseClick(at(["logo"]))
+            else
+                keyClick(data.open[0])
+            compare(ctl.calls, ["openHelp(031000)"])
+            verify(help.visible)
+            verify(findChild(help, "helpText").text.indexOf("r5ctl") >= 0)
+            // The scene's shortcuts do not act below it.
+            keyClick(Qt.Key_S, Qt.ControlModifier)
+            keyClick(Qt.Key_2, Qt.ControlModifier)
+            verify(!scene().busy)
+            verify(frame().curID !== 1)
+            data.close()
+            verify(!help.visible)
+            compare(focusItem(), before)
+            ctl.helpOpens = true
         }
 
         // Tab from the KEY page's function button: the menu, the page, the profile bar, the

@@ -118,5 +118,26 @@ Item {
             for (var j = 0; j < data.completed.length; ++j)
                 compare(completeSpy.signalArguments[j][0], data.completed[j])
         }
+
+        // The boxes' own words follow the scene's language; key names stay as they are.
+        function test_language_data() {
+            var zh = []
+            for (var i = 0; i <= 490; ++i)
+                zh.push("")
+            zh[74] = "按键"; zh[482] = "按任意键"; zh[488] = "拖入按键"
+            return [
+                { tag: "Chinese", strings: zh, empty: "按键【 按任意键 】", taken: "按键 【 B 】", keys: "【 拖入按键 】" },
+                { tag: "English", strings: [], empty: "KEY【 PRESS ANY 】", taken: "KEY 【 B 】", keys: "【 KEYS 】" },
+            ]
+        }
+        function test_language(data) {
+            Scene.globalSetting_stringList = data.strings
+            compare(capture.text, data.empty)
+            compare(label(), data.keys)
+            mouseClick(capture, 20, 10)
+            capture.detectKeyboard(true, 5)
+            compare(capture.text, data.taken)
+            Scene.globalSetting_stringList = []
+        }
     }
 }

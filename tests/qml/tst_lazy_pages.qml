@@ -261,7 +261,7 @@ Item {
             tryCompare(scene(), "visible", true)
             verify(scene().introRunning)
             mouseClick(child("logo"))
-            compare(ctl.calls.filter(c => c.startsWith("openUrl")).length, 1)
+            compare(ctl.calls.filter(c => c.startsWith("openHelp")).length, 1)
             // The menu slides in from the left edge: clicked once it is on screen.
             tryVerify(function() { return child("menuFunc").visible && child("menuFunc").x > 0 }, 10000)
             verify(scene().introRunning) // the menus still slide in

@@ -148,6 +148,66 @@ Item {
             compare(page.menuLabels, ["LOAD", "SAVE", "RENAME", "CANCEL"])
         }
 
+        // Texts drawn under item by every descendant of that objectName, in tree order.
+        function drawn(item, objectName) {
+            var out = []
+            var walk = function(it) {
+                if (it.objectName === objectName && it.visible)
+                    out.push(it.text)
+                for (var i = 0; i < it.children.length; ++i)
+                    walk(it.children[i])
+            }
+            walk(item)
+            return out
+        }
+
+        // In Chinese the hand-editing boxes and the recorded lines speak Chinese; the
+        // macro file keeps the English commands it has always held.
+        function test_chinese_screen_data() {
+            var zh = {}
+            zh[47] = "鼠标"; zh[51] = "左键"; zh[52] = "右键"; zh[53] = "中键"; zh[74] = "按键"
+            zh[480] = "后退键"; zh[481] = "前进键"; zh[482] = "按任意键"; zh[483] = "延时"
+            zh[484] = "毫秒"; zh[485] = "按下"; zh[486] = "松开"; zh[487] = "延时"
+            return [
+                { tag: "Chinese", strings: zh,
+                  mouse: ["鼠标【 左键 】", "鼠标【 右键 】", "鼠标【 中键 】", "鼠标【 后退键 】", "鼠标【 前进键 】"],
+                  capture: "按键【 按任意键 】", delay: ["延时【 ", " 】毫秒"],
+                  commands: ["[按下]", "[松开]", "[延时]", "[按下]", "[松开]"] },
+                { tag: "English", strings: {},
+                  mouse: ["MOUSE【 LEFT 】", "MOUSE【 RIGHT 】", "MOUSE【 MIDDLE 】", "MOUSE【 BACKWARD 】", "MOUSE【 FORWARD 】"],
+                  capture: "KEY【 PRESS ANY 】", delay: ["DELAY【 ", " 】ms"],
+                  commands: ["[Down]", "[Up]", "[Delay]", "[Down]", "[Up]"] },
+            ]
+        }
+        function test_chinese_screen(data) {
+            var table = []
+            for (var i = 0; i <= 490; ++i)
+                table.push(data.strings[i] !== undefined ? data.strings[i] : "")
+            Scene.globalSetting_stringList = table
+            page.translateStrings() // as the scene does when a language is chosen
+            var mouseMenu = findChild(page, "mouseMenu")
+            mouseClick(mouseMenu, 20, 10)
+            tryCompare(findChild(mouseMenu, "slide"), "isOpen", true)
+            var rows = []
+            for (var r = 0; r < 5; ++r)
+                rows.push(findChild(mouseMenu, "row" + r).textX)
+            compare(rows, data.mouse)
+            mouseClick(findChild(mouseMenu, "row0"), 20, 10)
+            compare(mouseMenu.currentText(), data.mouse[0])
+            tryCompare(findChild(mouseMenu, "slide"), "shown", false)
+            compare(findChild(page, "keyCapture").text, data.capture)
+            compare([tc.drawn(page, "delayLabel")[0], tc.drawn(page, "delayUnit")[0]], data.delay)
+            // The shown lines: those of the file, then a mouse button added with its button.
+            tc.select(-1)
+            mouseClick(findChild(page, "addMouseButton"), 10, 10)
+            var actionList = findChild(page, "actionList")
+            tryVerify(function() { return tc.drawn(actionList, "rightText").length === 5 })
+            compare(tc.drawn(actionList, "rightText"), data.commands)
+            compare(view.files["Macro. 001"], [tc.l0, tc.l1, tc.l2, "MS-L    [Down]", "MS-L      [Up]"])
+            Scene.globalSetting_stringList = []
+            page.translateStrings()
+        }
+
         function test_add_macro_data() {
             return [
                 { tag: "made", name: "Macro. 004", count: 4, selected: "Macro. 004" },

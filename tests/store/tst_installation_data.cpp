@@ -4,6 +4,7 @@
 #include "store/hw_def.h"
 #include "store/ini_values.h"
 #include "store/key_codes.h"
+#include "store/help_page.h"
 #include "store/languages.h"
 #include "store_test_support.h"
 
@@ -88,6 +89,8 @@ private slots:
     void applicationSettings_data();
     void applicationSettings();
     void helpPageExists();
+    void helpPages_data();
+    void helpPages();
     void defaultProfile();
     void profilesStartAsDefaultProfile();
     void skins();
@@ -246,6 +249,10 @@ void TestInstallationData::languages()
     QCOMPARE(map.value("ENGLISH").toString(), QStringLiteral("031000"));
     QCOMPARE(map.value("CHINESE (Simp)").toString(), QStringLiteral("025044"));
     QCOMPARE(map.value("CHINESE (Trad)").toString(), QStringLiteral("025208"));
+    // The list names each language in its own script.
+    QCOMPARE(store::languageOwnName(kModules + "/i18n", "031000"), QStringLiteral("English"));
+    QCOMPARE(store::languageOwnName(kModules + "/i18n", "025044"), QStringLiteral("中文（简体）"));
+    QCOMPARE(store::languageOwnName(kModules + "/i18n", "025208"), QStringLiteral("中文（繁體）"));
 }
 
 void TestInstallationData::languageFiles_data()
@@ -329,6 +336,47 @@ void TestInstallationData::helpPageExists()
     QVERIFY2(url.isLocalFile(), qPrintable(address));
     QVERIFY2(QFileInfo(url.toLocalFile()).isFile(), qPrintable(url.toString()));
     QVERIFY(readFile(url.toLocalFile()).contains("<title>"));
+}
+
+void TestInstallationData::helpPages_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("word"); // a word of the page's own language
+    QTest::newRow("English") << "031000" << "index.html" << "en" << "profile";
+    QTest::newRow("Chinese simplified") << "025044" << "index_025044.html" << "zh-Hans" << QStringLiteral("键盘");
+    QTest::newRow("Chinese traditional") << "025208" << "index_025208.html" << "zh-Hant" << QStringLiteral("鍵盤");
+}
+
+// F1 opens the page of the scene's language; each tells what the installed program does,
+// with the places it really uses.
+void TestInstallationData::helpPages()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, file);
+    QFETCH(QString, lang);
+    QFETCH(QString, word);
+    const QString path = store::helpPageFile(kModules + "/help", code);
+    QCOMPARE(QFileInfo(path).fileName(), file);
+    const QString page = QString::fromUtf8(readFile(path));
+    QVERIFY(page.contains(QStringLiteral("<html lang=\"%1\">").arg(lang)));
+    QVERIFY(page.contains(word));
+    const QString body = store::helpPageBody(path);
+    QVERIFY(!body.isEmpty() && !body.contains(QStringLiteral("<style")));
+    const QStringList facts{
+        "$XDG_DATA_HOME/r5config/modules/", "~/.local/share/r5config/modules/", "/usr/share/r5config/modules/",
+        "/usr/lib/udev/rules.d/60-r5-keyboard.rules", "/etc/udev/rules.d/60-r5-keyboard.rules",
+        "tools/install-udev-rule.sh", "~/.config/r5config/autoswitch.conf", "r5config-autoswitch.service",
+        "r5ctl autoswitch", "Ctrl+1", "Ctrl+5", "Ctrl+S", "F1", "Shift+F10", "Tab", "r5ctl list", "r5ctl info",
+        "r5ctl profile", "r5ctl lighting", "r5ctl export", "r5ctl apply", "r5ctl macro", "man r5ctl",
+        "r5config --simulate", "r5ctl --simulate-shared", "r5config --simulate-shared", "r5sim ctl unplug"};
+    for (const QString &fact : facts)
+        QVERIFY2(body.contains(fact), qPrintable(fact));
+    // Places the program no longer uses, or never did.
+    const QStringList stale{"/usr/local", "70-r5.rules", "beside the program:", "example.org"};
+    for (const QString &gone : stale)
+        QVERIFY2(!page.contains(gone), qPrintable(gone));
 }
 
 void TestInstallationData::defaultProfile()

@@ -4,6 +4,7 @@
 #include "store/atomic_file.h"
 #include "store/hw_def.h"
 #include "store/key_codes.h"
+#include "store/help_page.h"
 #include "store/languages.h"
 #include "store_test_support.h"
 
@@ -91,6 +92,12 @@ private slots:
     void displayName();
     void chkLanguages_listsFilesByDisplayName();
     void chkLanguages_emptyOrMissingFolder();
+    void languageOwnName_data();
+    void languageOwnName();
+    void helpPageFile_data();
+    void helpPageFile();
+    void helpPageBody_data();
+    void helpPageBody();
     void readLanguage_data();
     void readLanguage();
     void loadLanguage_rejectsPaths();
@@ -665,6 +672,76 @@ void TestStoreFiles::chkLanguages_emptyOrMissingFolder()
     QVERIFY(QDir(dir.path()).mkpath("i18n"));
     QVERIFY(store::chkLanguages(dir.filePath("i18n")).isEmpty());
     QVERIFY(store::chkLanguages(dir.filePath("nothing")).isEmpty());
+}
+
+void TestStoreFiles::languageOwnName_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("own name") << "025044" << QStringLiteral("中文（简体）");
+    QTest::newRow("blanks around it") << "025208" << QStringLiteral("中文（繁體）");
+    QTest::newRow("file without one") << "031000" << "ENGLISH";
+    QTest::newRow("empty one") << "042082" << "GERMAN (GERMANY)";
+    QTest::newRow("no such file") << "059108" << "JAPANESE (JAPAN)";
+    QTest::newRow("a path, not a code") << "../x" << "DEFAULT";
+}
+
+void TestStoreFiles::languageOwnName()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    writeFile(dir, "i18n/lang_025044.ini", "[language]\nname=\xe4\xb8\xad\xe6\x96\x87\xef\xbc\x88\xe7\xae\x80\xe4\xbd\x93\xef\xbc\x89\n");
+    writeFile(dir, "i18n/lang_025208.ini", "[language]\nname=\"  \xe4\xb8\xad\xe6\x96\x87\xef\xbc\x88\xe7\xb9\x81\xe9\xab\x94\xef\xbc\x89 \"\n");
+    writeFile(dir, "i18n/lang_031000.ini", "[font]\nfamily=DejaVu Sans\n");
+    writeFile(dir, "i18n/lang_042082.ini", "[language]\nname=\n");
+    writeFile(dir, "x.ini", "[language]\nname=elsewhere\n");
+    QCOMPARE(store::languageOwnName(dir.filePath("i18n"), code), name);
+}
+
+void TestStoreFiles::helpPageFile_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("language with its own page") << "025044" << "index_025044.html";
+    QTest::newRow("language without one") << "025208" << "index.html";
+    QTest::newRow("English") << "031000" << "index.html";
+    QTest::newRow("no code") << "" << "index.html";
+    QTest::newRow("a path, not a code") << "../../x" << "index.html";
+    QTest::newRow("a folder of that name") << "059108" << "index.html";
+}
+
+void TestStoreFiles::helpPageFile()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    writeFile(dir, "help/index.html", "<html></html>");
+    writeFile(dir, "help/index_025044.html", "<html></html>");
+    writeFile(dir, "x.html", "<html></html>");
+    QVERIFY(QDir(dir.path()).mkpath("help/index_059108.html"));
+    QCOMPARE(store::helpPageFile(dir.filePath("help"), code), dir.filePath("help/" + file));
+}
+
+void TestStoreFiles::helpPageBody_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("page") << QByteArray("<html><head><style>h1{}</style></head>\n<BODY class=\"x\">\n<h1>Help</h1>\n</Body></html>")
+                          << "<h1>Help</h1>";
+    QTest::newRow("no body element") << QByteArray("<p>r5ctl</p>") << "<p>r5ctl</p>";
+    QTest::newRow("UTF-8") << QByteArray("<body>\xe5\xb8\xae\xe5\x8a\xa9</body>") << QStringLiteral("帮助");
+    QTest::newRow("larger than a help page") << QByteArray("<body>") + QByteArray((1 << 20) + 1, 'x') << "";
+}
+
+void TestStoreFiles::helpPageBody()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, body);
+    QTemporaryDir dir;
+    QCOMPARE(store::helpPageBody(writeFile(dir, "index.html", content)), body);
+    QCOMPARE(store::helpPageBody(dir.filePath("missing.html")), QString());
+    QCOMPARE(store::helpPageBody(dir.path()), QString());
 }
 
 void TestStoreFiles::readLanguage_data()

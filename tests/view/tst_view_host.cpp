@@ -174,6 +174,52 @@ private slots:
         QCOMPARE(handed, opened.isEmpty() ? QStringList() : QStringList{opened});
     }
 
+    // F1 on a desktop with no program for the help page (no xdg-open, no browser): the
+    // page shows inside the window instead of nothing.
+    void helpWithoutHandlerShowsInTheWindow()
+    {
+        QVERIFY(QDir(inst->path("modules")).mkpath("help"));
+        Installation::write(inst->path("modules/help/index.html"),
+                            "<html><head><style>p{}</style></head><body><h1>Help</h1><p>r5ctl profile 3</p></body></html>");
+        QTemporaryDir emptyBin;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(emptyBin.path()));
+        const QStringList browserVars{"BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION"};
+        QHash<QString, QByteArray> saved;
+        for (const QString &v : browserVars) {
+            saved.insert(v, qgetenv(qPrintable(v)));
+            qunsetenv(qPrintable(v));
+        }
+        QWidget window;
+        Ui_Controler controler;
+        controler.setupUi(&window, nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QQuickItem *root = controler.view->rootObject();
+        QVERIFY(root);
+        QMetaObject::invokeMethod(root, "run");
+        QVERIFY(QTest::qWaitFor([root] { return root->isVisible(); }));
+        QQuickItem *help = root->findChild<QQuickItem *>(QStringLiteral("helpView"));
+        QVERIFY(help);
+        QVERIFY(!help->isVisible());
+        controler.view->setFocus();
+        root->forceActiveFocus();
+        QTest::keyClick(controler.view->quickWindow(), Qt::Key_F1);
+        qputenv("PATH", path);
+        for (const QString &v : browserVars) {
+            if (!saved.value(v).isNull())
+                qputenv(qPrintable(v), saved.value(v));
+        }
+        QVERIFY(help->isVisible());
+        QQuickItem *text = help->findChild<QQuickItem *>(QStringLiteral("helpText"));
+        QVERIFY(text);
+        const QString shown = text->property("text").toString();
+        QVERIFY2(shown.contains(QStringLiteral("r5ctl profile 3")), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("<style")), qPrintable(shown));
+        QTest::keyClick(controler.view->quickWindow(), Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+    }
+
     void systemMoveNeedsAWindow()
     {
         Ui_Controler controler;
@@ -366,7 +412,7 @@ private slots:
         };
         QCOMPARE(expected.size(), 57);
         // Beyond those: the AUTO page, the keyboard's state on screen, the gaming-mode box's
-        // read-back and a rename that says why it was refused.
+        // read-back, a rename that says why it was refused and the languages' own names.
         const QStringList added{
             "QVariantMap autoSwitchState() []",
             "QString setAutoSwitchEnabled(bool) [on]",
@@ -376,12 +422,14 @@ private slots:
             "QVariantMap keyboardStatus() []",
             "QVariant readKeyboardMode() []",
             "QString renameMacro(QVariant,QVariant) [oldName,newName]",
+            "QString languageOwnName(QString) [langCode]",
         };
         QCOMPARE(ownSlots(myQQuickView::staticMetaObject), expected + added);
         QCOMPARE(ownSlots(Ui_Controler::staticMetaObject),
                  (QStringList{"void onMinimize() []", "void onXChanged(int) [x]", "void onYChanged(int) [y]",
                               "void setBusy(int) [busyTime]", "void setBusy() []", "bool startSystemMove() []",
-                              "void openUrl(QString) [address]"}));
+                              "void openUrl(QString) [address]", "bool openHelp(QString) [languageCode]",
+                              "QString helpText(QString) [languageCode]"}));
         // Neither class talks to the scene through signals or properties.
         for (const QMetaObject *mo : {&myQQuickView::staticMetaObject, &Ui_Controler::staticMetaObject}) {
             for (int i = mo->methodOffset(); i < mo->methodCount(); ++i)

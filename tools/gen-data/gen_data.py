@@ -6,7 +6,7 @@
 Writes setting/ (hardware definition, key-code table, application settings and their
 factory copy, default profile and the ten profiles that start as its copies), i18n/ (three
 language files). The skin pictures under img/ come from tools/gen-skins, the sounds from
-gen_sounds.sh; help/index.html is written by hand. The results are committed, so a build
+gen_sounds.sh; the help pages (help/index.html and help/index_<code>.html) are written by hand. The results are committed, so a build
 does not run this.
 """
 import argparse
@@ -162,6 +162,7 @@ def language(column):
     table = [(str(i), strings[i][column] if i in strings else "") for i in range(1, total + 1)]
     messages = [(str(i), row[column]) for i, row in enumerate(texts.MESSAGES)]
     return [("font", [("family", texts.FONTS[column]), ("total", total)]),
+            ("language", [("name", texts.OWN_NAMES[column])]),
             ("strings", table),
             ("msg", messages)]
 

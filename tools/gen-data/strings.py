@@ -144,6 +144,9 @@ MESSAGES = [
 
 FONTS = ("DejaVu Sans", "WenQuanYi Micro Hei", "WenQuanYi Micro Hei")
 
+# Each language's name in its own script, as the language list shows it (language/name).
+OWN_NAMES = ("English", "中文（简体）", "中文（繁體）")
+
 # Language file codes (language and country numbers of the file-name scheme).
 CODES = ("031000", "025044", "025208")
 
@@ -155,10 +158,11 @@ assert len(STRINGS) == 114, len(STRINGS)
 #   200 .. 239  strings_auto.py    automatic profile switching (the AUTO page)
 #   240 .. 399  strings_access.py  names and descriptions for screen readers, shortcuts
 #   400 .. 419  strings_profile.py a profile switch the keyboard did not take, its profile found
+#   480 .. 499  strings_macro_help.py  the macro page's boxes and lines, the help in the window
 # Each module holds a dict STRINGS = {index: (English, Simplified Chinese, Traditional
 # Chinese)}. Indexes with no string read as empty (the scene falls back to English).
 RANGES = {"strings_status": (115, 199), "strings_auto": (200, 239), "strings_access": (240, 399),
-          "strings_profile": (400, 419)}
+          "strings_profile": (400, 419), "strings_macro_help": (480, 499)}
 
 
 def all_strings():

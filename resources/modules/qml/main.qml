@@ -116,10 +116,16 @@ Item {
         return false
     }
     readonly property string helpUrl: "file:modules/help/index.html"
+    // The help page in the scene's language, by the desktop's program for it; where the
+    // desktop has none, inside the window.
     function openHelp() {
         mainIten.playSound(3)
-        if (mainIten.ui_Ctl)
-            mainIten.ui_Ctl.openUrl(mainIten.helpUrl)
+        const ctl = mainIten.ui_Ctl
+        if (!ctl)
+            return
+        const code = mainIten.settings.languageCode()
+        if (!ctl.openHelp(code))
+            helpView.show(ctl.helpText(code))
     }
 
     // The application settings, read before the scene is made (see GlobalSettings).
@@ -465,7 +471,13 @@ Item {
                 logo.open()
             }
         }
+        // The help page (the settings' address as shipped) as F1 opens it; any other
+        // address as it stands.
         function open() {
+            if (Scene.globalSetting_url === mainIten.helpUrl) {
+                mainIten.openHelp()
+                return
+            }
             mainIten.playSound(3)
             if (mainIten.ui_Ctl)
                 mainIten.ui_Ctl.openUrl(Scene.globalSetting_url)
@@ -587,6 +599,10 @@ Item {
     PromptDialog {
         id: promptDialog
         objectName: "promptDialog"
+    }
+    HelpView {
+        id: helpView
+        objectName: "helpView"
     }
 
     SequentialAnimation {

@@ -128,6 +128,20 @@ Item {
     function translateStrings() {
         page_Macro.menuLabels = [page_Macro.label(84, "LOAD"), page_Macro.label(85, "SAVE"),
                                  page_Macro.label(112, "RENAME"), page_Macro.label(78, "CANCEL")]
+        // LEFT, RIGHT, MIDDLE, BACKWARD, FORWARD: entry i is mouse code 0xf0 + i.
+        var buttons = [[51, "LEFT"], [52, "RIGHT"], [53, "MIDDLE"], [480, "BACKWARD"], [481, "FORWARD"]]
+        for (var i = 0; i < buttons.length; ++i)
+            mouseModel.setProperty(i, "textX", page_Macro.label(47, "MOUSE") + "【 "
+                                   + page_Macro.label(buttons[i][0], buttons[i][1]) + " 】")
+    }
+    // The commands of action lines as the list shows them, in the scene's language; the
+    // lines themselves (and the macro file) keep the English commands.
+    readonly property var shownCommands: {
+        var words = {}
+        words[MacroLines.DOWN] = "[" + Scene.text(485, "Down") + "]"
+        words[MacroLines.UP] = "[" + Scene.text(486, "Up") + "]"
+        words[MacroLines.DELAY] = "[" + Scene.text(487, "Delay") + "]"
+        return words
     }
 
     // Escape is never recorded: typed into the window it cancels (its capture may come
@@ -620,6 +634,7 @@ Item {
         height: 198
         mdItems: actionModel
         name: page_Macro.label(45, "ACTION")
+        shownR: page_Macro.shownCommands
     }
 
     // While recording: the mark, in the skin's accent, with the number of lines so far.
@@ -840,7 +855,8 @@ Item {
             Row {
                 anchors.centerIn: parent
                 Text {
-                    text: "DELAY【 "
+                    objectName: "delayLabel"
+                    text: Scene.text(483, "DELAY") + "【 "
                     font.bold: true
                     font.family: Scene.globalSetting_fontFamily
                     font.pixelSize: Scene.globalSetting_size
@@ -875,7 +891,8 @@ Item {
                     }
                 }
                 Text {
-                    text: " 】ms"
+                    objectName: "delayUnit"
+                    text: " 】" + Scene.text(484, "ms")
                     font.bold: true
                     font.family: Scene.globalSetting_fontFamily
                     font.pixelSize: Scene.globalSetting_size

@@ -31,7 +31,7 @@ QtObject {
     property int soundIndex: 0     // 0 on, 1 off
     property int animationIndex: 0 // 0 on, 1 off
     property int languageIndex: -1
-    // Display name (textX) and language code of every language file.
+    // Name (textX, in the language's own script) and code of every language file.
     readonly property ListModel languageModel: ListModel { }
 
     // Text colours, R, G, B each; colour i at 3i. selectedColor is the swatch in use.
@@ -289,9 +289,15 @@ QtObject {
         var map = v ? v.chkLanguages() : null
         if (!map)
             return
+        // The map's order is the one the stored position counts in; each entry shows the
+        // language's own name for itself (a user who cannot read the current language
+        // still finds theirs).
         var names = Object.keys(map)
-        for (var i = 0; i < names.length; ++i)
-            root.languageModel.append({ textX: names[i], code: String(map[names[i]]) })
+        for (var i = 0; i < names.length; ++i) {
+            var code = String(map[names[i]])
+            var own = typeof v.languageOwnName === "function" ? String(v.languageOwnName(code)) : ""
+            root.languageModel.append({ textX: own !== "" ? own : names[i], code: code })
+        }
     }
 
     // Loads the language of entry uiIndex. Entries a language file lacks keep their
@@ -361,6 +367,13 @@ QtObject {
         var list = JSON.parse(root.appliedConfig)
         list[list.length - 1] = root._Url
         root.takeConfig(list)
+    }
+
+    // The code of the language shown (English, the built-in table's, when none is chosen).
+    function languageCode() {
+        if (root.languageIndex >= 0 && root.languageIndex < root.languageModel.count)
+            return String(root.languageModel.get(root.languageIndex).code)
+        return "031000"
     }
 
     // With no stored language, the drop-down shows the language of the built-in table.

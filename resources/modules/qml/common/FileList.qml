@@ -31,6 +31,13 @@ Rectangle {
     property bool showKey: root.activeFocus
     // False keeps the view without rows (a drop-down that was never opened).
     property bool rowsMade: true
+    // How a row's textR is shown: textR -> shown text (the model keeps it as it is); a
+    // textR the map does not hold is shown unchanged.
+    property var shownR: ({})
+    function showR(textR) {
+        const shown = root.shownR ? root.shownR[textR] : undefined
+        return shown !== undefined ? String(shown) : textR
+    }
 
     activeFocusOnTab: root.tabStop && root.visible && root.enabled
     Accessible.role: Accessible.List
@@ -157,7 +164,7 @@ Rectangle {
             width: listView.width
             height: 20
             Accessible.role: Accessible.ListItem
-            Accessible.name: row.textR !== "" ? row.textX + ", " + row.textR : row.textX
+            Accessible.name: row.textR !== "" ? row.textX + ", " + root.showR(row.textR) : row.textX
             Accessible.selectable: true
             Accessible.selected: row.index === listView.currentIndex
             Accessible.onPressAction: root.clickRow(row.index)
@@ -180,10 +187,11 @@ Rectangle {
             }
             Text {
                 id: rightText
+                objectName: "rightText"
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.textR
+                text: root.showR(row.textR)
                 color: row.lit ? Scene.globalSetting_color : Scene.globalSetting_color_enable
                 font.family: Scene.globalSetting_fontFamily
                 font.pixelSize: Scene.globalSetting_size

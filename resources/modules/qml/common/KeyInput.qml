@@ -11,7 +11,7 @@ Rectangle {
     opacity: root.enabled || !root.parent || !root.parent.enabled ? 1.0 : 0.2
     property int keycodeUSB: -1
     property string keyname: ""
-    property string keynameDefault: "【 KEYS 】"
+    property string keynameDefault: "【 " + Scene.text(488, "KEYS") + " 】"
     property string keycancel: "╳"
     property bool isIn: false
     signal clearKey()

@@ -11,8 +11,8 @@ Rectangle {
     property bool isSelect: false
     property int tmpKeycodeUSB: 0
     property string tmpKeyString: ""
-    property string text: root.tmpKeyString === "" ? "KEY【 PRESS ANY 】"
-                                                   : "KEY 【 " + root.tmpKeyString + " 】"
+    property string text: root.tmpKeyString === "" ? Scene.text(74, "KEY") + "【 " + Scene.text(482, "PRESS ANY") + " 】"
+                                                   : Scene.text(74, "KEY") + " 【 " + root.tmpKeyString + " 】"
     signal inputComplete(int usbCode)
     property string name: ""
     // The key that started the capture, left out until it is released (-1: none).
