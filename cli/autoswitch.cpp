@@ -2,6 +2,7 @@
 
 #include "device/hid_thread.h"
 #include "device/hotplug_monitor.h"
+#include "focus/away_session.h"
 #include "focus/focus.h"
 #include "ipc/keyboard_notice.h"
 
@@ -141,6 +142,10 @@ int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &r
     out << "r5ctl autoswitch: " << focus::sourceName(kind) << (why.isEmpty() ? QString() : QStringLiteral(": ") + why)
         << "; rules in " << focus::rulesPath() << Qt::endl;
     switcher.start(why);
+    // The session's away profile: locked, screen saver, idle or asleep.
+    focus::SessionAway away(focus::makeAwaySources(kind), &out);
+    switcher.followAway(&away.state());
+    away.start();
     return QCoreApplication::exec();
 }
 

@@ -16,6 +16,8 @@ class QTextStream;
 
 namespace focus {
 
+class AwayState;
+
 class AutoSwitcher : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +30,12 @@ public:
     // when it cannot start, logs idleReason (or the source's error) once and stays idle:
     // false then. Either way the rules file is watched. Call once.
     bool start(const QString &idleReason = QString());
+
+    // The session's away state (not owned, outlives the switcher) is set from the rules
+    // (now and at every reload), its wanted profiles are sent like focus switches, and
+    // while it holds the away profile a window coming to the front switches nothing. Call
+    // after start(), which reads the rules.
+    void followAway(AwayState *away);
 
     const RuleSet &rules() const { return m_rules; }
     // The last window the source reported, if any.
@@ -48,6 +56,7 @@ private:
     void reloadRules(bool initial);
     void watchRules();
     void logLine(const QString &text);
+    void sendForSession(int profile, const QString &why);
 
     FocusSource *m_source;
     ProfileTarget *m_target;
@@ -59,6 +68,7 @@ private:
     bool m_rulesExisted = false;
     bool m_started = false;
     std::optional<WindowInfo> m_last;
+    AwayState *m_away = nullptr;
 };
 
 } // namespace focus
