@@ -1,5 +1,7 @@
 #include "focus/away_session.h"
 
+#include "focus/away_logind.h"
+#include "focus/away_screensaver.h"
 #include "focus/away_x11.h"
 
 #include <QTextStream>
@@ -17,6 +19,9 @@ std::vector<std::unique_ptr<AwaySource>> makeAwaySources(SourceKind kind)
             && !qEnvironmentVariableIsEmpty("DISPLAY");
     if (x11)
         sources.push_back(std::make_unique<X11AwaySource>());
+    sources.push_back(std::unique_ptr<AwaySource>(ScreenSaverSource::freedesktop()));
+    sources.push_back(std::unique_ptr<AwaySource>(ScreenSaverSource::gnome()));
+    sources.push_back(std::make_unique<LogindSource>());
     return sources;
 }
 
@@ -39,6 +44,7 @@ void SessionAway::start()
         connect(source, &AwaySource::stopped, this, [this, source](const QString &why) {
             logLine(QStringLiteral("%1 stopped: %2").arg(source->name(), why));
         });
+        connect(source, &AwaySource::notice, this, [this](const QString &text) { logLine(text); });
         source->setIdleTimeout(m_state.idleTimeout());
         QString error;
         if (!source->start(&error)) {

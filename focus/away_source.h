@@ -38,6 +38,8 @@ signals:
     // The display or bus went away; nothing more will come (a cause it said holds is
     // reported back first).
     void stopped(const QString &why);
+    // Something the log should say once, such as a part that cannot be followed.
+    void notice(const QString &text);
 };
 
 } // namespace focus
