@@ -2,6 +2,7 @@
 
 #include "focus/away_logind.h"
 #include "focus/away_screensaver.h"
+#include "focus/away_wayland.h"
 #include "focus/away_x11.h"
 
 #include <QTextStream>
@@ -19,6 +20,8 @@ std::vector<std::unique_ptr<AwaySource>> makeAwaySources(SourceKind kind)
             && !qEnvironmentVariableIsEmpty("DISPLAY");
     if (x11)
         sources.push_back(std::make_unique<X11AwaySource>());
+    else if (kind != SourceKind::None || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        sources.push_back(std::make_unique<WaylandIdleSource>());
     sources.push_back(std::unique_ptr<AwaySource>(ScreenSaverSource::freedesktop()));
     sources.push_back(std::unique_ptr<AwaySource>(ScreenSaverSource::gnome()));
     sources.push_back(std::make_unique<LogindSource>());
