@@ -6,6 +6,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QFileInfo>
 
 namespace focus {
 
@@ -26,7 +27,12 @@ ScreenSaverSource *ScreenSaverSource::gnome(QObject *parent)
 
 bool ScreenSaverSource::start(QString *error)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    // Without an address libdbus would start a bus of its own for the X display
+    // (dbus-launch): there is no screen locker on that one.
+    const bool named = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+        || (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+            && QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus")));
+    QDBusConnection bus = named ? QDBusConnection::sessionBus() : QDBusConnection(QString());
     if (!bus.isConnected()) {
         if (error)
             *error = QStringLiteral("no D-Bus session bus");
