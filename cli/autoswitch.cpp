@@ -2,6 +2,7 @@
 
 #include "device/hid_thread.h"
 #include "device/hotplug_monitor.h"
+#include "focus/away_session.h"
 #include "focus/focus.h"
 #include "ipc/file_lock.h"
 #include "ipc/keyboard_notice.h"
@@ -43,6 +44,7 @@ public:
         known_.reset();
         rediscover_();
     }
+    void forgetProfile() override { devicesChanged(); }
 
     std::optional<int> currentProfile() override
     {
@@ -191,6 +193,10 @@ int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &r
         err << "r5ctl: the window source cannot start; ending" << Qt::endl;
         return 1;
     }
+    // The session's away profile: locked, screen saver, idle or asleep.
+    focus::SessionAway away(focus::makeAwaySources(kind), &out);
+    switcher.followAway(&away.state());
+    away.start();
     return QCoreApplication::exec();
 }
 

@@ -1,5 +1,7 @@
 #include "focus/auto_switcher.h"
 
+#include "focus/away_state.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -96,6 +98,8 @@ void AutoSwitcher::retry()
 
 void AutoSwitcher::attempt(const WindowInfo &window, bool again)
 {
+    if (m_away && m_away->holds())
+        return; // the away profile stays until the user is back
     const std::optional<int> wanted = profileFor(m_rules, window);
     if (!wanted)
         return;
@@ -122,6 +126,40 @@ void AutoSwitcher::attempt(const WindowInfo &window, bool again)
         logLine(QStringLiteral("could not switch to %1%2").arg(what, because));
     }
     emit switched(*wanted, window, ok);
+}
+
+// --- the session's away state -----------------------------------------------------------
+
+void AutoSwitcher::followAway(AwayState *away)
+{
+    m_away = away;
+    away->setQueries([this] { return m_last ? profileFor(m_rules, *m_last) : std::nullopt; },
+                     [this] { return m_target->currentProfile(); });
+    connect(away, &AwayState::wanted, this, &AutoSwitcher::sendForSession);
+    // After a sleep the keyboard may be on another profile: the rule of the window in front
+    // is applied again, whether or not an away profile was in use.
+    connect(away, &AwayState::resumed, this, [this] {
+        m_target->forgetProfile();
+        reapply();
+    });
+    connect(this, &AutoSwitcher::rulesReloaded, away,
+            [this, away] { away->configure(m_rules.awayProfile, m_rules.awayAfterMs); });
+    away->configure(m_rules.awayProfile, m_rules.awayAfterMs);
+}
+
+void AutoSwitcher::sendForSession(int profile, const QString &why)
+{
+    if (m_target->currentProfile() == profile)
+        return;
+    const bool ok = m_target->switchTo(profile);
+    if (ok) {
+        logLine(QStringLiteral("switched to %1 (%2)").arg(profileLabel(profile), why));
+    } else {
+        const QString reason = m_target->failureReason();
+        logLine(QStringLiteral("could not switch to %1 (%2)%3")
+                    .arg(profileLabel(profile), why, reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    }
+    emit switched(profile, m_last.value_or(WindowInfo()), ok);
 }
 
 void AutoSwitcher::reloadRules(bool initial)

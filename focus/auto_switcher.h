@@ -17,6 +17,8 @@ class QTextStream;
 
 namespace focus {
 
+class AwayState;
+
 class AutoSwitcher : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +42,11 @@ public:
     // the front.
     static constexpr int kFirstRetryMs = 100;
     static constexpr int kLongestRetryMs = 2000;
+    // The session's away state (not owned, outlives the switcher) is set from the rules
+    // (now and at every reload), its wanted profiles are sent like focus switches, and
+    // while it holds the away profile a window coming to the front switches nothing. Call
+    // after start(), which reads the rules.
+    void followAway(AwayState *away);
 
     const RuleSet &rules() const { return m_rules; }
     // The last window the source reported, if any.
@@ -63,6 +70,7 @@ private:
     void reloadRules(bool initial);
     void watchRules();
     void logLine(const QString &text);
+    void sendForSession(int profile, const QString &why);
 
     FocusSource *m_source;
     ProfileTarget *m_target;
@@ -76,6 +84,7 @@ private:
     std::optional<WindowInfo> m_last;
     QTimer m_retry;
     int m_retryMs = kFirstRetryMs;
+    AwayState *m_away = nullptr;
 };
 
 } // namespace focus

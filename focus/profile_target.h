@@ -17,6 +17,9 @@ public:
     // keyboard was busy with another program, absent, or gave no answer), rather than
     // having been refused.
     virtual bool worthRetrying() const { return false; }
+    // The keyboard may have been reset or plugged anew (the computer woke up): what it said
+    // of its profile before is asked again at the next switch.
+    virtual void forgetProfile() {}
 };
 
 } // namespace focus

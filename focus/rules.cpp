@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QLocale>
 
 namespace focus {
 
@@ -21,6 +22,30 @@ std::optional<int> parseProfile(const QString &value)
     if (n < kFirstProfile || n > kLastProfile)
         return std::nullopt;
     return n;
+}
+
+std::optional<qint64> parseMinutes(const QString &value)
+{
+    // Plain decimals only: no sign, exponent or locale's comma, so the file reads the same
+    // everywhere. The time is kept to the millisecond.
+    const int dot = value.indexOf(QLatin1Char('.'));
+    const QString whole = dot < 0 ? value : value.left(dot);
+    const QString part = dot < 0 ? QString() : value.mid(dot + 1);
+    if (whole.isEmpty() || whole.size() > 5 || (dot >= 0 && (part.isEmpty() || part.size() > 6)))
+        return std::nullopt;
+    for (const QString *digits : {&whole, &part})
+        for (QChar c : *digits)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+    const qint64 ms = qRound64(value.toDouble() * 60000.0);
+    if (ms <= 0 || ms > qint64(kLongestAwayAfterMinutes) * 60000)
+        return std::nullopt;
+    return ms;
+}
+
+QString minutesText(qint64 ms)
+{
+    return QString::number(double(ms) / 60000.0, 'f', QLocale::FloatingPointShortest);
 }
 
 RulesLine parseRulesLine(const QString &text)
@@ -62,6 +87,24 @@ RulesLine parseRulesLine(const QString &text)
         } else {
             line.problem = QStringLiteral("default must be a profile from 1 to 10 or keep, found \"%1\"").arg(value);
         }
+        return line;
+    }
+    const bool off = value.compare(QLatin1String("off"), Qt::CaseInsensitive) == 0;
+    if (name.compare(QLatin1String("away"), Qt::CaseInsensitive) == 0) {
+        line.kind = RulesLine::Away;
+        line.profile = off ? std::nullopt : parseProfile(value);
+        line.valueOk = off || line.profile;
+        if (!line.valueOk)
+            line.problem = QStringLiteral("away must be a profile from 1 to 10 or off, found \"%1\"").arg(value);
+        return line;
+    }
+    if (name.compare(QLatin1String("away-after"), Qt::CaseInsensitive) == 0) {
+        line.kind = RulesLine::AwayAfter;
+        line.idleMs = off ? std::nullopt : parseMinutes(value);
+        line.valueOk = off || line.idleMs;
+        if (!line.valueOk)
+            line.problem = QStringLiteral("away-after must be a number of minutes above 0 and up to %1 or off, found \"%2\"")
+                               .arg(kLongestAwayAfterMinutes).arg(value);
         return line;
     }
     if (const QString why = nameProblem(name); !why.isEmpty()) {
@@ -108,8 +151,9 @@ QString nameProblem(const QString &name)
     if (name != ruleName(name) || name.contains(QLatin1Char('=')) || name.contains(QLatin1Char('#'))
         || name.contains(QLatin1Char('\n')))
         return QStringLiteral("\"%1\" cannot be written as a name in the rules file").arg(name);
-    if (name.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("\"default\" is not an application name");
+    for (const char *reserved : {"default", "away", "away-after"})
+        if (name.compare(QLatin1String(reserved), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("\"%1\" is not an application name").arg(QLatin1String(reserved));
     return QString();
 }
 
@@ -140,7 +184,7 @@ RuleSet parseRules(const QByteArray &text)
         data.remove(0, 3);
     const QList<QByteArray> lines = data.split('\n');
     QHash<QString, int> seen; // name key -> line of the rule that applies
-    int defaultLine = 0;
+    int defaultLine = 0, awayLine = 0, awayAfterLine = 0;
     for (int i = 0; i < lines.size(); ++i) {
         const int number = i + 1;
         QByteArray raw = lines.at(i);
@@ -164,6 +208,26 @@ RuleSet parseRules(const QByteArray &text)
             else {
                 defaultLine = number;
                 set.defaultProfile = line.profile;
+            }
+            break;
+        case detail::RulesLine::Away:
+            if (!line.valueOk)
+                problem(line.problem);
+            else if (awayLine)
+                problem(QStringLiteral("a second away line (the one at line %1 applies)").arg(awayLine));
+            else {
+                awayLine = number;
+                set.awayProfile = line.profile;
+            }
+            break;
+        case detail::RulesLine::AwayAfter:
+            if (!line.valueOk)
+                problem(line.problem);
+            else if (awayAfterLine)
+                problem(QStringLiteral("a second away-after line (the one at line %1 applies)").arg(awayAfterLine));
+            else {
+                awayAfterLine = number;
+                set.awayAfterMs = line.idleMs;
             }
             break;
         case detail::RulesLine::Rule: {

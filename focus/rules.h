@@ -4,6 +4,10 @@
 //   # comment
 //   steam_app_570 = 3        one rule per line: an application name and a profile 1..10
 //   default = 1              or "default = keep" (the same as no default line)
+//   away = 10                while the session is away (locked, screen saver, asleep,
+//                            idle): this profile; "away = off" (or no line) for none
+//   away-after = 5           the user counts as away after this many minutes without
+//                            input (0.5 for half a minute); "off" or no line: idle never counts
 //
 // Names are app ids, X11 WM_CLASS instances or classes, or executable names (game.exe
 // for Wine and Proton), compared without regard to case and without the blanks around
@@ -30,11 +34,15 @@ struct Rule {
 struct RuleSet {
     QList<Rule> rules;                 // in file order; the first one that matches applies
     std::optional<int> defaultProfile; // nullopt = keep the current profile
+    std::optional<int> awayProfile;    // nullopt = nothing changes while the session is away
+    std::optional<qint64> awayAfterMs; // idle this long counts as away; nullopt = idle never does
     QStringList problems;              // "line 4: ..." one per bad line
 };
 
 constexpr int kFirstProfile = 1;
 constexpr int kLastProfile = 10;
+// The longest idle time away-after takes: a day.
+constexpr int kLongestAwayAfterMinutes = 1440;
 
 QString rulesPath();
 RuleSet parseRules(const QByteArray &text);
@@ -63,7 +71,7 @@ RuleSet readRules(const QString &path);
 
 // The form in which a name is read, written and compared: without the blanks around it.
 QString ruleName(const QString &name);
-// Why name cannot be a rule's name as it stands ("default", blanks around it, or what
+// Why name cannot be a rule's name as it stands ("default", "away", "away-after", blanks around it, or what
 // would not read back as written), or "" when it can. The reader skips a line with such
 // a name for this reason and the writer refuses it, so both take the same names.
 QString nameProblem(const QString &name);
@@ -94,7 +102,7 @@ std::optional<int> profileFor(const RuleSet &rules, const WindowInfo &window);
 bool writeRules(const QString &path, const RuleSet &rules, QString *error = nullptr);
 
 // Why writeRules would refuse the rules, or "": a name nameProblem refuses, a profile
-// outside 1..10, a name twice.
+// outside 1..10, a name twice, an idle time away-after does not take.
 QString rulesProblem(const RuleSet &rules);
 
 // The text writeRules would write over existing (exposed for tests).

@@ -30,6 +30,16 @@ QString profileText(const std::optional<int> &p)
     return p ? QString::number(*p) : QStringLiteral("keep");
 }
 
+QString awayText(const std::optional<int> &p)
+{
+    return p ? QString::number(*p) : QStringLiteral("off");
+}
+
+QString awayAfterText(const std::optional<qint64> &ms)
+{
+    return ms ? detail::minutesText(*ms) : QStringLiteral("off");
+}
+
 const char kHeader[] =
     "# Automatic profile switching of the R5 keyboard (r5ctl autoswitch).\n"
     "# One rule per line: NAME = PROFILE, PROFILE from 1 to 10. NAME is an app id, an X11\n"
@@ -79,6 +89,11 @@ QString rulesProblem(const RuleSet &set)
     }
     if (set.defaultProfile && (*set.defaultProfile < kFirstProfile || *set.defaultProfile > kLastProfile))
         return QStringLiteral("default profile %1 is not one from 1 to 10").arg(*set.defaultProfile);
+    if (set.awayProfile && (*set.awayProfile < kFirstProfile || *set.awayProfile > kLastProfile))
+        return QStringLiteral("away profile %1 is not one from 1 to 10").arg(*set.awayProfile);
+    if (set.awayAfterMs && detail::parseMinutes(detail::minutesText(*set.awayAfterMs)) != set.awayAfterMs)
+        return QStringLiteral("an idle time of %1 ms is not one away-after takes (above 0, up to %2 minutes)")
+            .arg(*set.awayAfterMs).arg(kLongestAwayAfterMinutes);
     return QString();
 }
 
@@ -92,9 +107,19 @@ QByteArray renderRules(const QByteArray &existing, const RuleSet &set)
     QHash<QString, const Rule *> wanted;
     for (const Rule &r : set.rules)
         wanted.insert(detail::nameKey(r.name), &r);
+    QList<FileLine> out;
     QSet<QString> seen;    // names whose rule line (the one the reader applies) has passed
     QSet<QString> written; // names written on their old line
-    bool defaultWritten = false;
+    bool defaultWritten = false, awayWritten = false, awayAfterWritten = false;
+    // The first line of a key takes the new value (kept as the user wrote it when it reads
+    // as that value already); later ones never applied and go.
+    auto keyLine = [&out](bool &written, const FileLine &raw, const detail::RulesLine &line, bool same,
+                          const QString &key, const QString &value) {
+        if (written)
+            return;
+        written = true;
+        out << (same ? raw : FileLine{(key + QStringLiteral(" = ") + value + line.comment).toUtf8(), raw.eol});
+    };
     auto ruleLine = [](const Rule &r) { return (r.name + QStringLiteral(" = ") + QString::number(r.profile)).toUtf8(); };
 
     // Lines without an ending of their own (new ones, a last one without) take the file's first.
@@ -107,7 +132,6 @@ QByteArray renderRules(const QByteArray &existing, const RuleSet &set)
         }
     }
 
-    QList<FileLine> out;
     if (data.isEmpty()) {
         for (const QByteArray &l : QByteArray(kHeader).split('\n'))
             if (!l.isEmpty())
@@ -126,6 +150,14 @@ QByteArray renderRules(const QByteArray &existing, const RuleSet &set)
                     out << FileLine{(QStringLiteral("default = ") + profileText(set.defaultProfile) + line.comment).toUtf8(), raw.eol};
                     defaultWritten = true;
                 }
+                break;
+            case detail::RulesLine::Away:
+                keyLine(awayWritten, raw, line, line.valueOk && line.profile == set.awayProfile,
+                        QStringLiteral("away"), awayText(set.awayProfile));
+                break;
+            case detail::RulesLine::AwayAfter:
+                keyLine(awayAfterWritten, raw, line, line.valueOk && line.idleMs == set.awayAfterMs,
+                        QStringLiteral("away-after"), awayAfterText(set.awayAfterMs));
                 break;
             case detail::RulesLine::Rule: {
                 if (!line.valueOk) {
@@ -153,6 +185,10 @@ QByteArray renderRules(const QByteArray &existing, const RuleSet &set)
             out << FileLine{ruleLine(r), QByteArray()};
     if (!defaultWritten && set.defaultProfile)
         out << FileLine{(QStringLiteral("default = ") + profileText(set.defaultProfile)).toUtf8(), QByteArray()};
+    if (!awayWritten && set.awayProfile)
+        out << FileLine{(QStringLiteral("away = ") + awayText(set.awayProfile)).toUtf8(), QByteArray()};
+    if (!awayAfterWritten && set.awayAfterMs)
+        out << FileLine{(QStringLiteral("away-after = ") + awayAfterText(set.awayAfterMs)).toUtf8(), QByteArray()};
 
     QByteArray text = bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (const FileLine &l : out)

@@ -25,7 +25,8 @@ void require(bool ok, const char *what)
 
 bool sameRules(const RuleSet &a, const RuleSet &b)
 {
-    if (a.rules.size() != b.rules.size() || a.defaultProfile != b.defaultProfile)
+    if (a.rules.size() != b.rules.size() || a.defaultProfile != b.defaultProfile || a.awayProfile != b.awayProfile
+        || a.awayAfterMs != b.awayAfterMs)
         return false;
     for (int i = 0; i < a.rules.size(); ++i)
         if (a.rules.at(i).name != b.rules.at(i).name || a.rules.at(i).profile != b.rules.at(i).profile)

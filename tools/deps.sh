@@ -18,6 +18,8 @@ RUN_PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtqml
   qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qtmultimedia
   libhidapi-dev libudev-dev libxi-dev libx11-dev libwayland-dev
+  # The switcher's away profile on X11: the screen saver and the idle time.
+  libxcb-screensaver0-dev libxcb-sync-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth
@@ -36,6 +38,8 @@ TEST_PACKAGES=(
   openbox xterm wmctrl sway foot kwin-wayland
   # The GNOME Shell extensions run in gjs, with a stand-in for the shell around them.
   gjs
+  # Its away profile: xset turns the X screen saver on and off.
+  x11-xserver-utils
   # The accessibility test: a D-Bus session, the AT-SPI bus and the Python client.
   dbus-daemon at-spi2-core python3-pyatspi
   # The shell completions' test loads them in zsh and fish (bash is there anyway).

@@ -346,6 +346,17 @@ TEXT_SIZE=1 start_app 2 0
 click $(page 0)
 shot 45-larger-skin2-chinese-page-key
 
+# The AUTO page with rules and WHEN AWAY set, from a rules file of its own: both skins and
+# Chinese.
+mkdir -p "$WORK/config/r5config"
+printf 'steam_app_570 = 3\ncode = 5\ndefault = 1\naway = 10\naway-after = 5\n' >"$WORK/config/r5config/autoswitch.conf"
+for run in "1 2 47-page-auto-away" "2 2 48-page-auto-away-skin2" "1 0 49-page-auto-away-chinese"; do
+  read -r skin lang name <<<"$run"
+  start_app "$skin" "$lang" XDG_CONFIG_HOME="$WORK/config"
+  click $(page 4)
+  shot "$name"
+done
+
 start_display 2200x1400
 start_app 1 2 QT_SCALE_FACTOR=2
 shot 13-scale200-start

@@ -86,6 +86,8 @@ QVariantMap AutoSwitchHost::state()
         {QStringLiteral("enabled"), focus::isAutostartOn(switcherSetup())},
         {QStringLiteral("rules"), list},
         {QStringLiteral("defaultProfile"), rules.defaultProfile.value_or(0)},
+        {QStringLiteral("awayProfile"), rules.awayProfile.value_or(0)},
+        {QStringLiteral("awayAfter"), double(rules.awayAfterMs.value_or(0)) / 60000.0},
         {QStringLiteral("problems"), rules.problems},
         {QStringLiteral("path"), focus::rulesPath()},
         {QStringLiteral("source"), focus::sourceName(kind)},
@@ -99,25 +101,55 @@ QString AutoSwitchHost::setEnabled(bool on)
     return focus::setAutostart(switcherSetup(), on, &error) ? QString() : error;
 }
 
-QString AutoSwitchHost::saveRules(const QVariantList &rules, int defaultProfile)
+QString AutoSwitchHost::edit(const std::function<void(focus::RuleSet &)> &change)
 {
-    focus::RuleSet set;
-    for (const QVariant &v : rules) {
-        const QVariantMap m = v.toMap();
-        focus::Rule r;
-        r.name = focus::ruleName(m.value(QStringLiteral("name")).toString());
-        r.profile = m.value(QStringLiteral("profile")).toInt();
-        set.rules.append(r);
-    }
-    if (defaultProfile >= focus::kFirstProfile && defaultProfile <= focus::kLastProfile)
-        set.defaultProfile = defaultProfile;
     const QString path = focus::rulesPath();
+    QFile file(path);
+    if (file.exists() && !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("%1: %2").arg(path, file.errorString());
+    focus::RuleSet set = focus::parseRules(file.isOpen() ? file.readAll() : QByteArray());
+    file.close();
+    set.problems.clear();
+    change(set);
     QDir().mkpath(QFileInfo(path).absolutePath());
     QString error;
     if (!focus::writeRules(path, set, &error))
         return error;
     watch();
     return {};
+}
+
+QString AutoSwitchHost::saveRules(const QVariantList &rules, int defaultProfile)
+{
+    return edit([&](focus::RuleSet &set) {
+        set.rules.clear();
+        for (const QVariant &v : rules) {
+            const QVariantMap m = v.toMap();
+            focus::Rule r;
+            r.name = focus::ruleName(m.value(QStringLiteral("name")).toString());
+            r.profile = m.value(QStringLiteral("profile")).toInt();
+            set.rules.append(r);
+        }
+        set.defaultProfile.reset();
+        if (defaultProfile >= focus::kFirstProfile && defaultProfile <= focus::kLastProfile)
+            set.defaultProfile = defaultProfile;
+    });
+}
+
+QString AutoSwitchHost::saveAway(int profile, double minutes)
+{
+    if (profile < 0 || profile > focus::kLastProfile)
+        return QStringLiteral("profile %1 is not one from 1 to 10").arg(profile);
+    if (!(minutes >= 0) || minutes > focus::kLongestAwayAfterMinutes)
+        return QStringLiteral("%1 minutes is not an idle time from 0 to %2").arg(minutes).arg(focus::kLongestAwayAfterMinutes);
+    return edit([&](focus::RuleSet &set) {
+        set.awayProfile.reset();
+        if (profile >= focus::kFirstProfile)
+            set.awayProfile = profile;
+        set.awayAfterMs.reset();
+        if (const qint64 ms = qRound64(minutes * 60000.0); ms > 0)
+            set.awayAfterMs = ms;
+    });
 }
 
 QVariantList AutoSwitchHost::openApplications()

@@ -155,6 +155,7 @@ public slots:
     QVariantMap autoSwitchState();
     QString setAutoSwitchEnabled(bool on);
     QString saveAutoSwitchRules(QVariantList rules, int defaultProfile);
+    QString saveAutoSwitchAway(int profile, double minutes);
     QVariantList openApplications();
     void notifyAutoSwitch(); // (native) the rules or the open windows changed
 

@@ -33,6 +33,11 @@ QString myQQuickView::saveAutoSwitchRules(QVariantList rules, int defaultProfile
     return hostOf(this, autoSwitch_)->saveRules(rules, defaultProfile);
 }
 
+QString myQQuickView::saveAutoSwitchAway(int profile, double minutes)
+{
+    return hostOf(this, autoSwitch_)->saveAway(profile, minutes);
+}
+
 QVariantList myQQuickView::openApplications()
 {
     return hostOf(this, autoSwitch_)->openApplications();

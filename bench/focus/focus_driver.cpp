@@ -8,7 +8,9 @@
 //   window app=.. instance=.. class=.. exe=.. pid=.. title=..   (each activation)
 //   switch N NS        (each switchTo; NS = CLOCK_REALTIME in nanoseconds)
 //   open app=.. ...    (for each open window, after "list" on stdin)
-// and the switcher's own log lines. Ends cleanly on SIGTERM, SIGINT, SIGHUP or SIGQUIT.
+// and the switcher's own log lines (the away sources' too). Ends cleanly on SIGTERM, SIGINT,
+// SIGHUP or SIGQUIT.
+#include "focus/away_session.h"
 #include "focus/focus.h"
 #include "focus/stop_signals.h"
 
@@ -104,5 +106,8 @@ int main(int argc, char **argv)
     });
 
     switcher.start(why);
+    focus::SessionAway away(focus::makeAwaySources(kind), &out());
+    switcher.followAway(&away.state());
+    away.start();
     return app.exec();
 }

@@ -66,6 +66,10 @@ private slots:
     void renderKeepsTheUsersText_data();
     void renderKeepsTheUsersText();
     void renderedTextReadsBack();
+    void parseAway_data();
+    void parseAway();
+    void renderAway_data();
+    void renderAway();
     void writeRulesReplacesAtomically();
     void writeRulesRefusesWhatItCannotWrite_data();
     void writeRulesRefusesWhatItCannotWrite();
@@ -378,6 +382,99 @@ void TestFocusRules::renderedTextReadsBack()
     QVERIFY(back.problems.isEmpty());
 }
 
+void TestFocusRules::parseAway_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("away");        // 0 = off
+    QTest::addColumn<qint64>("awayAfter"); // ms, 0 = idle does not count
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QStringList>("problems");
+
+    QTest::newRow("none") << QByteArray("A = 1\n") << 0 << qint64(0) << "A=1@1" << QStringList();
+    QTest::newRow("profile and minutes, any case, comments")
+        << QByteArray("Away = 10 # dark\nAWAY-AFTER = 5\nA = 1\n") << 10 << qint64(300000) << "A=1@3" << QStringList();
+    QTest::newRow("fractions of a minute") << QByteArray("away = 3\naway-after = 0.5\n") << 3 << qint64(30000) << ""
+                                           << QStringList();
+    QTest::newRow("to the millisecond") << QByteArray("away-after = 0.0005\n") << 0 << qint64(30) << "" << QStringList();
+    QTest::newRow("off") << QByteArray("away = off\naway-after = OFF\n") << 0 << qint64(0) << "" << QStringList();
+    QTest::newRow("a day at most") << QByteArray("away-after = 1440\n") << 0 << qint64(86400000) << "" << QStringList();
+    QTest::newRow("bad values: reported with their lines, the rest applies")
+        << QByteArray("away = 11\naway = x\naway-after = -1\naway-after = five\naway-after = 0\naway-after = 1441\n"
+                      "away-after = 1e3\naway-after = 1,5\naway-after = .5\naway-after = 0.000001\nA = 2\naway = 4\n"
+                      "away-after = 2\n")
+        << 4 << qint64(120000) << "A=2@11"
+        << QStringList{"line 1: away must be a profile from 1 to 10 or off, found \"11\"",
+                       "line 2: away must be a profile from 1 to 10 or off, found \"x\"",
+                       "line 3: away-after must be a number of minutes above 0 and up to 1440 or off, found \"-1\"",
+                       "line 4: away-after must be a number of minutes above 0 and up to 1440 or off, found \"five\"",
+                       "line 5: away-after must be a number of minutes above 0 and up to 1440 or off, found \"0\"",
+                       "line 6: away-after must be a number of minutes above 0 and up to 1440 or off, found \"1441\"",
+                       "line 7: away-after must be a number of minutes above 0 and up to 1440 or off, found \"1e3\"",
+                       "line 8: away-after must be a number of minutes above 0 and up to 1440 or off, found \"1,5\"",
+                       "line 9: away-after must be a number of minutes above 0 and up to 1440 or off, found \".5\"",
+                       "line 10: away-after must be a number of minutes above 0 and up to 1440 or off, found \"0.000001\""};
+    QTest::newRow("second lines: the first applies")
+        << QByteArray("away = 2\naway-after = 1\naway = 3\naway-after = 2\n") << 2 << qint64(60000) << ""
+        << QStringList{"line 3: a second away line (the one at line 1 applies)",
+                       "line 4: a second away-after line (the one at line 2 applies)"};
+}
+
+void TestFocusRules::parseAway()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, away);
+    QFETCH(qint64, awayAfter);
+    QFETCH(QString, rules);
+    QFETCH(QStringList, problems);
+    const RuleSet set = focus::parseRules(text);
+    QCOMPARE(set.awayProfile.value_or(0), away);
+    QCOMPARE(set.awayAfterMs.value_or(0), awayAfter);
+    QCOMPARE(rulesText(set), rules); // neither key is taken for an application's rule
+    QCOMPARE(set.problems, problems);
+}
+
+void TestFocusRules::renderAway_data()
+{
+    QTest::addColumn<QByteArray>("existing");
+    QTest::addColumn<int>("away");        // 0 = off
+    QTest::addColumn<qint64>("awayAfter"); // ms, 0 = off
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("added after the rules")
+        << QByteArray("A = 1\n") << 10 << qint64(300000) << QByteArray("A = 1\naway = 10\naway-after = 5\n");
+    QTest::newRow("changed in place, comments and endings kept")
+        << QByteArray("away = 3 # dark\r\nA = 1\r\naway-after = 5\r\n") << 4 << qint64(90000)
+        << QByteArray("away = 4 # dark\r\nA = 1\r\naway-after = 1.5\r\n");
+    QTest::newRow("unchanged: kept as written")
+        << QByteArray("AWAY =  03\naway-after = 0.50\n") << 3 << qint64(30000)
+        << QByteArray("AWAY =  03\naway-after = 0.50\n");
+    QTest::newRow("turned off where they stand")
+        << QByteArray("away = 3\naway-after = 2 # idle\n") << 0 << qint64(0)
+        << QByteArray("away = off\naway-after = off # idle\n");
+    QTest::newRow("off and nothing there: nothing added") << QByteArray("A = 1\n") << 0 << qint64(0) << QByteArray("A = 1\n");
+    QTest::newRow("a bad first line takes the value, the later lines go")
+        << QByteArray("away = 11\naway = 2\naway-after = x\naway-after = 3\n") << 2 << qint64(180000)
+        << QByteArray("away = 2\naway-after = 3\n");
+}
+
+void TestFocusRules::renderAway()
+{
+    QFETCH(QByteArray, existing);
+    QFETCH(int, away);
+    QFETCH(qint64, awayAfter);
+    QFETCH(QByteArray, expected);
+    RuleSet set = focus::parseRules(existing);
+    set.awayProfile = away ? std::optional<int>(away) : std::nullopt;
+    set.awayAfterMs = awayAfter ? std::optional<qint64>(awayAfter) : std::nullopt;
+    QVERIFY(focus::rulesProblem(set).isEmpty());
+    const QByteArray text = focus::renderRules(existing, set);
+    QCOMPARE(text, expected);
+    const RuleSet back = focus::parseRules(text);
+    QCOMPARE(back.awayProfile, set.awayProfile);
+    QCOMPARE(back.awayAfterMs, set.awayAfterMs);
+    QVERIFY(back.problems.isEmpty());
+}
+
 void TestFocusRules::writeRulesReplacesAtomically()
 {
     QTemporaryDir dir;
@@ -422,6 +519,8 @@ void TestFocusRules::writeRulesRefusesWhatItCannotWrite_data()
     QTest::newRow("U+FEFF first, which the next read takes for a byte order mark") << QString(QChar(0xFEFF)) + "a" << 1;
     QTest::newRow("half a surrogate pair, which UTF-8 cannot hold") << QString(QChar(0xD800)) + "a" << 1;
     QTest::newRow("default") << "Default" << 1;
+    QTest::newRow("away") << "AWAY" << 1;
+    QTest::newRow("away-after") << "away-after" << 1;
     QTest::newRow("profile 0") << "a" << 0;
     QTest::newRow("profile 11") << "a" << 11;
 }

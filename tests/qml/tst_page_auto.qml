@@ -5,8 +5,9 @@ import "../../resources/modules/qml/R5"
 
 // AUTO page, by clicks: rules shown from the file, a rule added from the open windows or by
 // a typed name (each name once), a rule's profile stepped and removed, the default for
-// other applications, and the switch, which stays off when it cannot be turned on. Every
-// change is written at once, as the whole rule list.
+// other applications, the profile when away and the idle minutes, and the switch, which
+// stays off when it cannot be turned on. Every change is written at once, as the whole rule
+// list or as the away part.
 Item {
     id: top
     width: 800
@@ -16,6 +17,7 @@ Item {
         id: view
         property var state: ({})
         property var saved: []          // each saveAutoSwitchRules call: [rules, default]
+        property var awaySaved: []      // each saveAutoSwitchAway call: [profile, minutes]
         property var switched: []       // each setAutoSwitchEnabled call
         property string switchError: ""
         property string saveError: ""
@@ -29,6 +31,18 @@ Item {
             if (view.saveError === "")
                 view.state = { enabled: view.state.enabled, rules: rules, defaultProfile: fallback,
                                problems: [], path: view.state.path }
+            return view.saveError
+        }
+        function saveAutoSwitchAway(profile, minutes) {
+            const list = view.awaySaved
+            list.push([profile, minutes])
+            view.awaySaved = list
+            if (view.saveError === "") {
+                const next = JSON.parse(JSON.stringify(view.state))
+                next.awayProfile = profile
+                next.awayAfter = minutes
+                view.state = next
+            }
             return view.saveError
         }
         function setAutoSwitchEnabled(on) {
@@ -74,6 +88,7 @@ Item {
                            rules: [{ name: "steam_app_570", profile: 3 }, { name: "code", profile: 5 }] }
             view.apps = [{ name: "firefox", title: "Start page" }, { name: "AppOne", title: "one" }]
             view.saved = []
+            view.awaySaved = []
             view.switched = []
             view.switchError = ""
             view.saveError = ""
@@ -152,6 +167,72 @@ Item {
             compare(view.switched, [true])
             compare(child("autoSwitchBox").isSelect, data.on)
             compare(child("autoMessage").text.indexOf("systemctl failed") >= 0, data.error !== "")
+        }
+
+        function test_awayFromTheFile_data() {
+            return [
+                { tag: "off", away: 0, after: 0, profile: "OFF", idle: "NEVER", idleEnabled: false },
+                { tag: "profile, idle never counts", away: 10, after: 0, profile: "P10", idle: "NEVER", idleEnabled: true },
+                { tag: "profile and minutes", away: 9, after: 15, profile: "P09", idle: "15 MIN", idleEnabled: true },
+                { tag: "a fraction of a minute as the file has it", away: 2, after: 0.5, profile: "P02", idle: "0.5 MIN",
+                  idleEnabled: true },
+            ]
+        }
+        function test_awayFromTheFile(data) {
+            view.state.awayProfile = data.away
+            view.state.awayAfter = data.after
+            page.initUI()
+            compare(child("stepperText", child("awayProfile")).text, data.profile)
+            compare(child("stepperText", child("awayAfter")).text, data.idle)
+            compare(child("awayAfter").enabled, data.idleEnabled)
+            // Read out as the rest of the page: what it is, then its value.
+            compare(child("awayProfile").Accessible.name, "WHEN AWAY: " + data.profile)
+            compare(child("awayAfter").Accessible.name, "AFTER IDLE: " + data.idle)
+        }
+
+        function test_awaySaved() {
+            const away = child("awayProfile"), idle = child("awayAfter")
+            mouseClick(child("stepUp", away))              // OFF -> P01
+            compare(view.awaySaved, [[1, 0]])
+            mouseClick(child("stepUp", idle))              // NEVER -> 1 MIN
+            mouseClick(child("stepUp", idle))
+            compare(view.awaySaved[2], [1, 2])
+            compare(child("stepperText", idle).text, "2 MIN")
+            mouseClick(child("stepDown", away))            // back to OFF: the minutes stay in the file
+            compare(view.awaySaved[3], [0, 2])
+            verify(!idle.enabled)
+            compare(view.saved.length, 0)                  // the rules are not written for it
+        }
+
+        function test_aFractionStaysWhenTheProfileChanges() {
+            view.state.awayProfile = 3
+            view.state.awayAfter = 0.25
+            page.initUI()
+            mouseClick(child("stepUp", child("awayProfile")))
+            compare(view.awaySaved, [[4, 0.25]])
+            // Stepped, it is whole minutes from there on.
+            mouseClick(child("stepDown", child("awayAfter")))
+            compare(view.awaySaved[1], [4, 0])
+        }
+
+        function test_idleMinutesByKeys() {
+            view.state.awayProfile = 3
+            page.initUI()
+            const idle = child("awayAfter")
+            idle.forceActiveFocus()
+            keyClick(Qt.Key_PageUp)
+            compare(view.awaySaved[0], [3, 10])
+            keyClick(Qt.Key_End)
+            compare(view.awaySaved[1], [3, 1440])
+        }
+
+        function test_failedAwaySaveShowsTheFileAsItIs() {
+            view.state.awayProfile = 5
+            page.initUI()
+            view.saveError = "the folder is read-only"
+            mouseClick(child("stepUp", child("awayProfile")))
+            verify(child("autoMessage").text.indexOf("read-only") >= 0)
+            compare(child("stepperText", child("awayProfile")).text, "P05")
         }
 
         function test_failedSaveShowsTheFileAsItIs() {

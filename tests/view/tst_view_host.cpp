@@ -417,6 +417,7 @@ private slots:
             "QVariantMap autoSwitchState() []",
             "QString setAutoSwitchEnabled(bool) [on]",
             "QString saveAutoSwitchRules(QVariantList,int) [rules,defaultProfile]",
+            "QString saveAutoSwitchAway(int,double) [profile,minutes]",
             "QVariantList openApplications() []",
             "void notifyAutoSwitch() []",
             "QVariantMap keyboardStatus() []",

@@ -22,4 +22,11 @@ STRINGS = {
     214: ("Cannot save the rules", "无法保存规则", "無法儲存規則"),
     215: ("A rule for this application exists already.", "此应用已有规则。", "此應用程式已有規則。"),
     216: ("Lines the switcher skips:", "切换器跳过的行：", "切換器略過的行："),
+    # WHEN AWAY: the profile while the screen is locked or saved, the user idle or the
+    # computer asleep, and after how many idle minutes.
+    220: ("WHEN AWAY", "离开时", "離開時"),
+    221: ("OFF", "关闭", "關閉"),
+    222: ("AFTER IDLE", "闲置后", "閒置後"),
+    223: ("MIN", "分钟", "分鐘"),
+    224: ("NEVER", "从不", "從不"),
 }

@@ -5,8 +5,9 @@ import "../common"
 // AUTO page: automatic profile switching by the application in front. A switch turns it on
 // or off (now and at every login); a list of rules, each an application and a profile; the
 // profile for every other application, or keep the current one; adding a rule from the
-// applications with windows open now or by a typed name. Every change is written at once
-// to the rules file, which the switcher reads again by itself.
+// applications with windows open now or by a typed name; the profile while the user is away
+// (screen locked or saved, idle for some minutes, computer asleep). Every change is written
+// at once to the rules file, which the switcher reads again by itself.
 Item {
     id: page
     objectName: "pageAuto"
@@ -18,6 +19,8 @@ Item {
     property string rulesPath: ""
     property string sourceNote: ""
     property var problems: []
+    // The idle minutes as the file has them (a fraction stays until the user steps it).
+    property real awayAfter: 0
     // The open application picked in the list, or "".
     property string picked: ""
 
@@ -46,6 +49,10 @@ Item {
             rules.append({ name: String(list[i].name), profile: Number(list[i].profile) })
         const fallback = Number(state.defaultProfile) || 0
         defaultMenu.value = fallback >= 1 && fallback <= 10 ? fallback : 0
+        const away = Number(state.awayProfile) || 0
+        awayMenu.value = away >= 1 && away <= 10 ? away : 0
+        page.awayAfter = Math.max(0, Number(state.awayAfter) || 0)
+        idleMenu.value = Math.min(idleMenu.maximum, Math.ceil(page.awayAfter))
         page.refreshApplications()
     }
 
@@ -72,6 +79,20 @@ Item {
         for (let i = 0; i < rules.count; ++i)
             list.push({ name: rules.get(i).name, profile: rules.get(i).profile })
         const error = v.saveAutoSwitchRules(list, defaultMenu.value)
+        if (error !== "") {
+            page.message = page.label(214, "Cannot save the rules") + ": " + error
+            page.initUI()
+        } else {
+            page.message = ""
+        }
+    }
+
+    // Writes the away profile and the idle minutes; on failure the page shows the file as it is.
+    function saveAway() {
+        const v = page.view()
+        if (!v)
+            return
+        const error = v.saveAutoSwitchAway(awayMenu.value, page.awayAfter)
         if (error !== "") {
             page.message = page.label(214, "Cannot save the rules") + ": " + error
             page.initUI()
@@ -145,6 +166,8 @@ Item {
         property int minimum: 1
         property int maximum: 10
         property string zeroText: ""  // the text of value 0, when minimum is 0
+        property string unit: ""      // a number of these rather than a profile
+        property real shown: value    // the number shown, when it has a unit
         property string name: ""
         signal changedByUser(int value)
         width: 100
@@ -164,6 +187,10 @@ Item {
                 stepper.step(1)
             else if (event.key === Qt.Key_Left || event.key === Qt.Key_Down)
                 stepper.step(-1)
+            else if (event.key === Qt.Key_PageUp)
+                stepper.step(10)
+            else if (event.key === Qt.Key_PageDown)
+                stepper.step(-10)
             else if (event.key === Qt.Key_Home)
                 stepper.step(stepper.minimum - stepper.value)
             else if (event.key === Qt.Key_End)
@@ -190,7 +217,9 @@ Item {
             width: parent.width - 40
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
-            text: stepper.value === 0 ? stepper.zeroText : page.profileName(stepper.value)
+            text: stepper.value === 0 ? stepper.zeroText
+                  : stepper.unit !== "" ? Number(stepper.shown) + " " + stepper.unit
+                  : page.profileName(stepper.value)
             color: Scene.globalSetting_color
             font.family: Scene.globalSetting_fontFamily
             font.pixelSize: Scene.globalSetting_size
@@ -266,7 +295,7 @@ Item {
         x: 40
         y: 76
         width: 400
-        height: 7 * 30
+        height: 5 * 30
         clip: true
         model: rules
         boundsBehavior: Flickable.StopAtBounds
@@ -322,6 +351,47 @@ Item {
         name: page.label(204, "OTHER APPLICATIONS")
         zeroText: page.label(205, "KEEP CURRENT")
         onChangedByUser: page.save()
+    }
+
+    // --- when away: locked, screen saver, idle, asleep ---------------------------------------
+    Label { x: 40; y: 238; text: page.label(220, "WHEN AWAY") }
+    ProfileStepper {
+        id: awayMenu
+        objectName: "awayProfile"
+        x: 280
+        y: 235
+        width: 140
+        minimum: 0
+        value: 0
+        name: page.label(220, "WHEN AWAY")
+        zeroText: page.label(221, "OFF")
+        onChangedByUser: page.saveAway()
+    }
+    Label {
+        x: 40
+        y: 269
+        text: page.label(222, "AFTER IDLE")
+        opacity: idleMenu.enabled ? 1.0 : 0.3
+    }
+    ProfileStepper {
+        id: idleMenu
+        objectName: "awayAfter"
+        x: 280
+        y: 266
+        width: 140
+        minimum: 0
+        maximum: 1440
+        value: 0
+        shown: page.awayAfter
+        unit: page.label(223, "MIN")
+        enabled: awayMenu.value !== 0
+        opacity: enabled ? 1.0 : 0.3
+        name: page.label(222, "AFTER IDLE")
+        zeroText: page.label(224, "NEVER")
+        onChangedByUser: (value) => {
+            page.awayAfter = value
+            page.saveAway()
+        }
     }
 
     // --- adding a rule ----------------------------------------------------------------------

@@ -1,0 +1,74 @@
+#include "focus/away_state.h"
+
+namespace focus {
+
+void AwayState::setQueries(ProfileQuery front, ProfileQuery current)
+{
+    m_front = std::move(front);
+    m_current = std::move(current);
+}
+
+void AwayState::configure(std::optional<int> awayProfile, std::optional<qint64> idleMs)
+{
+    m_awayProfile = awayProfile;
+    if (idleMs != m_idleMs) {
+        m_idleMs = idleMs;
+        emit idleTimeoutChanged(idleMs);
+        // Idle time no longer counts (or counts from another length: the sources say again).
+        m_causes.removeIf([](const QPair<const QObject *, AwayCause> &c) { return c.second == AwayCause::Idle; });
+    }
+    update(QStringLiteral("the rules changed"));
+}
+
+void AwayState::watch(AwaySource *source)
+{
+    connect(source, &AwaySource::away, this, [this, source](AwayCause c) { report(source, c, true); });
+    connect(source, &AwaySource::back, this, [this, source](AwayCause c) { report(source, c, false); });
+    connect(source, &QObject::destroyed, this, [this, source] {
+        m_causes.removeIf([source](const QPair<const QObject *, AwayCause> &c) { return c.first == source; });
+    });
+}
+
+void AwayState::report(const QObject *from, AwayCause cause, bool away)
+{
+    const QPair<const QObject *, AwayCause> key(from, cause);
+    if (away == m_causes.contains(key))
+        return;
+    if (away)
+        m_causes.append(key);
+    else
+        m_causes.removeAll(key);
+    update(awayCauseText(cause, away));
+    if (cause == AwayCause::Sleep && !away)
+        emit resumed();
+}
+
+void AwayState::update(const QString &why)
+{
+    const bool shouldHold = isAway() && m_awayProfile;
+    if (shouldHold) {
+        if (!m_holding) {
+            m_holding = true;
+            m_before = m_current ? m_current() : std::nullopt;
+            m_sent.reset();
+        }
+        // Sent once per away profile: a second cause, or the same profile read again, sends nothing.
+        if (m_sent != m_awayProfile) {
+            m_sent = m_awayProfile;
+            emit wanted(*m_awayProfile, QStringLiteral("away: %1").arg(why));
+        }
+        return;
+    }
+    if (!m_holding)
+        return;
+    m_holding = false;
+    m_sent.reset();
+    std::optional<int> back = m_front ? m_front() : std::nullopt;
+    if (!back)
+        back = m_before;
+    m_before.reset();
+    if (back)
+        emit wanted(*back, QStringLiteral("back: %1").arg(why));
+}
+
+} // namespace focus

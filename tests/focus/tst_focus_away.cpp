@@ -1,0 +1,268 @@
+// The away profile: what the sources together say, which profile that asks for (away; on
+// the way back the rules' for the window in front, else the one from before), and the
+// switcher sending it, holding it against focus changes and taking it from the rules file.
+#include "focus/auto_switcher.h"
+#include "focus/away_state.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+using namespace focus;
+
+namespace {
+
+class ScriptedSource : public FocusSource {
+    Q_OBJECT
+public:
+    bool start(QString *) override { return true; }
+    void show(const WindowInfo &w) { emit activated(w); }
+};
+
+class ScriptedAway : public AwaySource {
+    Q_OBJECT
+public:
+    QString name() const override { return QStringLiteral("scripted"); }
+    bool start(QString *) override { return true; }
+    void say(AwayCause c, bool away)
+    {
+        if (away)
+            emit this->away(c);
+        else
+            emit back(c);
+    }
+};
+
+class RecordingTarget : public ProfileTarget {
+public:
+    std::optional<int> current;
+    QList<int> requests;
+    std::optional<int> currentProfile() override { return current; }
+    bool switchTo(int profile) override
+    {
+        requests << profile;
+        current = profile;
+        return true;
+    }
+};
+
+WindowInfo xWindow(const QString &cls)
+{
+    WindowInfo w;
+    w.instance = cls.toLower();
+    w.wmClass = cls;
+    return w;
+}
+
+bool writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+AwayCause causeNamed(const QString &name)
+{
+    if (name == QLatin1String("lock"))
+        return AwayCause::Lock;
+    if (name == QLatin1String("saver"))
+        return AwayCause::ScreenSaver;
+    if (name == QLatin1String("idle"))
+        return AwayCause::Idle;
+    return AwayCause::Sleep;
+}
+
+} // namespace
+
+class TestFocusAway : public QObject {
+    Q_OBJECT
+private slots:
+    void stateDecides_data();
+    void stateDecides();
+    void switcherHoldsTheAwayProfile();
+    void rulesFileTurnsItOnAndOff();
+    void badLinesAreLogged();
+};
+
+void TestFocusAway::stateDecides_data()
+{
+    // steps, space-separated: "A+lock" source A says the lock began, "A-lock" it ended (A or
+    // B, causes lock saver idle sleep); "front=N" / "front=-" what the rules ask for the
+    // window in front; "away=N" / "away=off" the rules file's away line; "kb=N" the
+    // keyboard changed by another program.
+    QTest::addColumn<int>("start");   // the keyboard's profile at the start, 0 = not known
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("sent"); // the profiles wanted, in order
+    QTest::addColumn<bool>("holds");   // at the end
+
+    QTest::newRow("away and back: the rule of the window in front")
+        << 2 << "away=9 front=4 A+saver A-saver" << "9 4" << false;
+    QTest::newRow("back without a rule: the profile from before")
+        << 2 << "away=9 front=- A+lock A-lock" << "9 2" << false;
+    QTest::newRow("before not known and no rule: nothing on the way back")
+        << 0 << "away=9 front=- A+lock A-lock" << "9" << false;
+    QTest::newRow("any source away is away; back when the last one is")
+        << 2 << "away=9 front=- A+lock B+saver A+idle A-lock B-saver" << "9" << true;
+    QTest::newRow("... and then the last one")
+        << 2 << "away=9 front=- A+lock B+saver A-lock B-saver" << "9 2" << false;
+    QTest::newRow("the same cause from two sources counts twice")
+        << 2 << "away=9 front=- A+lock B+lock A-lock" << "9" << true;
+    QTest::newRow("a cause said twice counts once")
+        << 2 << "away=9 front=- A+lock A+lock A-lock" << "9 2" << false;
+    QTest::newRow("back from what never began: nothing")
+        << 2 << "away=9 A-lock A-sleep" << "" << false;
+    QTest::newRow("away off: nothing either way")
+        << 2 << "front=4 A+lock A-lock" << "" << false;
+    QTest::newRow("the window in front changed while away: its rule on the way back")
+        << 2 << "away=9 front=3 A+sleep front=5 A-sleep" << "9 5" << false;
+    QTest::newRow("sleep while locked: back only at the unlock")
+        << 2 << "away=9 front=- A+lock B+sleep B-sleep" << "9" << true;
+    QTest::newRow("away turned on while away: sent at once")
+        << 2 << "front=- A+lock away=7 A-lock" << "7 2" << false;
+    QTest::newRow("away turned off while away: back at once")
+        << 2 << "front=4 away=7 A+lock away=off A-lock" << "7 4" << false;
+    QTest::newRow("the away profile changed while away: the new one")
+        << 2 << "front=- away=7 A+lock away=8 away=8 A-lock" << "7 8 2" << false;
+    QTest::newRow("the profile from before is the one before the away profile, not after it")
+        << 3 << "front=- away=7 A+lock kb=6 A-lock A+saver A-saver" << "7 3 7 3" << false;
+}
+
+void TestFocusAway::stateDecides()
+{
+    QFETCH(int, start);
+    QFETCH(QString, steps);
+    QFETCH(QString, sent);
+    QFETCH(bool, holds);
+
+    AwayState state;
+    std::optional<int> keyboard = start ? std::optional<int>(start) : std::nullopt;
+    std::optional<int> front;
+    std::optional<int> away;
+    state.setQueries([&front] { return front; }, [&keyboard] { return keyboard; });
+    QStringList got;
+    connect(&state, &AwayState::wanted, this, [&](int profile, const QString &why) {
+        QVERIFY2(why.startsWith(QLatin1String("away: ")) || why.startsWith(QLatin1String("back: ")), qPrintable(why));
+        keyboard = profile;
+        got << QString::number(profile);
+    });
+    QObject a, b;
+    for (const QString &step : steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString value = step.section(QLatin1Char('='), 1);
+        if (step.startsWith(QLatin1String("front=")))
+            front = value == QLatin1String("-") ? std::nullopt : std::optional<int>(value.toInt());
+        else if (step.startsWith(QLatin1String("kb=")))
+            keyboard = value.toInt();
+        else if (step.startsWith(QLatin1String("away="))) {
+            away = value == QLatin1String("off") ? std::nullopt : std::optional<int>(value.toInt());
+            state.configure(away, std::nullopt);
+        } else
+            state.report(step.at(0) == QLatin1Char('A') ? &a : &b, causeNamed(step.mid(2)), step.at(1) == QLatin1Char('+'));
+    }
+    QCOMPARE(got.join(QLatin1Char(' ')), sent);
+    QCOMPARE(state.holds(), holds);
+}
+
+void TestFocusAway::switcherHoldsTheAwayProfile()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(rules, "AppOne = 4\naway = 9\n"));
+    ScriptedSource source;
+    ScriptedAway lock;
+    RecordingTarget target;
+    target.current = 1;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, rules, &stream);
+    QVERIFY(switcher.start());
+    AwayState state;
+    state.watch(&lock);
+    switcher.followAway(&state);
+
+    source.show(xWindow(QStringLiteral("AppOne")));
+    QCOMPARE(target.requests, QList<int>{4});
+    lock.say(AwayCause::Lock, true);
+    QCOMPARE(target.requests, (QList<int>{4, 9}));
+    // The lock screen's window or another coming to the front while away switches nothing.
+    source.show(xWindow(QStringLiteral("Other")));
+    source.show(xWindow(QStringLiteral("AppOne")));
+    QCOMPARE(target.requests, (QList<int>{4, 9}));
+    lock.say(AwayCause::Lock, false);
+    QCOMPARE(target.requests, (QList<int>{4, 9, 4}));
+    QVERIFY2(log.contains(QLatin1String("switched to P09 (away: the session locked)")), qPrintable(log));
+    QVERIFY2(log.contains(QLatin1String("switched to P04 (back: the session unlocked)")), qPrintable(log));
+
+    // No rule for the window in front: back to the profile from before.
+    source.show(xWindow(QStringLiteral("Other"))); // no rule, no default: stays 4
+    lock.say(AwayCause::Sleep, true);
+    lock.say(AwayCause::Sleep, false);
+    QCOMPARE(target.requests, (QList<int>{4, 9, 4, 9, 4}));
+    // Already on the away profile: nothing sent, and nothing on the way back either.
+    target.current = 9;
+    lock.say(AwayCause::Idle, true);
+    QCOMPARE(target.requests, (QList<int>{4, 9, 4, 9, 4}));
+    lock.say(AwayCause::Idle, false);
+    QCOMPARE(target.requests, (QList<int>{4, 9, 4, 9, 4}));
+}
+
+void TestFocusAway::rulesFileTurnsItOnAndOff()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(rules, "AppOne = 4\n"));
+    ScriptedSource source;
+    ScriptedAway saver;
+    RecordingTarget target;
+    target.current = 1;
+    AutoSwitcher switcher(&source, &target, rules, nullptr);
+    QVERIFY(switcher.start());
+    AwayState state;
+    state.watch(&saver);
+    QSignalSpy idle(&state, &AwayState::idleTimeoutChanged);
+    switcher.followAway(&state);
+    source.show(xWindow(QStringLiteral("AppOne")));
+    saver.say(AwayCause::ScreenSaver, true); // no away line: nothing
+    QCOMPARE(target.requests, QList<int>{4});
+
+    // Turned on while the screen saver runs: at once, and the idle time reaches the sources.
+    QVERIFY(writeFile(rules, "AppOne = 4\naway = 10\naway-after = 2\n"));
+    QTRY_COMPARE(target.requests, (QList<int>{4, 10}));
+    QCOMPARE(state.idleTimeout(), std::optional<qint64>(120000));
+    QVERIFY(!idle.isEmpty());
+    // A rule changed while away waits for the way back.
+    QVERIFY(writeFile(rules, "AppOne = 5\naway = 10\naway-after = 2\n"));
+    QTRY_COMPARE(switcher.rules().rules.first().profile, 5);
+    QCOMPARE(target.requests, (QList<int>{4, 10}));
+    // Turned off while away: back at once, to the rule of the window in front.
+    QVERIFY(writeFile(rules, "AppOne = 5\n"));
+    QTRY_COMPARE(target.requests, (QList<int>{4, 10, 5}));
+    QCOMPARE(state.idleTimeout(), std::optional<qint64>());
+}
+
+void TestFocusAway::badLinesAreLogged()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
+    QVERIFY(writeFile(rules, "away = 12\naway-after = -3\nAppOne = 4\naway = 6\n"));
+    ScriptedSource source;
+    ScriptedAway lock;
+    RecordingTarget target;
+    target.current = 1;
+    QString log;
+    QTextStream stream(&log);
+    AutoSwitcher switcher(&source, &target, rules, &stream);
+    switcher.start();
+    AwayState state;
+    state.watch(&lock);
+    switcher.followAway(&state);
+    QVERIFY2(log.contains(QLatin1String("line 1: away must be a profile from 1 to 10 or off, found \"12\"")), qPrintable(log));
+    QVERIFY2(log.contains(QLatin1String("line 2: away-after must be a number of minutes")), qPrintable(log));
+    // The rest of the file works: the rule and the later away line.
+    source.show(xWindow(QStringLiteral("AppOne")));
+    lock.say(AwayCause::Lock, true);
+    QCOMPARE(target.requests, (QList<int>{4, 6}));
+    QCOMPARE(state.idleTimeout(), std::optional<qint64>());
+}
+
+QTEST_GUILESS_MAIN(TestFocusAway)
+#include "tst_focus_away.moc"
