@@ -487,7 +487,7 @@ Item {
             page.initUI(false, root.hwDef)
             var hint = findChild(page, "gameModeHint")
             verify(hint.visible)
-            compare(hint.text, "The menus work in gaming mode only: tick GAMING MODE below the keyboard to remap keys.")
+            compare(hint.text, "Tick GAMING MODE to remap keys: the menus above work in gaming mode only.")
             var box = findChild(page, "gameModeBox")
             mouseClick(box, 5, box.height / 2)
             tryCompare(page, "gameModeOn", true)

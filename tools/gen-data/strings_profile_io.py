@@ -18,9 +18,9 @@ STRINGS = {
     429: ("user pictures %1", "自定义图案 %1", "自訂圖案 %1"),
     430: ("nothing the keyboard uses", "没有键盘使用的设置", "沒有鍵盤使用的設定"),
     # The KEY page.
-    431: ("The menus work in gaming mode only: tick GAMING MODE below the keyboard to remap keys.",
-          "菜单仅在游戏模式下可用：勾选键盘下方的“游戏模式”即可重新分配按键。",
-          "選單僅在遊戲模式下可用：勾選鍵盤下方的「遊戲模式」即可重新分配按鍵。"),
+    431: ("Tick GAMING MODE to remap keys: the menus above work in gaming mode only.",
+          "勾选“游戏模式”即可重新分配按键：上方的菜单仅在游戏模式下可用。",
+          "勾選「遊戲模式」即可重新分配按鍵：上方的選單僅在遊戲模式下可用。"),
     432: ("REMAPPED KEYS (%1)", "已重新分配的按键（%1）", "已重新分配的按鍵（%1）"),
     433: ("No key is remapped.", "没有重新分配的按键。", "沒有重新分配的按鍵。"),
     434: ("M%1", "宏%1", "巨集%1"),

@@ -208,6 +208,7 @@ Item {
         } else {
             text = Scene.format(Scene.text(425, "%1 is saved as %2. It holds %3."), [name, t.file, held])
         }
+        console.info("profile file: " + text)
         Scene.ask({ title: loaded ? Scene.text(420, "Profile loaded") : Scene.text(424, "Profile saved"), text: text,
                     buttons: [Scene.text(131, "OK")], defaultButton: 0, cancelButton: 0 }, null)
     }

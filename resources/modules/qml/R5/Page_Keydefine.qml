@@ -548,20 +548,17 @@ Item {
         chkStr: page_Keydefine.label(79, "GAMING MODE")
         onClicked: (select) => { page_Keydefine.switchGameMode(select) }
     }
-    // Why the menus are dimmed, while they are.
+    // Why the menus are dimmed, while they are (beside the box that lifts it; a note of
+    // a switch that did not take has the place first).
     Text {
         id: gameModeHint
         objectName: "gameModeHint"
-        x: 535
-        y: 8
-        width: 215
-        height: 58
-        visible: !page_Keydefine.gameModeOn
-        text: Scene.text(431, "The menus work in gaming mode only: tick GAMING MODE below the keyboard to remap keys.")
-        wrapMode: Text.Wrap
-        verticalAlignment: Text.AlignVCenter
-        fontSizeMode: Text.VerticalFit
-        minimumPixelSize: 8
+        x: gameModeBox.x + gameModeBox.width + 14
+        anchors.verticalCenter: gameModeBox.verticalCenter
+        width: page_Keydefine.width - x - 20
+        visible: !page_Keydefine.gameModeOn && page_Keydefine.gameModeNote === ""
+        text: Scene.text(431, "Tick GAMING MODE to remap keys: the menus above work in gaming mode only.")
+        elide: Text.ElideRight
         color: Scene.globalSetting_color
         font.family: Scene.globalSetting_fontFamily
         font.pixelSize: Scene.globalSetting_size
