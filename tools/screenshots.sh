@@ -333,6 +333,55 @@ start_app 1 0 PATH=/nonexistent
 lang_shots "-chinese"
 start_app 2 0 PATH=/nonexistent
 lang_shots "-skin2-chinese"
+# The KEY page while gaming mode is off (the note why the menus are dimmed), then with A
+# made MEDIA > MUTE (the key's face and the list of remapped keys); SAVE of P01 (the name
+# offered, the notice where it went) and LOAD of that file over P01 (the notice of what
+# it held), in a skin and a language (SUFFIX). The files go to a home folder of the run's.
+io_shots() {
+  local sfx=$1
+  click $(page 0)
+  shot "50-key-gaming-off$sfx"
+  for at in "198 408" "245 313" "386 122" "386 166" "386 150" "386 252" "664 123"; do
+    # shellcheck disable=SC2086
+    click $at
+  done
+  shot "51-key-remapped-list$sfx"
+  xdotool mousemove $(( X + PROFILE_X )) $(( Y + $(profile_y 0) )) click 3; sleep 1.5
+  click 969 $(( $(profile_y 0) + 30 ))                # SAVE of P01
+  local dialog
+  dialog=$(xdotool search --onlyvisible --name 'Save File' 2>/dev/null | head -n1 || true)
+  [[ -n $dialog ]] && xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  sleep 1
+  shot "52-save-dialog-name$sfx"
+  xdotool key Return; sleep 1.5
+  shot "53-notice-profile-saved$sfx"
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  xdotool key Return; sleep 1
+  xdotool mousemove $(( X + PROFILE_X )) $(( Y + $(profile_y 0) )) click 3; sleep 1.5
+  click 969 $(( $(profile_y 0) + 10 ))                # LOAD over P01: asked first
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  xdotool key Return; sleep 1.5
+  dialog=$(xdotool search --onlyvisible --name 'Open File' 2>/dev/null | head -n1 || true)
+  [[ -n $dialog ]] && xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+  xdotool type --delay 20 "$WORK/home/Desktop/P01.pf"; xdotool key Return; sleep 2
+  shot "54-notice-profile-loaded$sfx"
+  xdotool windowfocus --sync "$WIN" 2>/dev/null || true
+  xdotool key Return; sleep 1
+}
+# start_home_app SKIN LANGUAGE_ENTRY: as start_app, with an empty home folder and desktop.
+start_home_app() {
+  rm -rf "$WORK/home"
+  mkdir -p "$WORK/home/Desktop"
+  start_app "$1" "$2" HOME="$WORK/home"
+}
+start_home_app 1 2
+io_shots ""
+start_home_app 2 2
+io_shots "-skin2"
+start_home_app 1 0
+io_shots "-chinese"
+start_home_app 2 0
+io_shots "-skin2-chinese"
 
 # LARGER text on every page.
 TEXT_SIZE=1 start_app 1 2

@@ -4,6 +4,7 @@
 // (device settings), _sound.cpp, _profiles.cpp, _store.cpp (settings, hardware
 // definition, languages), _macro.cpp (macro library and download).
 #include "sound/sound_channel.h"
+#include "store/profile_content.h"
 #include "store/seen_values.h"
 #include "view/dialogs.h"
 #include "view/keyboard_status.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QQuickWidget>
 #include <QStringList>
 #include <QVariant>
@@ -109,9 +111,12 @@ public slots:
     bool getIsSkinShow();
     uchar getMaxProfile();
     // False when nothing was loaded (the dialog was cancelled, or the file not taken).
+    // What a loaded file holds reaches the keyboard at the next syncLed while the profile
+    // is current, in place of reading the keyboard's lighting back over it.
     bool loadProfile(int profile);
     QVariant loadDefaultProfile(QString key);
-    void saveProfile(int profile);
+    // False when nothing was written (cancelled, or the copy failed).
+    bool saveProfile(int profile);
     void resetProfile(int profile);
     void loadMacroIniFromFile(QVariant name);
     void saveMacroIniToFile(QVariant name);
@@ -151,6 +156,11 @@ public slots:
     QVariant ui_A1H_GetCurrentProfile();
     QVariantList ui_B0H_GetColor();
 
+    // The file of the last LOAD or SAVE that took place and what it holds: file, name,
+    // profile (from 0), readable, keys, lighting, palette (true or false) and pictures
+    // (the numbers, from 1, of the user pictures it holds).
+    QVariantMap profileTransfer();
+
     // The AUTO page: automatic profile switching by the application in front.
     QVariantMap autoSwitchState();
     QString setAutoSwitchEnabled(bool on);
@@ -184,6 +194,12 @@ private:
     void writeCurrentProfile(const QString &key, const QVariant &value);
     QVariant readCurrentProfile(const QString &key);
     bool replaceProfileFrom(int profile, const QString &source);
+    // What the keyboard takes of a profile file, sent as the setters send it and read back.
+    void sendProfileContent(const store::ProfileContent &content);
+    void sendKeyMatrix(const store::KeyMatrix &matrix);
+    void sendLedType(const std::array<uchar, 7> &led);
+    void sendPalette(const store::SevenColorBlock &block);
+    void sendPicture(uchar index, const store::PicturePlanes &planes);
     // Tells the user once that changes are not being saved (detail names the file and the
     // reason); quiet again after the next successful write, so a full disk gives one box
     // rather than one per slider step.
@@ -218,6 +234,9 @@ private:
     quint64 soundGeneration = 0; // bumped by clearAllMedia; cancels a pending restart
     QSettings *apConfig = nullptr;
     QList<QSettings *> profiles;
+    // Profiles loaded from a file whose content the keyboard has not been sent yet.
+    QSet<int> sendAtNextSync;
+    QVariantMap lastTransfer;
     store::SeenValues seen; // what the scene was given of each shared setting
     bool sceneInitialized = false;
     uchar currentProfile = 0;

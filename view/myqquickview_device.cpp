@@ -175,6 +175,20 @@ void myQQuickView::syncLed()
 {
     if (!hidLink)
         return;
+    // A profile loaded from a file: the keyboard takes the file's settings, lighting
+    // included, rather than the profile taking the keyboard's older lighting.
+    if (sendAtNextSync.remove(currentProfile)) {
+        if (QSettings *current = currentProfileSettings()) {
+            current->sync();
+            store::ProfileContent content;
+            QString message;
+            if (store::readProfileContent(current->fileName(), &content, &message)) {
+                sendProfileContent(content);
+                return;
+            }
+            qWarning().noquote() << "Loaded profile not sent:" << message;
+        }
+    }
     struct Lighting {
         std::array<uchar, 7> led{};
         store::SevenColorBlock colors{};
@@ -200,6 +214,20 @@ void myQQuickView::syncLed()
                 storeLighting(l.ledRead ? intList(l.led.data(), 7) : QVariantList(),
                               l.colorsRead ? store::paletteFromBlock(l.colors) : QVariantList());
         });
+}
+
+void myQQuickView::sendProfileContent(const store::ProfileContent &content)
+{
+    // In the order an apply of the pages sends them.
+    if (content.keyMatrix)
+        sendKeyMatrix(store::keyMatrixFromList(*content.keyMatrix));
+    if (content.ledType)
+        sendLedType(*content.ledType);
+    if (content.palette)
+        sendPalette(store::sevenColorBlock(*content.palette));
+    for (int n = 0; n < store::kPictures; ++n)
+        if (content.pictures[n])
+            sendPicture(uchar(n), store::picturePlanes(*content.pictures[n]));
 }
 
 void myQQuickView::storeLighting(const QVariantList &ledValues, const QVariantList &palette)
@@ -305,6 +333,11 @@ void myQQuickView::ui_08H_SetLEDType(uchar type, uchar brightness, uchar speed, 
     if (stored.size() == 7)
         for (int i = 0; i < 7; ++i)
             led[size_t(i)] = lowByte(ini::toInt(stored.at(i)));
+    sendLedType(led);
+}
+
+void myQQuickView::sendLedType(const std::array<uchar, 7> &led)
+{
     ++lightingGeneration;
     onLink([led](Hid_Thread *link) { link->hid_08H_SetLEDType(led[0], led[1], led[2], led[3], led[4], led[5], led[6]); });
 }
@@ -330,7 +363,11 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
             }
         });
     }
-    store::KeyMatrix matrix = store::keyMatrixFromList(merged);
+    sendKeyMatrix(store::keyMatrixFromList(merged));
+}
+
+void myQQuickView::sendKeyMatrix(const store::KeyMatrix &matrix)
+{
     if (hidLink) {
         onLink([matrix](Hid_Thread *link) {
             store::KeyMatrix sent = matrix; // the slots take writable buffers
@@ -354,7 +391,13 @@ void myQQuickView::ui_12H_SetUserPicture(uchar index, uchar option, QVariantList
     // 255 only stores: the scene keeps all five pictures and sends the one in use.
     if (option == 255 || !hidLink)
         return;
-    store::PicturePlanes planes = store::picturePlanes(stored.size() == 512 ? stored : src384);
+    sendPicture(index, store::picturePlanes(stored.size() == 512 ? stored : src384));
+}
+
+void myQQuickView::sendPicture(uchar index, const store::PicturePlanes &planes)
+{
+    if (!hidLink)
+        return;
     QByteArray sent;
     for (uchar plane = 0; plane < 4; ++plane)
         sent.append(reinterpret_cast<const char *>(planes[plane].data()), int(planes[plane].size()));
@@ -396,7 +439,11 @@ void myQQuickView::ui_21H_SetCurrentProfile(int profile)
 void myQQuickView::ui_30H_SetColor(QVariantList src21)
 {
     const QVariantList stored = ini::toList(mergeCurrentProfile(store::profile_keys::palette(), src21));
-    store::SevenColorBlock block = store::sevenColorBlock(stored.size() == 21 ? stored : src21);
+    sendPalette(store::sevenColorBlock(stored.size() == 21 ? stored : src21));
+}
+
+void myQQuickView::sendPalette(const store::SevenColorBlock &block)
+{
     if (hidLink) {
         ++lightingGeneration;
         onLink([block](Hid_Thread *link) {

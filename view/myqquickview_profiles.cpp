@@ -5,6 +5,8 @@
 #include "store/paths.h"
 #include "store/profile_set.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -12,9 +14,38 @@ namespace {
 
 const QString kProfileFilter = QStringLiteral("Profile(*.pf)");
 
-QString desktopFolder()
+// The desktop, or the home folder where there is no desktop folder: a dialog given a
+// folder that does not exist would offer the folder's name as the file name.
+QString startFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
+// A profile as the profile bar labels it: P01 for the first.
+QString profileLabel(int profile)
+{
+    return QStringLiteral("P%1").arg(profile + 1, 2, 10, QLatin1Char('0'));
+}
+
+// What a profile file holds of the keyboard's settings, for the scene to say.
+QVariantMap describeProfileFile(int profile, const QString &path)
+{
+    store::ProfileContent content;
+    QString message;
+    const bool readable = store::readProfileContent(path, &content, &message);
+    QVariantList pictures;
+    for (int n = 0; n < store::kPictures; ++n)
+        if (content.pictures[n])
+            pictures.append(n + 1);
+    return {{QStringLiteral("file"), path},
+            {QStringLiteral("name"), QFileInfo(path).fileName()},
+            {QStringLiteral("profile"), profile},
+            {QStringLiteral("readable"), readable},
+            {QStringLiteral("keys"), content.keyMatrix.has_value()},
+            {QStringLiteral("lighting"), content.ledType.has_value()},
+            {QStringLiteral("palette"), content.palette.has_value()},
+            {QStringLiteral("pictures"), pictures}};
 }
 
 } // namespace
@@ -35,17 +66,22 @@ bool myQQuickView::replaceProfileFrom(int profile, const QString &source)
     return ok;
 }
 
-void myQQuickView::saveProfile(int profile)
+bool myQQuickView::saveProfile(int profile)
 {
     if (!profileAt(profile))
-        return;
-    const QString target =
-        dialogs().getSaveFileName(this, QStringLiteral("Save File"), desktopFolder(), kProfileFilter);
+        return false;
+    // The profile's name is offered as the file name.
+    const QString offered = startFolder() + QLatin1Char('/') + profileLabel(profile) + QStringLiteral(".pf");
+    const QString target = dialogs().getSaveFileName(this, QStringLiteral("Save File"), offered, kProfileFilter);
     if (target.isEmpty())
-        return;
+        return false;
     // Looked up again: the dialog ran an event loop.
     QString error;
-    reportWrite(store::exportProfile(profileAt(profile), target, &error), error);
+    const bool ok = store::exportProfile(profileAt(profile), target, &error);
+    reportWrite(ok, error);
+    if (ok)
+        lastTransfer = describeProfileFile(profile, target);
+    return ok;
 }
 
 bool myQQuickView::loadProfile(int profile)
@@ -53,15 +89,23 @@ bool myQQuickView::loadProfile(int profile)
     if (!profileAt(profile))
         return false;
     const QString source =
-        dialogs().getOpenFileName(this, QStringLiteral("Open File"), desktopFolder(), kProfileFilter);
-    if (source.isEmpty())
+        dialogs().getOpenFileName(this, QStringLiteral("Open File"), startFolder(), kProfileFilter);
+    if (source.isEmpty() || !replaceProfileFrom(profile, source))
         return false;
-    return replaceProfileFrom(profile, source);
+    sendAtNextSync.insert(profile);
+    lastTransfer = describeProfileFile(profile, source);
+    return true;
+}
+
+QVariantMap myQQuickView::profileTransfer()
+{
+    return lastTransfer;
 }
 
 void myQQuickView::resetProfile(int profile)
 {
-    replaceProfileFrom(profile, paths::defaultProfile());
+    if (replaceProfileFrom(profile, paths::defaultProfile()))
+        sendAtNextSync.remove(profile); // a loaded file no longer there to send
 }
 
 QVariant myQQuickView::loadDefaultProfile(QString key)

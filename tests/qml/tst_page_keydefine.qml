@@ -480,6 +480,63 @@ Item {
                 compare(dl[0].args, [9, "Macro. 003"])
         }
 
+        // While gaming mode is off the page says why the menus are dimmed; ticking the box
+        // takes the note away, unticking brings it back.
+        function test_gaming_mode_off_says_why() {
+            view.keyboardMode = 0
+            page.initUI(false, root.hwDef)
+            var hint = findChild(page, "gameModeHint")
+            verify(hint.visible)
+            compare(hint.text, "Tick GAMING MODE to remap keys: the menus above work in gaming mode only.")
+            var box = findChild(page, "gameModeBox")
+            mouseClick(box, 5, box.height / 2)
+            tryCompare(page, "gameModeOn", true)
+            verify(!hint.visible)
+            mouseClick(box, 5, box.height / 2)
+            tryCompare(page, "gameModeOn", false)
+            verify(hint.visible)
+        }
+
+        // A key remapped by clicks shows its new function on its face and in the list below
+        // the keyboard; RESET THIS KEY takes both away.
+        function test_remapped_key_shows_its_function_data() {
+            return [
+                { tag: "media", menu: 1, list: "mediaList", row: 4, face: "MUTE", entry: "B \u2192 MUTE" },
+                { tag: "macro", menu: 2, list: "macroList", row: 2, face: "M10", entry: "B \u2192 macro in slot 10" },
+                { tag: "no function", menu: 0, list: "", row: -1, face: "none", entry: "B \u2192 none" }
+            ]
+        }
+        function test_remapped_key_shows_its_function(data) {
+            var b = page.keyModel.keys[3]
+            compare(b.label, "B")
+            var face = findChild(b, "keyAssigned")
+            var title = findChild(page, "remappedTitle")
+            var list = findChild(page, "remappedText")
+            verify(!face.visible)
+            compare(title.text, "No key is remapped.")
+            mouseClick(b)
+            compare(page.keyModel.curKeyMatrix, 6)
+            var first = findChild(page, "firstMenu")
+            mouseClick(first, 20, first.height / 2)
+            tryCompare(first, "isSelect", true)
+            mouseClick(findChild(first, "row" + data.menu))
+            tryCompare(first, "isSelect", false)
+            if (data.list !== "")
+                tc.clickRow(findChild(page, data.list), data.row)
+            else
+                mouseClick(findChild(page, "keyBox"))
+            verify(!b.isDefault)
+            verify(face.visible)
+            compare(face.text, data.face)
+            compare(title.text, "REMAPPED KEYS (1)")
+            verify(list.visible)
+            compare(list.text, data.entry)
+            mouseClick(findChild(page, "resetButton"))
+            verify(b.isDefault)
+            verify(!face.visible)
+            compare(title.text, "No key is remapped.")
+        }
+
         function test_drop_on_keyboard_box(data) {
             page.chooseMedia(0)
             page.chooseFirstMenu(0)

@@ -85,6 +85,9 @@ Item {
 
         function init() {
             view.currentProfile = 0
+            view.loadAnswer = true
+            view.saveAnswer = true
+            view.transferAnswer = ({})
             view.status = { state: "connected", model: "R5-UDOROVIV", firmware: "01.02", layoutMode: 1,
                             keyboardMode: 1, profile: 0 }
             view.clear()
@@ -431,6 +434,56 @@ Item {
             const calls = view.calls.filter(c => c.startsWith("loadProfile") || c.startsWith("resetProfile"))
             compare(calls, data.call === "" ? [] : [data.call])
             compare(callsTo("ui_21H_SetCurrentProfile").length, data.rerun ? 1 : 0)
+        }
+
+        // LOAD and SAVE say, once done, which file it was and what it holds, and a LOAD
+        // whether the keyboard has it yet; OK closes the notice. A cancelled dialog says
+        // nothing (not even what an earlier transfer held).
+        function test_profile_file_told_data() {
+            const all = { file: "/home/u/Desktop/mine.pf", name: "mine.pf", profile: 0, readable: true, keys: true,
+                          lighting: true, palette: true, pictures: [2, 5] }
+            const lit = { file: "/home/u/Desktop/lit.pf", name: "lit.pf", profile: 2, readable: true, keys: false,
+                          lighting: true, palette: false, pictures: [] }
+            const odd = { file: "/home/u/odd.pf", name: "odd.pf", profile: 1, readable: false, keys: false,
+                          lighting: false, palette: false, pictures: [] }
+            const saved = { file: "/home/u/Desktop/P02.pf", name: "P02.pf", profile: 1, readable: true, keys: true,
+                            lighting: true, palette: false, pictures: [] }
+            return [
+                { tag: "load current", profile: 0, entry: 0, confirm: true, done: true, transfer: all,
+                  title: "Profile loaded", text: "mine.pf is loaded into P01. It holds key assignments, lighting, "
+                                                 + "palette, user pictures 2, 5. All of it has been sent to the keyboard." },
+                { tag: "load other", profile: 2, entry: 0, done: true, transfer: lit, title: "Profile loaded",
+                  text: "lit.pf is loaded into P03. It holds lighting. The keyboard gets it when you switch to P03." },
+                { tag: "load, nothing known", profile: 1, entry: 0, done: true, transfer: odd, title: "Profile loaded",
+                  text: "odd.pf is loaded into P02. It holds nothing the keyboard uses." },
+                { tag: "save", profile: 1, entry: 1, done: true, transfer: saved, title: "Profile saved",
+                  text: "P02 is saved as /home/u/Desktop/P02.pf. It holds key assignments, lighting." },
+                { tag: "load cancelled", profile: 2, entry: 0, done: false, transfer: lit },
+                { tag: "save cancelled", profile: 1, entry: 1, done: false, transfer: saved }
+            ]
+        }
+        function test_profile_file_told(data) {
+            view.loadAnswer = data.done
+            view.saveAnswer = data.done
+            view.transferAnswer = data.transfer
+            const menuProf = child("menuProf")
+            mouseClick(findChild(menuProf, "profileButton" + data.profile), 10, 10, Qt.RightButton)
+            tryCompare(findChild(menuProf, "contextMenu"), "opacity", 1)
+            view.clear()
+            mouseClick(findChild(menuProf, "profileMenu" + data.entry))
+            if (data.confirm)
+                answer(0)
+            if (!data.done) {
+                verify(!prompt().open, "nothing to tell")
+                return
+            }
+            verify(prompt().open, "the user is told")
+            compare(findChild(prompt(), "promptTitle").text, data.title)
+            compare(promptText(), data.text)
+            if (data.confirm)
+                verify(callIndex("syncLed") > callIndex("ui_21H_SetCurrentProfile"), "the current profile re-read")
+            answer(0)
+            verify(!prompt().open)
         }
 
         // Closing the window with an edit not applied asks too.

@@ -412,6 +412,63 @@ private slots:
         QCOMPARE(fileValue(file, "color", "color").split(QStringLiteral(", ")).value(0), QStringLiteral("40"));
     }
 
+    // LOAD of a file that holds lighting: when the profile is (or becomes) current, the
+    // keyboard gets the file's keys, lighting, palette and pictures, and the profile keeps
+    // them, rather than the keyboard's older lighting being read back over them.
+    void loadedFileReachesTheKeyboard_data()
+    {
+        QTest::addColumn<int>("current"); // the profile current while loading
+        QTest::addColumn<int>("loaded");
+        QTest::newRow("into the current profile") << 0 << 0;
+        QTest::newRow("into another, then switched to") << 0 << 2;
+        QTest::newRow("into the current profile, not the first") << 1 << 1;
+    }
+    void loadedFileReachesTheKeyboard()
+    {
+        QFETCH(int, current);
+        QFETCH(int, loaded);
+        QByteArray picture = "0, 1, 2, 3";
+        for (int p = 1; p < 128; ++p)
+            picture += ", 0, 40, 80, 120";
+        Installation::write(inst->path("desktop/mine.pf"),
+                            "[color]\nledType=7, 50, 3, 1, 2, 0, 0\ncolor=" + QByteArray("200, ").repeated(20) + "200\n"
+                            "[keydefine0]\n5=226, 48\n[userPicture]\n1=" + picture + "\n");
+        for (int p = 0; p < 3; ++p) {
+            auto &k = kb->editProfile(p);
+            k.ledType = {1, 10, 1, 0, 0, 0, 0};
+            k.palette.fill(5);
+        }
+        auto d = std::make_unique<ScriptedDialogs>();
+        d->openAnswer = inst->path("desktop/mine.pf");
+        view->setDialogs(std::move(d));
+        view->ui_21H_SetCurrentProfile(current);
+        settle();
+
+        QVERIFY(view->loadProfile(loaded));
+        // What the scene does after a LOAD of the current profile, or at the next switch.
+        view->ui_21H_SetCurrentProfile(loaded);
+        view->syncLed();
+        settle();
+
+        const SimKeyboard::Profile on = kb->profile(loaded);
+        QCOMPARE(std::vector<int>(on.ledType.begin(), on.ledType.end()), (std::vector<int>{7, 50, 3, 1, 2, 0, 0}));
+        QCOMPARE(int(on.palette[0]), 50);
+        QCOMPARE(int(on.palette[20]), 50);
+        QCOMPARE(int(on.keyMatrix[10]), 226);
+        QCOMPARE(int(on.keyMatrix[11]), 48);
+        QCOMPARE(int(on.pictures[1][2][1]), 20); // green of position 1
+        const QString file = flushedProfile(loaded + 1);
+        QCOMPARE(fileValue(file, "color", "ledType"), QStringLiteral("7, 50, 3, 1, 2, 0, 0"));
+        QCOMPARE(fileValue(file, "color", "color").split(QStringLiteral(", ")).value(0), QStringLiteral("200"));
+        QCOMPARE(view->writeFailuresTold(), 0);
+
+        // Sent once: later syncs read the keyboard again, as before.
+        kb->editProfile(loaded).ledType[1] = 33;
+        view->syncLed();
+        settle();
+        QCOMPARE(fileValue(flushedProfile(loaded + 1), "color", "ledType"), QStringLiteral("7, 33, 3, 1, 2, 0, 0"));
+    }
+
     void syncLedWithoutAnswerKeepsProfile()
     {
         view->ui_08H_SetLEDType(1, 2, 3, 4, 5, 6, 7);

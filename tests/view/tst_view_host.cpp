@@ -370,7 +370,7 @@ private slots:
             "uchar getMaxProfile() []",
             "bool loadProfile(int) [profile]",
             "QVariant loadDefaultProfile(QString) [key]",
-            "void saveProfile(int) [profile]",
+            "bool saveProfile(int) [profile]",
             "void resetProfile(int) [profile]",
             "void loadMacroIniFromFile(QVariant) [name]",
             "void saveMacroIniToFile(QVariant) [name]",
@@ -411,9 +411,11 @@ private slots:
             "QVariantList ui_B0H_GetColor() []",
         };
         QCOMPARE(expected.size(), 57);
-        // Beyond those: the AUTO page, the keyboard's state on screen, the gaming-mode box's
-        // read-back, a rename that says why it was refused and the languages' own names.
+        // Beyond those: what a LOAD or SAVE of a profile file held, the AUTO page, the
+        // keyboard's state on screen, the gaming-mode box's read-back, a rename that says
+        // why it was refused and the languages' own names.
         const QStringList added{
+            "QVariantMap profileTransfer() []",
             "QVariantMap autoSwitchState() []",
             "QString setAutoSwitchEnabled(bool) [on]",
             "QString saveAutoSwitchRules(QVariantList,int) [rules,defaultProfile]",

@@ -133,12 +133,96 @@ private slots:
     {
         view->ui_08H_SetLEDType(1, 2, 3, 4, 5, 6, 7); // still pending in the settings object
         dialogs->saveAnswer = inst->path("desktop/mine.pf");
-        view->saveProfile(0);
-        QCOMPARE(dialogs->asked,
-                 QStringList{QStringLiteral("save|Save File|%1|Profile(*.pf)")
-                                 .arg(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))});
+        QVERIFY(view->saveProfile(0));
+        QCOMPARE(dialogs->asked.size(), 1);
+        QVERIFY(dialogs->asked.first().startsWith(QStringLiteral("save|Save File|")));
+        QVERIFY(dialogs->asked.first().endsWith(QStringLiteral("/P01.pf|Profile(*.pf)")));
         QVERIFY(Installation::read(dialogs->saveAnswer).contains("ledType=1, 2, 3, 4, 5, 6, 7"));
         QCOMPARE(Installation::read(dialogs->saveAnswer), Installation::read(inst->profilePath(1)));
+    }
+
+    // The save dialog offers the profile's name in the desktop folder, or in the home
+    // folder where there is no desktop folder (not the missing folder's name).
+    void saveOffersTheProfileName_data()
+    {
+        QTest::addColumn<bool>("desktopExists");
+        QTest::addColumn<int>("profile");
+        QTest::addColumn<QString>("offered"); // below the home folder
+        QTest::newRow("desktop folder") << true << 0 << "Desktop/P01.pf";
+        QTest::newRow("no desktop folder") << false << 2 << "P03.pf";
+    }
+    void saveOffersTheProfileName()
+    {
+        QFETCH(bool, desktopExists);
+        QFETCH(int, profile);
+        QFETCH(QString, offered);
+        QTemporaryDir home;
+        struct Environment {
+            QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+            ~Environment()
+            {
+                qputenv("HOME", home);
+                if (config.isEmpty())
+                    qunsetenv("XDG_CONFIG_HOME");
+                else
+                    qputenv("XDG_CONFIG_HOME", config);
+            }
+        } restore;
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        if (desktopExists)
+            QDir(home.path()).mkpath(QStringLiteral("Desktop"));
+        QVERIFY(!view->saveProfile(profile)); // cancelled
+        QCOMPARE(dialogs->asked, QStringList{QStringLiteral("save|Save File|%1/%2|Profile(*.pf)").arg(home.path(), offered)});
+    }
+
+    // LOAD and SAVE leave what the file holds for the scene to say.
+    void transferSaysWhatTheFileHolds_data()
+    {
+        QByteArray picture = "0";
+        for (int i = 1; i < 512; ++i)
+            picture += ", 0";
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("keys");
+        QTest::addColumn<bool>("lighting");
+        QTest::addColumn<bool>("palette");
+        QTest::addColumn<QVariantList>("pictures");
+        QTest::newRow("lighting") << kSource << true << false << true << false << QVariantList();
+        QTest::newRow("keys, palette, pictures 1 and 3")
+            << "[keydefine0]\n3=4, 0\n[color]\ncolor=" + QByteArray("1, ").repeated(20) + "1\n[userPicture]\n0="
+                   + picture + "\n2=" + picture + "\n"
+            << true << true << false << true << QVariantList{1, 3};
+        QTest::newRow("nothing the keyboard uses") << QByteArray("[other]\nx=1\n") << false << false << false << false
+                                                   << QVariantList();
+    }
+    void transferSaysWhatTheFileHolds()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, readable);
+        QFETCH(bool, keys);
+        QFETCH(bool, lighting);
+        QFETCH(bool, palette);
+        QFETCH(QVariantList, pictures);
+        const QString source = inst->path("desktop/in.pf");
+        Installation::write(source, content);
+        dialogs->openAnswer = source;
+        dialogs->saveAnswer = inst->path("desktop/out.pf");
+        const auto check = [&](const QString &file) {
+            const QVariantMap t = view->profileTransfer();
+            QCOMPARE(t.value("file").toString(), file);
+            QCOMPARE(t.value("name").toString(), QFileInfo(file).fileName());
+            QCOMPARE(t.value("profile").toInt(), 1);
+            QCOMPARE(t.value("readable").toBool(), readable);
+            QCOMPARE(t.value("keys").toBool(), keys);
+            QCOMPARE(t.value("lighting").toBool(), lighting);
+            QCOMPARE(t.value("palette").toBool(), palette);
+            QCOMPARE(t.value("pictures").toList(), pictures);
+        };
+        QVERIFY(view->loadProfile(1));
+        check(source);
+        QVERIFY(view->saveProfile(1));
+        check(dialogs->saveAnswer);
     }
 
     void exportReplacesExistingTarget()
@@ -289,8 +373,9 @@ private slots:
     {
         QFETCH(int, position);
         QFETCH(bool, dialogShown);
-        view->saveProfile(position);
+        QVERIFY(!view->saveProfile(position));
         QVERIFY(!view->loadProfile(position));
+        QVERIFY(view->profileTransfer().isEmpty());
         if (!dialogShown)
             view->resetProfile(position);
         QCOMPARE(dialogs->asked.size(), dialogShown ? 2 : 0);

@@ -158,11 +158,13 @@ assert len(STRINGS) == 114, len(STRINGS)
 #   200 .. 239  strings_auto.py    automatic profile switching (the AUTO page)
 #   240 .. 399  strings_access.py  names and descriptions for screen readers, shortcuts
 #   400 .. 419  strings_profile.py a profile switch the keyboard did not take, its profile found
+#   420 .. 439  strings_profile_io.py  LOAD and SAVE of profile files said; the KEY page's
+#               gaming-mode hint and its list of remapped keys
 #   480 .. 499  strings_macro_help.py  the macro page's boxes and lines, the help in the window
 # Each module holds a dict STRINGS = {index: (English, Simplified Chinese, Traditional
 # Chinese)}. Indexes with no string read as empty (the scene falls back to English).
 RANGES = {"strings_status": (115, 199), "strings_auto": (200, 239), "strings_access": (240, 399),
-          "strings_profile": (400, 419), "strings_macro_help": (480, 499)}
+          "strings_profile": (400, 419), "strings_profile_io": (420, 439), "strings_macro_help": (480, 499)}
 
 
 def all_strings():

@@ -75,18 +75,42 @@ Item {
         source: root.keyType > 0 ? Scene.keyPicture(root.keyType, 1) : ""
         opacity: (root.hovered || root.isSelected) ? 1.0 : (root.isDefault ? 0.0 : 0.5)
     }
+    // A remapped key shows what it does now below its own label.
+    readonly property string assigned: (!root.isDefault && root.namer) ? root.namer.faceText(root.keyCode) : ""
     Text {
-        anchors.centerIn: parent
+        id: ownLabel
+        objectName: "keyLabel"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: root.assigned === "" ? (parent.height - height) / 2 : 1
         // Long labels (PrtSc, ScrLk, Pause) shrink to fit a narrow key instead of running
         // into the next one.
         width: parent.width - 2
         horizontalAlignment: Text.AlignHCenter
         fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 7
+        minimumPixelSize: 6
         text: root.label
-        font.pixelSize: Scene.fontSize(11)
+        font.pixelSize: Scene.fontSize(root.assigned === "" ? 11 : 8)
+        font.bold: root.assigned === ""
+        font.family: Scene.globalSetting_fontFamily
+        color: (root.isDefault || root.assigned !== "") ? Scene.globalSetting_color_enable : Scene.globalSetting_color
+    }
+    Text {
+        objectName: "keyAssigned"
+        visible: root.assigned !== ""
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: ownLabel.bottom
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 1
+        width: parent.width - 2
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 6
+        text: root.assigned
+        font.pixelSize: Scene.fontSize(10)
         font.bold: true
         font.family: Scene.globalSetting_fontFamily
-        color: root.isDefault ? Scene.globalSetting_color_enable : Scene.globalSetting_color
+        color: Scene.globalSetting_color
     }
 }

@@ -189,6 +189,46 @@ Item {
         mainItem_R5.refreshLighting()
     }
 
+    // A LOAD or SAVE of profile `index` is done: the user is told which file it was and
+    // what it holds, and for a LOAD whether the keyboard has it already.
+    function tellProfileFile(index, loaded) {
+        const ui = Scene.ui_View
+        const t = (ui && typeof ui.profileTransfer === "function") ? ui.profileTransfer() : null
+        if (!t || t.file === undefined)
+            return
+        const name = menuProf.label(index)
+        const held = mainItem_R5.profileContentText(t)
+        let text
+        if (loaded) {
+            text = Scene.format(Scene.text(421, "%1 is loaded into %2. It holds %3."), [t.name, name, held])
+            if (t.readable) {
+                const current = Number(ui.ui_A1H_GetCurrentProfile()) === index
+                text += " " + (current ? Scene.text(422, "All of it has been sent to the keyboard.")
+                                       : Scene.format(Scene.text(423, "The keyboard gets it when you switch to %1."),
+                                                      [name]))
+            }
+        } else {
+            text = Scene.format(Scene.text(425, "%1 is saved as %2. It holds %3."), [name, t.file, held])
+        }
+        console.info("profile file: " + text)
+        Scene.ask({ title: loaded ? Scene.text(420, "Profile loaded") : Scene.text(424, "Profile saved"), text: text,
+                    buttons: [Scene.text(131, "OK")], defaultButton: 0, cancelButton: 0 }, null)
+    }
+    // "key assignments, lighting, palette, user pictures 1, 3"
+    function profileContentText(t) {
+        const parts = []
+        if (t.keys)
+            parts.push(Scene.text(426, "key assignments"))
+        if (t.lighting)
+            parts.push(Scene.text(427, "lighting"))
+        if (t.palette)
+            parts.push(Scene.text(428, "palette"))
+        const pictures = t.pictures || []
+        if (pictures.length > 0)
+            parts.push(Scene.format(Scene.text(429, "user pictures %1"), [pictures.join(", ")]))
+        return parts.length > 0 ? parts.join(", ") : Scene.text(430, "nothing the keyboard uses")
+    }
+
     // Another program made `index` current: the bar shows it and the pages read it. The
     // keyboard is not told again (it is already there).
     function followProfile(index) {
@@ -708,6 +748,7 @@ Item {
         enabled: !mainItem_R5.settingsOpen
         onIndexChanged_btn: (index) => mainItem_R5.requestProfile(index)
         onProfileReloaded: (index) => mainItem_R5.changeProfile(index)
+        onProfileFileDone: (index, loaded) => mainItem_R5.tellProfileFile(index, loaded)
     }
 
     ParallelAnimation {

@@ -23,6 +23,8 @@ Item {
     signal indexChanged_btn(int index)
     // The current profile's file was replaced (LOAD, RESET): the profile change runs again.
     signal profileReloaded(int index)
+    // A LOAD (loaded) or SAVE of profile `index` took place: the frame says what it held.
+    signal profileFileDone(int index, bool loaded)
 
     function initProfile(n) {
         const wanted = Math.floor(Number(n))
@@ -116,7 +118,8 @@ Item {
         } else if (entry === 0) {
             root.load(index)
         } else if (entry === 1) {
-            ui.saveProfile(index)
+            if (ui.saveProfile(index) === true)
+                root.profileFileDone(index, false)
         } else if (entry === 2) {
             root.confirm(Scene.text(77, "RESET"),
                          Scene.format(Scene.text(144, "Reset %1 to the defaults? Its keys, lighting and pictures are "
@@ -138,8 +141,11 @@ Item {
             return
         // Nothing loaded (the dialog cancelled, the file not taken): the pages keep what
         // they show, edits included.
-        if (ui.loadProfile(index) === true && index === root.currentIndex)
+        if (ui.loadProfile(index) !== true)
+            return
+        if (index === root.currentIndex)
             root.profileReloaded(index)
+        root.profileFileDone(index, true)
     }
     function reset(index) {
         const ui = Scene.ui_View

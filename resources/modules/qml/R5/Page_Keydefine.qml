@@ -377,6 +377,27 @@ Item {
         }
     }
 
+    // What a remapped key's face shows: as assignmentText, a macro shortened to fit a key.
+    function faceText(code) {
+        code = Number(code) & 0xFFFF
+        if (KeyCodes.kind(code) === KeyCodes.KIND_MACRO)
+            return Scene.format(Scene.text(434, "M%1"), [(code & 0xFF) + 1])
+        return page_Keydefine.assignmentText(code)
+    }
+    // "Caps → MUTE" for every key of the keyboard whose code is not its own, in the
+    // keyboard's order.
+    function remappedEntries() {
+        var keys = keyModel.keys
+        var out = []
+        for (var i = 0; i < keys.length; ++i) {
+            var key = keys[i]
+            if (key && !key.isDefault)
+                out.push(key.label + " \u2192 " + page_Keydefine.assignmentText(key.keyCode))
+        }
+        return out
+    }
+    readonly property var remapped: page_Keydefine.remappedEntries()
+
     function dropKey(key, x, y) {
         keyBox.isIn = false
         if (!page_Keydefine.isOverKeyBox(x, y))
@@ -527,6 +548,61 @@ Item {
         chkStr: page_Keydefine.label(79, "GAMING MODE")
         onClicked: (select) => { page_Keydefine.switchGameMode(select) }
     }
+    // Why the menus are dimmed, while they are (beside the box that lifts it; a note of
+    // a switch that did not take has the place first).
+    Text {
+        id: gameModeHint
+        objectName: "gameModeHint"
+        x: gameModeBox.x + gameModeBox.width + 14
+        anchors.verticalCenter: gameModeBox.verticalCenter
+        width: page_Keydefine.width - x - 20
+        visible: !page_Keydefine.gameModeOn && page_Keydefine.gameModeNote === ""
+        text: Scene.text(431, "Tick GAMING MODE to remap keys: the menus above work in gaming mode only.")
+        elide: Text.ElideRight
+        color: Scene.globalSetting_color
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+        Accessible.role: Accessible.StaticText
+        Accessible.name: gameModeHint.text
+    }
+
+    // What is remapped to what, below the keyboard.
+    Column {
+        id: remappedList
+        objectName: "remappedList"
+        x: 20
+        y: 335
+        width: 720
+        spacing: 4
+        Text {
+            objectName: "remappedTitle"
+            text: page_Keydefine.remapped.length > 0
+                  ? Scene.format(Scene.text(432, "REMAPPED KEYS (%1)"), [page_Keydefine.remapped.length])
+                  : Scene.text(433, "No key is remapped.")
+            color: Scene.globalSetting_color
+            font.family: Scene.globalSetting_fontFamily
+            font.pixelSize: Scene.globalSetting_size
+            font.bold: true
+        }
+        Text {
+            id: remappedText
+            objectName: "remappedText"
+            width: parent.width
+            visible: page_Keydefine.remapped.length > 0
+            // Many remapped keys (a profile that holds no key assignments) end in "...".
+            text: page_Keydefine.remapped.join("    ")
+            wrapMode: Text.Wrap
+            maximumLineCount: 5
+            elide: Text.ElideRight
+            color: Scene.globalSetting_color_enable
+            font.family: Scene.globalSetting_fontFamily
+            font.pixelSize: Scene.globalSetting_size
+            Accessible.role: Accessible.StaticText
+            Accessible.name: remappedText.text
+        }
+    }
+
     Text {
         id: gameModeNoteText
         objectName: "gameModeNote"
