@@ -104,8 +104,10 @@ QVariantMap myQQuickView::profileTransfer()
 
 void myQQuickView::resetProfile(int profile)
 {
+    // The defaults go to the keyboard at the next sync, as a loaded file's content does,
+    // rather than the keyboard's lighting being read back over them.
     if (replaceProfileFrom(profile, paths::defaultProfile()))
-        sendAtNextSync.remove(profile); // a loaded file no longer there to send
+        sendAtNextSync.insert(profile);
 }
 
 QVariant myQQuickView::loadDefaultProfile(QString key)

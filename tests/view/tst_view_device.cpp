@@ -469,6 +469,26 @@ private slots:
         QCOMPARE(fileValue(flushedProfile(loaded + 1), "color", "ledType"), QStringLiteral("7, 33, 3, 1, 2, 0, 0"));
     }
 
+    // RESET is the same for the installed defaults: the keyboard gets their lighting, and
+    // the profile keeps it.
+    void resetReachesTheKeyboard()
+    {
+        Installation::write(inst->path("modules/setting/pD.bin"),
+                            "[color]\nledType=2, 40, 5, 0, 3, 0, 0\ncolor=" + QByteArray("100, ").repeated(20) + "100\n");
+        kb->editProfile(0).ledType = {1, 10, 1, 0, 0, 0, 0};
+        view->ui_08H_SetLEDType(1, 10, 1, 0, 0, 0, 0);
+        settle();
+        view->resetProfile(0);
+        // What the scene does after a RESET of the current profile.
+        view->ui_21H_SetCurrentProfile(0);
+        view->syncLed();
+        settle();
+        const SimKeyboard::Profile on = kb->profile(0);
+        QCOMPARE(std::vector<int>(on.ledType.begin(), on.ledType.end()), (std::vector<int>{2, 40, 5, 0, 3, 0, 0}));
+        QCOMPARE(int(on.palette[0]), 25);
+        QCOMPARE(fileValue(flushedProfile(1), "color", "ledType"), QStringLiteral("2, 40, 5, 0, 3, 0, 0"));
+    }
+
     void syncLedWithoutAnswerKeepsProfile()
     {
         view->ui_08H_SetLEDType(1, 2, 3, 4, 5, 6, 7);
