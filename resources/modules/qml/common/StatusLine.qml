@@ -1,7 +1,8 @@
 import QtQuick
 
 // The keyboard's state in small type, on every page: model (and SIMULATED for a simulated
-// one), firmware, keyboard mode and current profile while connected; what is wrong otherwise.
+// one), firmware, layout, keyboard mode and current profile while connected; what is wrong
+// otherwise.
 Text {
     id: root
     readonly property var status: Scene.keyboardStatus
@@ -12,6 +13,8 @@ Text {
                 parts.push(Scene.keyboardStateText())
             if (root.status.firmware)
                 parts.push(Scene.text(121, "FIRMWARE") + " " + root.status.firmware)
+            if (Scene.layoutText() !== "")
+                parts.push(Scene.text(122, "LAYOUT") + " " + Scene.layoutText())
             parts.push(Scene.keyboardModeText())
             parts.push(Scene.profileText())
             return parts.join("   ")
