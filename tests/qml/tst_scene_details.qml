@@ -332,7 +332,11 @@ Item {
                                             layoutMode: data.mode, keyboardMode: 0, profile: 0 })
             const card = child("keyboardCard")
             compare(child("cardCell5", card).text, data.cell)
-            compare(child("statusLine").text, data.line)
+            // On one line or two, a part is never split.
+            const line = child("statusLine")
+            compare(line.text.replace(/\u00a0/g, " "), data.line)
+            compare(line.text.split(" ").filter(p => p !== "").map(p => p.replace(/\u00a0/g, " ")),
+                    data.line.split("   "))
         }
     }
 }

@@ -152,12 +152,12 @@ Item {
             if (data.rows !== undefined)
                 for (let i = 0; i < data.rows.length; ++i)
                     compare(findChild(card, "cardCell" + i).text, data.rows[i])
-            compare(child("statusLine").text, data.line)
+            compare(child("statusLine").text.replace(/\u00a0/g, " "), data.line)
             // A page open: the card goes, the status line stays.
             openPage(1)
             verify(!card.visible)
             verify(child("statusLine").visible)
-            compare(child("statusLine").text, data.line)
+            compare(child("statusLine").text.replace(/\u00a0/g, " "), data.line)
         }
 
         // The scene asks the program at its initUI, then follows its news; Chinese too.
