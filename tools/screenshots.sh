@@ -214,6 +214,7 @@ shot 19-page-backlighting
 # profile switch, a lighting change the keyboard reported), a refused rename and a tool
 # tip. Escape cancels a prompt, Enter takes its default button.
 PROFILE_X=955
+PROFILE_MENU_X=885 # the profile menu opens left of the bar
 profile_y() { echo $(( 205 + 33 * $1 )); }
 esc() { xdotool key Escape; sleep 1; }
 truth_shots() {
@@ -231,12 +232,17 @@ truth_shots() {
   shot "24-confirm-all-reset$sfx"
   esc
   xdotool mousemove $(( X + PROFILE_X )) $(( Y + $(profile_y 1) )) click 3; sleep 1.5
-  click 969 $(( $(profile_y 1) + 50 ))                # RESET of P02
+  shot "50-profile-menu$sfx"                          # beside the bar, left of it
+  click $PROFILE_MENU_X $(( $(profile_y 1) + 38 ))    # RESET of P02
   shot "25-confirm-profile-reset$sfx"
   esc
+  click $(page 3)
+  shot "53-page-backlighting$sfx"
+  click $(page 4)
+  shot "52-page-auto$sfx"
   [[ $full == yes ]] || return 0
   xdotool mousemove $(( X + PROFILE_X )) $(( Y + $(profile_y 3) )) click 3; sleep 1.5
-  click 969 $(( $(profile_y 3) + 10 ))                # LOAD over the current profile (P04)
+  click $PROFILE_MENU_X $(( $(profile_y 3) - 2 ))     # LOAD over the current profile (P04)
   shot "26-confirm-load-current$sfx"
   esc
   click $(page 2)
@@ -257,6 +263,11 @@ truth_shots() {
   click 455 290                                       # RENAME the second macro...
   xdotool type --delay 50 "Macro. 001"; xdotool key Return; sleep 1   # ...to the first's name
   shot "30-prompt-rename-refused$sfx"
+  esc
+  xdotool mousemove $(( X + 330 )) $(( Y + 250 )) click 3; sleep 1.5
+  click 455 290                                       # RENAME to a name too long for a file
+  xdotool type --delay 5 "$(printf 'A very long macro name %.0s' $(seq 12))"; xdotool key Return; sleep 1
+  shot "51-prompt-rename-long$sfx"
   esc
   xdotool mousemove $(( X + 977 )) $(( Y + 15 )); sleep 1.2
   shot "31-tooltip-close$sfx"

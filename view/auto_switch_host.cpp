@@ -92,6 +92,8 @@ QVariantMap AutoSwitchHost::state()
         {QStringLiteral("path"), focus::rulesPath()},
         {QStringLiteral("source"), focus::sourceName(kind)},
         {QStringLiteral("sourceNote"), kind == focus::SourceKind::None ? why : QString()},
+        // Whether the open windows can be listed here at all: an empty list then means none.
+        {QStringLiteral("windowList"), source_ != nullptr},
     };
 }
 

@@ -57,7 +57,7 @@ Item {
             return [
                 { tag: "defaults", bl0: 0xE0, bl1: 0x3C, shown: [0, 7, 4, 7, 1] },
                 { tag: "finger moving left", bl0: 0x62, bl1: 0x51, shown: [2, 3, 7, 2, 2] },
-                { tag: "speed bits 0 give step 0", bl0: 0x03, bl1: 0x00, shown: [3, 0, 0, 0, 1] },
+                { tag: "speed bits 0 show step 1, the slider's lowest", bl0: 0x03, bl1: 0x00, shown: [3, 0, 1, 0, 1] },
                 { tag: "direction bit 7 is ignored", bl0: 0x21, bl1: 0x8F, shown: [1, 1, 1, 1, 1] },
                 { tag: "decimal texts", bl0: "98", bl1: "81", shown: [2, 3, 7, 2, 2] }
             ]

@@ -116,9 +116,9 @@ Item {
             return [
                 { tag: "connected", status: { state: "connected", model: "R5-UDOROVIV", firmware: "01.02",
                                               layoutMode: 1, keyboardMode: 1, profile: 2 },
-                  state: "● CONNECTED", rows: ["MODEL", "R5-UDOROVIV", "FIRMWARE", "01.02", "LAYOUT", "1",
+                  state: "● CONNECTED", rows: ["MODEL", "R5-UDOROVIV", "FIRMWARE", "01.02", "LAYOUT", "UK",
                                                "KEYBOARD MODE", "GAMING", "PROFILE", "P03"],
-                  line: "● R5-UDOROVIV   FIRMWARE 01.02   GAMING   P03" },
+                  line: "● R5-UDOROVIV   FIRMWARE 01.02   LAYOUT UK   GAMING   P03" },
                 { tag: "connected, reads pending", status: { state: "connected", model: "R5-UDOROVIV", firmware: "",
                                                              layoutMode: -1, keyboardMode: -1, profile: 0 },
                   state: "● CONNECTED", rows: ["MODEL", "R5-UDOROVIV", "FIRMWARE", "UNKNOWN", "LAYOUT", "UNKNOWN",
@@ -134,9 +134,9 @@ Item {
                 // A simulated keyboard never reads as a real one.
                 { tag: "simulated", status: { state: "connected", model: "R5-UDOROVIV", firmware: "01.02",
                                               layoutMode: 1, keyboardMode: 0, profile: 1, simulated: true },
-                  state: "● SIMULATED", rows: ["MODEL", "R5-UDOROVIV", "FIRMWARE", "01.02", "LAYOUT", "1",
+                  state: "● SIMULATED", rows: ["MODEL", "R5-UDOROVIV", "FIRMWARE", "01.02", "LAYOUT", "UK",
                                                "KEYBOARD MODE", "STANDARD", "PROFILE", "P02"],
-                  line: "● R5-UDOROVIV   SIMULATED   FIRMWARE 01.02   STANDARD   P02" },
+                  line: "● R5-UDOROVIV   SIMULATED   FIRMWARE 01.02   LAYOUT UK   STANDARD   P02" },
                 { tag: "simulated, unplugged", status: { state: "absent", model: "R5-UDOROVIV", firmware: "",
                                                          layoutMode: -1, keyboardMode: -1, profile: 0, simulated: true },
                   state: "○ SIMULATED · NOT CONNECTED", hint: "Plug in the R5.",
@@ -155,12 +155,12 @@ Item {
             if (data.rows !== undefined)
                 for (let i = 0; i < data.rows.length; ++i)
                     compare(findChild(card, "cardCell" + i).text, data.rows[i])
-            compare(child("statusLine").text, data.line)
+            compare(child("statusLine").text.replace(/\u00a0/g, " "), data.line)
             // A page open: the card goes, the status line stays.
             openPage(1)
             verify(!card.visible)
             verify(child("statusLine").visible)
-            compare(child("statusLine").text, data.line)
+            compare(child("statusLine").text.replace(/\u00a0/g, " "), data.line)
         }
 
         // The scene asks the program at its initUI, then follows its news; Chinese too.

@@ -164,7 +164,8 @@ assert len(STRINGS) == 114, len(STRINGS)
 # Each module holds a dict STRINGS = {index: (English, Simplified Chinese, Traditional
 # Chinese)}. Indexes with no string read as empty (the scene falls back to English).
 RANGES = {"strings_status": (115, 199), "strings_auto": (200, 239), "strings_access": (240, 399),
-          "strings_profile": (400, 419), "strings_profile_io": (420, 439), "strings_macro_help": (480, 499)}
+          "strings_profile": (400, 419), "strings_profile_io": (420, 439), "strings_small": (460, 479),
+          "strings_macro_help": (480, 499)}
 
 
 def all_strings():

@@ -73,11 +73,9 @@ Item {
     // The menu of profile `index`, opened from the keyboard beside its button, its first
     // entry focused.
     function openMenuByKey(index) {
-        const button = buttons.itemAt(index)
-        if (button === null)
+        if (buttons.itemAt(index) === null)
             return
-        const at = button.mapToItem(root, button.width / 2, button.height / 2)
-        root.openMenu(index, at.x, at.y)
+        root.openMenu(index)
         menuEntries.itemAt(0).forceActiveFocus()
     }
     function focusEntry(index) {
@@ -86,10 +84,16 @@ Item {
             entry.forceActiveFocus()
     }
 
-    function openMenu(index, x, y) {
+    // The menu of profile `index` opens left of the bar, level with its button: the bar's
+    // labels stay readable while it is open.
+    function openMenu(index) {
+        const button = buttons.itemAt(index)
+        if (button === null)
+            return
         root.menuIndex = index
-        contextMenu.x = Math.max(0, Math.min(x, root.width - contextMenu.width))
-        contextMenu.y = Math.max(0, Math.min(y, root.height - contextMenu.height))
+        const at = button.mapToItem(root, 0, 0)
+        contextMenu.x = -contextMenu.width - 4
+        contextMenu.y = Math.max(0, Math.min(at.y, root.height - contextMenu.height))
         fadeOut.stop()
         contextMenu.visible = true
         fadeIn.restart()
@@ -214,12 +218,10 @@ Item {
                     hoverEnabled: true
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     onClicked: (event) => {
-                        if (event.button === Qt.RightButton) {
-                            const at = mapToItem(root, event.x, event.y)
-                            root.openMenu(button.index, at.x, at.y)
-                        } else {
+                        if (event.button === Qt.RightButton)
+                            root.openMenu(button.index)
+                        else
                             root.pick(button.index)
-                        }
                     }
                 }
             }
@@ -233,6 +235,16 @@ Item {
         opacity: 0
         enabled: !fadeOut.running
         z: 10
+        // Wide enough for the longest entry at the scene's text size.
+        readonly property real entryWidth: {
+            let widest = 0
+            for (let i = 0; i < menuEntries.count; ++i) {
+                const entry = menuEntries.itemAt(i)
+                if (entry !== null)
+                    widest = Math.max(widest, entry.textWidth)
+            }
+            return Math.max(60, Math.ceil(widest) + 16)
+        }
         Repeater {
             id: menuEntries
             model: [84, 85, 77, 78]
@@ -241,8 +253,9 @@ Item {
                 required property int index
                 required property int modelData
                 objectName: "profileMenu" + index
-                width: 45
-                height: 20
+                readonly property real textWidth: entryMetrics.advanceWidth
+                width: contextMenu.entryWidth
+                height: Math.max(20, Math.ceil(entryMetrics.height) + 6)
                 color: entryMouse.containsMouse ? "#D0203040" : "#B0101820"
                 border.width: 1
                 border.color: "#40FFFFFF"
@@ -262,6 +275,11 @@ Item {
                     event.accepted = true
                 }
                 FocusRing { anchors.margins: -1 }
+                TextMetrics {
+                    id: entryMetrics
+                    font: entryText.font
+                    text: entryText.text
+                }
                 Text {
                     id: entryText
                     anchors.fill: parent
@@ -272,8 +290,6 @@ Item {
                     font.family: Scene.globalSetting_fontFamily
                     font.pixelSize: Scene.globalSetting_size
                     font.bold: true
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 7
                     color: (entryMouse.containsMouse || (entry.activeFocus && Scene.keyboardUsed)) ? Scene.globalSetting_color
                                                                            : Scene.globalSetting_color_enable
                 }

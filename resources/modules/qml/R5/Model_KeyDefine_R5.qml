@@ -189,8 +189,11 @@ Item {
         }
         return null
     }
-    // The key under the pointer, whose frame lights.
+    // The key under the pointer, whose frame lights. Hidden or disabled (another page, the
+    // settings panel) the keys hear of no pointer leaving: the frame goes out then.
     property Item hoverKey: null
+    onVisibleChanged: if (!root.visible) root.setHoverKey(null)
+    onEnabledChanged: if (!root.enabled) root.setHoverKey(null)
     function setHoverKey(key) {
         if (root.hoverKey === key)
             return

@@ -21,6 +21,8 @@ Item {
     property var problems: []
     // The idle minutes as the file has them (a fraction stays until the user steps it).
     property real awayAfter: 0
+    // Whether this desktop tells the windows open at all (an empty list may just be empty).
+    property bool windowList: false
     // The open application picked in the list, or "".
     property string picked: ""
 
@@ -43,6 +45,7 @@ Item {
         page.rulesPath = String(state.path || "")
         page.sourceNote = String(state.sourceNote || "")
         page.problems = state.problems || []
+        page.windowList = state.windowList === true
         rules.clear()
         const list = state.rules || []
         for (let i = 0; i < list.length; ++i)
@@ -421,11 +424,15 @@ Item {
         text: openList.lvItems.currentIndex >= 0 ? String(openModel.get(openList.lvItems.currentIndex).title) : ""
     }
     Note {
+        objectName: "openWindowsNote"
         x: 470
         y: 76
         width: 250
         visible: openModel.count === 0
-        text: page.label(210, "No window list here: type the application's name (WM_CLASS, app id or game.exe).")
+        text: page.windowList
+              ? page.label(462, "No other application has a window open now: type the application's name "
+                                + "(WM_CLASS, app id or game.exe).")
+              : page.label(210, "No window list here: type the application's name (WM_CLASS, app id or game.exe).")
     }
     Rectangle {
         x: 470
@@ -500,11 +507,19 @@ Item {
         source1: Scene.source_add_1
         onClicked: page.addRule()
     }
+    // The label adds too, as the button beside it does.
     Label {
+        objectName: "addLabel"
         x: 614
         y: 272
         text: page.label(206, "ADD")
         opacity: addButton.enabled ? 1.0 : 0.3
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -3
+            enabled: addButton.enabled
+            onClicked: addButton.activate()
+        }
     }
 
     // --- what the user should know ----------------------------------------------------------

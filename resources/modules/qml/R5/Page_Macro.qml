@@ -507,10 +507,14 @@ Item {
         tooLong: [165, "\"%1\" is too long for a macro name."],
         failed: [166, "The macro file could not be renamed; it keeps its name."]
     })
+    // A long refused name is told by its start and end: the prompt stays a few lines.
+    function shownName(name) {
+        return name.length <= 60 ? name : name.substring(0, 40) + "…" + name.substring(name.length - 16)
+    }
     function tellRefusal(why, newName) {
         var entry = page_Macro.refusalTexts[why] || page_Macro.refusalTexts.failed
         Scene.ask({ title: Scene.text(162, "Cannot rename"),
-                    text: Scene.format(Scene.text(entry[0], entry[1]), [newName]),
+                    text: Scene.format(Scene.text(entry[0], entry[1]), [page_Macro.shownName(newName)]),
                     buttons: [Scene.text(131, "OK")], defaultButton: 0, cancelButton: 0 }, null)
     }
 

@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 
 // The start screen's card: whether the keyboard is there, and what it reported of itself
-// (model, firmware, layout mode, keyboard mode, current profile); a hint when it is not
+// (model, firmware, layout, keyboard mode, current profile); a hint when it is not
 // plugged in or this user may not open it.
 Rectangle {
     id: root
@@ -25,8 +25,7 @@ Rectangle {
     readonly property var rows: [
         [Scene.text(120, "MODEL"), root.status.model || "R5"],
         [Scene.text(121, "FIRMWARE"), root.status.firmware || Scene.text(127, "UNKNOWN")],
-        [Scene.text(122, "LAYOUT"), Number(root.status.layoutMode) >= 0 ? String(root.status.layoutMode)
-                                                                        : Scene.text(127, "UNKNOWN")],
+        [Scene.text(122, "LAYOUT"), Scene.layoutText() || Scene.text(127, "UNKNOWN")],
         [Scene.text(123, "KEYBOARD MODE"), Scene.keyboardModeText()],
         [Scene.text(124, "PROFILE"), Scene.profileText()]
     ]

@@ -144,10 +144,18 @@ Item {
                 opacity: 0.4
             }
             Text {
+                id: promptText
                 objectName: "promptText"
                 width: parent.width
                 text: root.request.text || ""
                 wrapMode: Text.Wrap
+                // However long the text, the prompt stays inside the window.
+                maximumLineCount: Math.max(1, Math.floor((root.height - 160) / (fontMetrics.height * 1.2)))
+                elide: Text.ElideRight
+                FontMetrics {
+                    id: fontMetrics
+                    font: promptText.font
+                }
                 lineHeight: 1.2
                 color: Scene.globalSetting_color_enable
                 font.family: Scene.globalSetting_fontFamily

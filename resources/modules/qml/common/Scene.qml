@@ -108,6 +108,16 @@ QtObject {
             return text(127, "UNKNOWN")
         return mode > 0 ? text(126, "GAMING") : text(125, "STANDARD")
     }
+    // The keyboard's layout mode by name: 0 is US, 1 is UK; another value is told as its
+    // number, "" while it is not read.
+    function layoutText() {
+        var mode = Number(keyboardStatus.layoutMode)
+        if (!(mode >= 0))
+            return ""
+        if (mode === 0)
+            return text(460, "US")
+        return mode === 1 ? text(461, "UK") : String(mode)
+    }
     function profileText() {
         var p = Number(keyboardStatus.profile)
         if (!(p >= 0))

@@ -55,7 +55,9 @@ Item {
     width: 151
     height: 23
 
-    function setCurIndex(index) { root.currentIndex = index }
+    // A value below the slider's lowest step shows (and is) that step: what the cells
+    // show is what the slider gives.
+    function setCurIndex(index) { root.currentIndex = Math.max(root.minIndex, Math.min(7, index)) }
     function getCurIndex() { return root.currentIndex }
 
     // The step for a pointer at track position x: 0 to 7, never below minIndex.
