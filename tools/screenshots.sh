@@ -358,7 +358,7 @@ io_shots() {
   done
   shot "51-key-remapped-list$sfx"
   xdotool mousemove $(( X + PROFILE_X )) $(( Y + $(profile_y 0) )) click 3; sleep 1.5
-  click 969 $(( $(profile_y 0) + 30 ))                # SAVE of P01
+  click $PROFILE_MENU_X $(( $(profile_y 0) + 18 ))    # SAVE of P01
   local dialog
   dialog=$(xdotool search --onlyvisible --name 'Save File' 2>/dev/null | head -n1 || true)
   [[ -n $dialog ]] && xdotool windowfocus --sync "$dialog" 2>/dev/null || true
@@ -369,7 +369,7 @@ io_shots() {
   xdotool windowfocus --sync "$WIN" 2>/dev/null || true
   xdotool key Return; sleep 1
   xdotool mousemove $(( X + PROFILE_X )) $(( Y + $(profile_y 0) )) click 3; sleep 1.5
-  click 969 $(( $(profile_y 0) + 10 ))                # LOAD over P01: asked first
+  click $PROFILE_MENU_X $(( $(profile_y 0) - 2 ))     # LOAD over P01: asked first
   xdotool windowfocus --sync "$WIN" 2>/dev/null || true
   xdotool key Return; sleep 1.5
   dialog=$(xdotool search --onlyvisible --name 'Open File' 2>/dev/null | head -n1 || true)

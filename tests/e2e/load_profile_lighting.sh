@@ -67,7 +67,7 @@ before=$(shared_keyboard ledType)
 
 # LOAD over P01: asked first (Enter confirms), then the file is opened.
 xdotool mousemove $(( X + P01[0] )) $(( Y + P01[1] )) click 3; sleep 1.5
-click 969 $(( P01[1] + 10 ))
+click 885 $(( P01[1] - 2 ))  # LOAD: the menu opens left of the bar
 xdotool windowfocus --sync "$WIN" 2>/dev/null
 xdotool key Return
 focus_dialog "Open File"
@@ -90,7 +90,7 @@ sleep 1
 
 # SAVE of P01: the dialog offers P01.pf on the desktop; Enter takes it.
 xdotool mousemove $(( X + P01[0] )) $(( Y + P01[1] )) click 3; sleep 1.5
-click 969 $(( P01[1] + 30 ))
+click 885 $(( P01[1] + 18 ))  # SAVE
 focus_dialog "Save File"
 xdotool key Return
 sleep 2

@@ -160,6 +160,7 @@ assert len(STRINGS) == 114, len(STRINGS)
 #   400 .. 419  strings_profile.py a profile switch the keyboard did not take, its profile found
 #   420 .. 439  strings_profile_io.py  LOAD and SAVE of profile files said; the KEY page's
 #               gaming-mode hint and its list of remapped keys
+#   460 .. 479  strings_small.py   the keyboard's layout by name, AUTO's empty window list
 #   480 .. 499  strings_macro_help.py  the macro page's boxes and lines, the help in the window
 # Each module holds a dict STRINGS = {index: (English, Simplified Chinese, Traditional
 # Chinese)}. Indexes with no string read as empty (the scene falls back to English).
