@@ -155,10 +155,11 @@ assert len(STRINGS) == 114, len(STRINGS)
 #   200 .. 239  strings_auto.py    automatic profile switching (the AUTO page)
 #   240 .. 399  strings_access.py  names and descriptions for screen readers, shortcuts
 #   400 .. 419  strings_profile.py a profile switch the keyboard did not take, its profile found
+#   440 .. 459  strings_tips.py    tool tips of icon-only buttons
 # Each module holds a dict STRINGS = {index: (English, Simplified Chinese, Traditional
 # Chinese)}. Indexes with no string read as empty (the scene falls back to English).
 RANGES = {"strings_status": (115, 199), "strings_auto": (200, 239), "strings_access": (240, 399),
-          "strings_profile": (400, 419)}
+          "strings_profile": (400, 419), "strings_tips": (440, 459)}
 
 
 def all_strings():
