@@ -588,7 +588,7 @@ Item {
                 keyClick(Qt.Key_Escape)
                 tryCompare(child("settingsPanel"), "visible", false)
             } else if (data.how === "panel by keys") {
-                mouseMove(scene(), 500, 590)
+                mouseMove(scene(), 800, 15)
                 scene().setKeyboardUsed(true)
                 child("settingButton").forceActiveFocus()
                 tryCompare(tips, "shown", true)
