@@ -111,7 +111,7 @@ click() {
   local s=${3:-1}
   xdotool mousemove $(( X + $1 * s )) $(( Y + $2 * s )) click 1
   # Park the pointer on an empty spot so nothing shows hovered.
-  xdotool mousemove $(( X + 500 * s )) $(( Y + 590 * s ))
+  xdotool mousemove $(( X + 850 * s )) $(( Y + 590 * s ))
   sleep 1.5
 }
 
@@ -199,7 +199,7 @@ click 549 122; click 549 166                   # USER DEFINE 2
 xdotool mousemove $(( X + 200 )) $(( Y + 238 )) mousedown 1 mousemove $(( X + 330 )) $(( Y + 300 ))
 sleep 0.3
 shot 17-color-painting-drag
-xdotool mouseup 1 mousemove $(( X + 500 )) $(( Y + 590 )); sleep 0.5
+xdotool mouseup 1 mousemove $(( X + 850 )) $(( Y + 590 )); sleep 0.5
 shot 18-color-painted
 click $(page 3)
 # Leaving the colour page with the painting not applied asks first; Enter applies.
@@ -271,8 +271,28 @@ truth_shots() {
   esc
   xdotool mousemove $(( X + 977 )) $(( Y + 15 )); sleep 1.2
   shot "31-tooltip-close$sfx"
-  xdotool mousemove $(( X + 500 )) $(( Y + 590 ))
+  xdotool mousemove $(( X + 850 )) $(( Y + 590 ))
 }
+# Tool tips at the window's edges, in a skin and a language (SUFFIX): the bottom bar's
+# ALL RESET and the settings panel's RESET.
+tip_shots() {
+  local sfx=$1
+  xdotool mousemove $(( X + 365 )) $(( Y + 578 )); sleep 1.2
+  shot "50-tooltip-all-reset$sfx"
+  click "${SETTINGS[@]}"
+  xdotool mousemove $(( X + 232 )) $(( Y + 419 )); sleep 1.2
+  shot "51-tooltip-settings-reset$sfx"
+  click "${SETTINGS[@]}"
+}
+start_app 1 2
+tip_shots ""
+start_app 2 2
+tip_shots "-skin2"
+start_app 1 0
+tip_shots "-chinese"
+start_app 2 0
+tip_shots "-skin2-chinese"
+
 start_app 1 2
 truth_shots ""
 start_app 2 2

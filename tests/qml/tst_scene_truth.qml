@@ -9,7 +9,9 @@ import "fixtures"
 // not applied (a profile switch, leaving a page, a lighting change the keyboard reported,
 // another program's change) and for resets, answered by clicks each way; calls of the
 // program that arrive while a prompt is open, run after it in order; recording and the
-// settings panel; tool tips of icon-only buttons in the language shown.
+// settings panel; tool tips of icon-only buttons in the language shown, inside the window
+// and gone with their control; texts, cards, prompts, tips and the focus ring in the
+// skin's own colours.
 Item {
     id: top
     width: 1000
@@ -39,6 +41,15 @@ Item {
             return true
         }
         function keyboardStatus() { return view.status }
+        // The settings file as the program reads it at the start ([] when there is none).
+        property var apConfig: []
+        function loadApConfig() { view.note("loadApConfig", arguments); return view.apConfig }
+        function autoSwitchState() {
+            return { enabled: false, rules: [{ name: "steam_app_570", profile: 3 }], defaultProfile: 0, path: "",
+                     sourceNote: "", problems: [] }
+        }
+        function openApplications() { return [] }
+        function saveAutoSwitchRules() { return "" }
     }
     RecordingControler {
         id: ctl
@@ -90,12 +101,18 @@ Item {
             view.transferAnswer = ({})
             view.status = { state: "connected", model: "R5-UDOROVIV", firmware: "01.02", layoutMode: 1,
                             keyboardMode: 1, profile: 0 }
-            view.clear()
-            ctl.clear()
+            view.apConfig = []
             Scene.globalSetting_stringList = []
             settings = createTemporaryObject(settingsComponent, top)
             // Animations off as the settings file would have them: no choice left unapplied.
             settings.setAnimation(false)
+            startScene()
+        }
+        // The program's start: the settings file read, then the scene made and run.
+        function startScene() {
+            loader.source = ""
+            view.clear()
+            ctl.clear()
             settings.load(view)
             loader.setSource("../../resources/modules/qml/main.qml",
                              { settings: settings, ui_View: view, ui_Ctl: ctl })
@@ -529,38 +546,191 @@ Item {
 
         // ---- tool tips ------------------------------------------------------------------
 
+        // The control a row names: on a page, in the settings panel, in a part of the scene
+        // (under: its objectName), or anywhere in the scene.
+        function control(data) {
+            if (data.page !== undefined) {
+                openPage(data.page)
+                const page = pageOf(data.page)
+                if (data.typed !== undefined) {
+                    mouseClick(findChild(page, "nameInput"))
+                    keyClick(data.typed)
+                }
+                tryVerify(function() { return findChild(page, data.item) !== null })
+                return findChild(page, data.item)
+            }
+            if (data.panel) {
+                mouseClick(child("settingButton"))
+                tryVerify(function() { return child("settingsPage") !== null && !child("settingsPanel").sliding })
+                return findChild(child("settingsPage"), data.item)
+            }
+            return data.under !== undefined ? findChild(child(data.under), data.item) : child(data.item)
+        }
+        function verifyInside(tips, what) {
+            const box = findChild(tips, "tipBox")
+            const r = box.mapToItem(scene(), 0, 0, box.width, box.height)
+            verify(r.x >= 0 && r.y >= 0 && r.x + r.width <= scene().width && r.y + r.height <= scene().height,
+                   what + ": tip at " + r + " inside the window")
+        }
+
         function test_tool_tips_data() {
             return [
+                // At the top and at the left and right edges.
                 { tag: "close", item: "closeButton", index: 168, text: "CLOSE" },
                 { tag: "settings", item: "settingButton", index: 167, text: "SETTINGS" },
                 { tag: "help", item: "logo", index: 169, text: "HELP" },
                 { tag: "record", page: 1, item: "recordButton", index: 170, text: "RECORD" },
                 { tag: "page apply", page: 2, item: "applyButton", index: 107, text: "APPLY" },
                 { tag: "key reset", page: 0, item: "resetButton", index: 177, text: "RESET THIS KEY" },
-                { tag: "direction arrow", page: 2, wheel: "cell2", item: "wheel", index: 51, text: "LEFT" }
+                { tag: "direction arrow", page: 2, wheel: "cell2", item: "wheel", index: 51, text: "LEFT" },
+                { tag: "settings reset", panel: true, item: "resetButton", index: 440, text: "RESET THE SETTINGS" },
+                { tag: "settings apply", panel: true, item: "applyButton", index: 441, text: "APPLY THE SETTINGS" },
+                { tag: "remove rule", page: 4, item: "removeRule", index: 442, text: "REMOVE THIS RULE" },
+                { tag: "add rule", page: 4, typed: "a", item: "addRule", index: 443, text: "ADD THE RULE" },
+                // At the bottom edge.
+                { tag: "all reset", under: "menuDown", item: "resetButton", index: 444, text: "RESET EVERY PAGE" },
+                { tag: "all save", under: "menuDown", item: "applyButton", index: 445,
+                  text: "APPLY EVERY PAGE TO THE KEYBOARD" }
             ]
         }
         function test_tool_tips(data) {
             const strings = []
-            for (let i = 0; i < 178; ++i)
+            for (let i = 0; i < 460; ++i)
                 strings.push("")
-            if (data.page !== undefined)
-                openPage(data.page)
-            let item = data.page !== undefined ? findChild(pageOf(data.page), data.item) : child(data.item)
+            let item = control(data)
             if (data.wheel !== undefined)
                 item = findChild(item, data.wheel)
+            verify(item !== null)
             const tips = child("tipLayer")
             mouseMove(item, item.width / 2, item.height / 2)
             tryCompare(tips, "shown", true)
             compare(tips.shownText, data.text)
-            mouseMove(scene(), 500, 590)
+            verifyInside(tips, data.tag)
+            mouseMove(scene(), 800, 15)
             tryCompare(tips, "shown", false)
-            // In the language shown.
-            strings[data.index] = "zh" + data.index
+            // In the language shown, a longer text too.
+            strings[data.index] = "zh" + data.index + " " + data.text + " " + data.text
             Scene.globalSetting_stringList = strings
             mouseMove(item, item.width / 2, item.height / 2)
             tryCompare(tips, "shown", true)
-            compare(tips.shownText, "zh" + data.index)
+            compare(tips.shownText, strings[data.index])
+            verifyInside(tips, data.tag + " in another language")
+        }
+
+        // A tip goes with its control, and Escape puts it away (also the one the settings
+        // button would show when the focus comes back to it).
+        function test_tool_tip_goes_data() {
+            return [
+                { tag: "Escape", how: "escape" },
+                { tag: "settings panel opened by a click, closed by Escape", how: "panel by pointer" },
+                { tag: "settings panel opened by Enter, closed by Escape", how: "panel by keys" },
+                { tag: "its page goes by Ctrl+1", how: "page" }
+            ]
+        }
+        function test_tool_tip_goes(data) {
+            const tips = child("tipLayer")
+            if (data.how === "escape") {
+                mouseMove(child("closeButton"), 10, 10)
+                tryCompare(tips, "shown", true)
+                keyClick(Qt.Key_Escape)
+            } else if (data.how === "panel by pointer") {
+                mouseMove(child("settingButton"), 10, 10)
+                tryCompare(tips, "shown", true)
+                mouseClick(child("settingButton"))
+                tryCompare(child("settingsPanel"), "sliding", false)
+                keyClick(Qt.Key_Escape)
+                tryCompare(child("settingsPanel"), "visible", false)
+            } else if (data.how === "panel by keys") {
+                mouseMove(scene(), 800, 15)
+                scene().setKeyboardUsed(true)
+                child("settingButton").forceActiveFocus()
+                tryCompare(tips, "shown", true)
+                keyClick(Qt.Key_Return)
+                tryCompare(child("settingsPanel"), "sliding", false)
+                verify(child("settingsPanel").visible)
+                keyClick(Qt.Key_Escape)
+                tryCompare(child("settingsPanel"), "visible", false)
+                verify(child("settingButton").activeFocus, "the focus came back")
+            } else {
+                openPage(2)
+                const apply = findChild(pageOf(2), "applyButton")
+                mouseMove(apply, 10, 10)
+                tryCompare(tips, "shown", true)
+                keyClick(Qt.Key_1, Qt.ControlModifier)
+                tryVerify(function() { return frame().curID === 0 && !frame().sliding }, 5000)
+            }
+            verify(!tips.shown, "no tip shown")
+            compare(tips.owner, null, "no tip on its way")
+        }
+
+        // ---- the skin's own colours ---------------------------------------------------------
+
+        // The settings file as the program keeps it: skin, animations off, the built-in
+        // swatches, swatch 0 at full brightness.
+        function storedSettings(skin) {
+            return [1, skin, 0, 1, -1, false, "", 0,
+                    0, 255, 255, 255, 200, 150, 255, 180, 0, 200, 200, 100, 200, 170, 255, 255, 180, 180,
+                    160, 190, 160, 0, 7, "file:modules/help/index.html"]
+        }
+        function sameColour(actual, expected, what) {
+            verify(Qt.colorEqual(actual, expected), what + ": " + actual + ", expected " + expected)
+        }
+        function test_skin_colours_data() {
+            const amber = "#ff9a1f", cyan = "#00e5ff"
+            return [
+                { tag: "skin 1", stored: 1, accent: cyan, text: "#00ffff" },
+                { tag: "skin 2 chosen", stored: 1, choose: 1, accent: amber, text: "#ffb040" },
+                { tag: "skin 2 from the settings file", stored: 2, accent: amber, text: "#ffb040" },
+                { tag: "back to skin 1", stored: 2, choose: 0, accent: cyan, text: "#00ffff" },
+                { tag: "a colour the user picked stays", stored: 1, swatch: 2, choose: 1, accent: amber,
+                  text: "#ffb400" }
+            ]
+        }
+        function test_skin_colours(data) {
+            view.apConfig = storedSettings(data.stored)
+            startScene()
+            if (data.choose !== undefined) {
+                mouseClick(child("settingButton"))
+                tryVerify(function() { return child("settingsPage") !== null && !child("settingsPanel").sliding })
+                const page = child("settingsPage")
+                if (data.swatch !== undefined)
+                    mouseClick(findChild(page, "swatch" + data.swatch), 5, 5)
+                const skins = findChild(page, "skinList")
+                mouseClick(findChild(skins, "bar"))
+                tryVerify(function() { return findChild(skins, "slide").isOpen })
+                mouseClick(findChild(skins, "row" + data.choose))
+                compare(Scene.skin_No, data.choose + 1)
+                // The panel asks on closing: its frame and title in the new skin's colours.
+                mouseClick(child("settingButton"))
+                tryCompare(prompt(), "open", true)
+                sameColour(findChild(prompt(), "promptPanel").border.color, data.accent, "prompt frame")
+                sameColour(findChild(prompt(), "promptTitle").color, data.text, "prompt title")
+                answer(0)
+                tryCompare(child("settingsPanel"), "visible", false)
+            }
+            // The start screen's card.
+            const card = child("keyboardCard")
+            tryCompare(card, "visible", true)
+            sameColour(card.border.color, data.accent, "card frame")
+            sameColour(child("statusLine").color, data.text, "status line")
+            // A prompt: ALL RESET asks.
+            mouseClick(findChild(child("menuDown"), "resetButton"))
+            tryCompare(prompt(), "open", true)
+            sameColour(findChild(prompt(), "promptPanel").border.color, data.accent, "prompt frame")
+            sameColour(findChild(prompt(), "promptTitle").color, data.text, "prompt title")
+            // Its focused button's ring (Enter would take it; the keyboard is in use).
+            scene().setKeyboardUsed(true)
+            const ring = findChild(findChild(prompt(), "promptButton0"), "focusRing")
+            tryCompare(ring, "visible", true)
+            sameColour(ring.border.color, data.accent, "focus ring")
+            answer(1)
+            // A tool tip.
+            const tips = child("tipLayer")
+            mouseMove(scene(), 800, 15)
+            mouseMove(child("closeButton"), 10, 10)
+            tryCompare(tips, "shown", true)
+            sameColour(findChild(tips, "tipBox").border.color, data.accent, "tip frame")
+            sameColour(findChild(tips, "tipText").color, data.text, "tip text")
         }
     }
 }

@@ -12,6 +12,8 @@
    @2x twin at twice that size.
 3. Every key type that modules/setting/HWDef.bin uses has both key pictures, 1x and @2x.
 4. The generator refuses a picture list it cannot draw instead of skipping lines.
+5. The scene draws frames in each skin's accent as its pictures have it: the accents of
+   Scene.qml's skin table are those of tools/gen-skins/palette.cpp, skin by skin.
 Exit status 0 when all hold.
 """
 import argparse
@@ -164,6 +166,45 @@ def check_refusals(tool):
                 fail("the generator wrote outside its folder")
 
 
+def palette_accents():
+    """{skin number: "#rrggbb"} from the generator's palettes."""
+    import re
+    with open(os.path.join(repo, "tools", "gen-skins", "palette.cpp"), encoding="utf-8") as f:
+        text = f.read()
+    accents = {}
+    for m in re.finditer(r"case (\d+):(.*?)break;", text, re.S):
+        a = re.search(r'p\.accent = QColor\("(#[0-9a-fA-F]{6})"\)', m.group(2))
+        if a:
+            accents[int(m.group(1))] = a.group(1).lower()
+    return accents
+
+
+def scene_accents(modules_qml):
+    """The accents of Scene.qml's skin table, skin 1 first, as "#rrggbb"."""
+    import re
+    with open(os.path.join(modules_qml, "common", "Scene.qml"), encoding="utf-8") as f:
+        text = f.read()
+    table = re.search(r"skinLooks: \[(.*?)\n\s*\]", text, re.S)
+    if not table:
+        return None
+    return [a.lower()[-6:] for a in re.findall(r'accent: "#([0-9a-fA-F]{8})"', table.group(1))]
+
+
+def check_accents():
+    pictures = palette_accents()
+    scene = scene_accents(os.path.join(repo, "resources", "modules", "qml"))
+    if not pictures:
+        fail("no accents found in tools/gen-skins/palette.cpp")
+    if scene is None:
+        fail("no skin table (skinLooks) in Scene.qml")
+        return
+    if len(scene) != len(pictures):
+        fail("Scene.qml has %d skin accents, the generator %d skins" % (len(scene), len(pictures)))
+    for n, accent in sorted(pictures.items()):
+        if n - 1 < len(scene) and "#" + scene[n - 1] != accent:
+            fail("skin %d: Scene.qml's accent #%s is not the pictures' %s" % (n, scene[n - 1], accent))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--tool", required=True)
@@ -179,6 +220,7 @@ def main():
             check_size(img, skin, rel, size)
     types = check_key_pictures(img, os.path.join(args.modules, "setting", "HWDef.bin"))
     check_refusals(args.tool)
+    check_accents()
     print("%d files compared, %d listed pictures, %d key types; %d failures"
           % (made, len(entries), types, len(failures)))
     return 1 if failures else 0

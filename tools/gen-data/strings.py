@@ -160,13 +160,14 @@ assert len(STRINGS) == 114, len(STRINGS)
 #   400 .. 419  strings_profile.py a profile switch the keyboard did not take, its profile found
 #   420 .. 439  strings_profile_io.py  LOAD and SAVE of profile files said; the KEY page's
 #               gaming-mode hint and its list of remapped keys
+#   440 .. 459  strings_tips.py    tool tips of icon-only buttons
 #   460 .. 479  strings_small.py   the keyboard's layout by name, AUTO's empty window list
 #   480 .. 499  strings_macro_help.py  the macro page's boxes and lines, the help in the window
 # Each module holds a dict STRINGS = {index: (English, Simplified Chinese, Traditional
 # Chinese)}. Indexes with no string read as empty (the scene falls back to English).
 RANGES = {"strings_status": (115, 199), "strings_auto": (200, 239), "strings_access": (240, 399),
-          "strings_profile": (400, 419), "strings_profile_io": (420, 439), "strings_small": (460, 479),
-          "strings_macro_help": (480, 499)}
+          "strings_profile": (400, 419), "strings_profile_io": (420, 439), "strings_tips": (440, 459),
+          "strings_small": (460, 479), "strings_macro_help": (480, 499)}
 
 
 def all_strings():

@@ -44,8 +44,8 @@ Item {
     // The host saw a key press (true) or a mouse press (false) in the window.
     function setKeyboardUsed(used) { Scene.keyboardUsed = Boolean(used) }
     // Ctrl+1 .. Ctrl+5 open the functions, Ctrl+S is ALL SAVE, F1 opens the help, Escape
-    // closes the settings panel. Only F1 while a prompt is open or the scene is locked;
-    // none while a macro records (the keys are the recording's).
+    // closes the settings panel and puts away a tool tip. Only F1 while a prompt is open or
+    // the scene is locked; none while a macro records (the keys are the recording's).
     function handleKey(event) {
         if (mainR5.recording && !Scene.promptOpen)
             return true
@@ -65,6 +65,11 @@ Item {
                 menuDown.applyAll()
         } else if (mods === Qt.NoModifier && event.key === Qt.Key_Escape && menuUp.isGlobalSettingSelect) {
             mainIten.closeSettings()
+            // Escape puts away the tip too, also the one of the settings button that the
+            // focus goes back to.
+            tipLayer.dismiss()
+        } else if (mods === Qt.NoModifier && event.key === Qt.Key_Escape && tipLayer.owner !== null) {
+            tipLayer.dismiss()
         } else {
             return false
         }

@@ -332,6 +332,7 @@ Item {
             Button_2state {
                 objectName: "removeRule"
                 name: page.label(207, "REMOVE") + " " + rule.name
+                tip: Scene.text(442, "REMOVE THIS RULE")
                 x: 352
                 y: 1
                 width: 28
@@ -498,6 +499,7 @@ Item {
         id: addButton
         objectName: "addRule"
         name: page.label(206, "ADD")
+        tip: Scene.text(443, "ADD THE RULE")
         x: 580
         y: 267
         width: 28

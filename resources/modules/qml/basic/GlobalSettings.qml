@@ -199,7 +199,33 @@ QtObject {
             return
         root.skinIndex = index
         root.skin_No = index + 1
+        root.followSkinText()
         root.requestSkin()
+    }
+    // The text colour a skin starts with is that skin's own: a swatch holding another
+    // skin's starting colour takes this skin's (and the text with it, when it is the
+    // selected one). A colour the user picked stays as it is.
+    function followSkinText() {
+        const own = Scene.skinLook(root.skin_No).text
+        const s = root.swatches.slice()
+        let changed = false
+        for (let i = 0; i < 7; ++i) {
+            for (let k = 0; k < Scene.skinLooks.length; ++k) {
+                const other = Scene.skinLooks[k].text
+                if (k + 1 === root.skin_No || s[3 * i] !== other[0] || s[3 * i + 1] !== other[1]
+                        || s[3 * i + 2] !== other[2])
+                    continue
+                s[3 * i] = own[0]
+                s[3 * i + 1] = own[1]
+                s[3 * i + 2] = own[2]
+                changed = true
+            }
+        }
+        if (!changed)
+            return
+        root.swatches = s
+        const sel = root.selectedColor
+        root.setPick(3, s[3 * sel], s[3 * sel + 1], s[3 * sel + 2])
     }
     function setSound(on) {
         root.soundIndex = on ? 0 : 1
@@ -265,6 +291,7 @@ QtObject {
                 s.push(root.clampByte(at(8 + i), root.swatches[i]))
             root.swatches = s
         }
+        root.followSkinText()
         var selected = root.toInt(at(29), root.selectedColor)
         if (selected >= 0 && selected < 7)
             root.selectedColor = selected

@@ -52,6 +52,7 @@ Item {
         source0: Scene.source_reset_0
         source1: Scene.source_reset_1
         name: resetLabel.text
+        tip: Scene.text(444, "RESET EVERY PAGE")
         onClicked: root.resetAll()
     }
     Text {
@@ -88,6 +89,7 @@ Item {
         source0: Scene.source_apply_0
         source1: Scene.source_apply_1
         name: applyLabel.text
+        tip: Scene.text(445, "APPLY EVERY PAGE TO THE KEYBOARD")
         onClicked: root.applyAll()
     }
     Text {

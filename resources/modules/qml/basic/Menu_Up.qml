@@ -16,6 +16,8 @@ Item {
 
     function setSkin() { }
     function toggleSettings() {
+        // The tip has told what the button does; it would only cover the panel now.
+        Scene.hideTip(settingButton)
         if (Scene.ui_View)
             Scene.ui_View.playMedia_Index(2)
         root.btnClicked(0)

@@ -385,6 +385,7 @@ Item {
         source0: Scene.source_reset_0
         source1: Scene.source_reset_1
         name: Scene.text(77, "RESET")
+        tip: Scene.text(440, "RESET THE SETTINGS")
         onClicked: root.resetApconfig()
     }
     Button_2state {
@@ -397,6 +398,7 @@ Item {
         source0: Scene.source_apply_0
         source1: Scene.source_apply_1
         name: Scene.text(107, "APPLY")
+        tip: Scene.text(441, "APPLY THE SETTINGS")
         onClicked: root.apply()
     }
 }

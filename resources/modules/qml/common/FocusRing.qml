@@ -4,6 +4,7 @@ import QtQuick
 // parent holds the keyboard focus, shown only after keyboard use.
 Rectangle {
     id: ring
+    objectName: "focusRing"
     // The item whose focus is shown; its parent by default.
     property Item target: ring.parent
     // Shown regardless of the target's own focus (a group marks its current member).

@@ -9,9 +9,9 @@ Rectangle {
     width: 460
     height: column.height + 36
     radius: 3
-    color: "#C0060A0E"
+    color: Scene.cardColor
     border.width: 1
-    border.color: Scene.keyboardConnected ? Scene.globalSetting_color : Scene.globalSetting_color_disable
+    border.color: Scene.keyboardConnected ? Scene.accentColor : Scene.globalSetting_color_disable
 
     // Read out as one text: the state, then what the keyboard told or what to do.
     Accessible.role: Accessible.StaticText

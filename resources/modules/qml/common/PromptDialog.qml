@@ -116,9 +116,9 @@ Item {
         width: 440
         height: content.height + 32
         anchors.centerIn: parent
-        color: "#E8080C10"
+        color: Scene.panelColor
         border.width: 1
-        border.color: Scene.globalSetting_color
+        border.color: Scene.accentColor
         radius: 3
 
         Column {
@@ -140,7 +140,7 @@ Item {
             Rectangle {
                 width: parent.width
                 height: 1
-                color: Scene.globalSetting_color
+                color: Scene.accentColor
                 opacity: 0.4
             }
             Text {
@@ -205,7 +205,7 @@ Item {
                         FocusRing { }
                         color: mouse.containsMouse ? "#40FFFFFF" : "#20FFFFFF"
                         border.width: 1
-                        border.color: (button.isDefault || mouse.containsMouse) ? Scene.globalSetting_color
+                        border.color: (button.isDefault || mouse.containsMouse) ? Scene.accentColor
                                                                                  : Scene.globalSetting_color_disable
                         Text {
                             id: label
