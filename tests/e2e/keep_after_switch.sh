@@ -18,23 +18,6 @@ e2e_start_shared
 e2e_window
 sleep "${SETTLE:-6}"                        # start-up animation
 
-click() {
-  xdotool mousemove $(( X + $1 )) $(( Y + $2 )) click 1
-  xdotool mousemove $(( X + 500 )) $(( Y + 590 ))
-  sleep "${3:-1.2}"
-}
-slice() { echo "$1" | cut -d, -f"$(( $2 + 1 ))-$(( $3 + 1 ))"; }
-# expect ITEM FIRST LAST WANT MESSAGE: waits (up to about 10 s) until elements FIRST..LAST
-# of the shared keyboard's ITEM read WANT.
-expect() {
-  local got=""
-  for _ in $(seq 50); do
-    got=$(slice "$(shared_keyboard "$1")" "$2" "$3")
-    [[ $got == "$4" ]] && return 0
-    sleep 0.2
-  done
-  fail "$5: $1[$2..$3] is $got, want $4"
-}
 expect_file() {
   for _ in $(seq 50); do
     grep -q "$1" "$2" 2>/dev/null && return 0
@@ -62,23 +45,23 @@ P7="$WORK/modules/setting/p7.bin"
 # P03: Z becomes MUTE, applied.
 # shellcheck disable=SC2046
 click $(profile_button 3) 2
-expect currentProfile 0 0 2 "the keyboard did not switch to P03"
+expect_shared currentProfile 0 0 2 "the keyboard did not switch to P03"
 click "${KEY_PAGE[@]}" 2
 click "${GAMING[@]}"
-expect options 0 0 1 "gaming mode did not reach the keyboard"
+expect_shared options 0 0 1 "gaming mode did not reach the keyboard"
 click "${KEY_Z[@]}"
 click $MENU_X $FIRST_BAR
 click $(first_row 1)                        # MEDIA
 click $MENU_X $SECOND_BAR 1.5
 click $(second_row 4)                       # MUTE
 click "${APPLY[@]}" 2
-expect keyMatrix 128 129 "226,48" "Z is not MUTE on P03"
+expect_shared keyMatrix 128 129 "226,48" "Z is not MUTE on P03"
 expect_file '^64=226, 48' "$P3" "p3.bin does not hold Z as MUTE"
 
 # P07: X becomes VOLUME UP, not applied.
 # shellcheck disable=SC2046
 click $(profile_button 7) 2
-expect currentProfile 0 0 6 "the keyboard did not switch to P07"
+expect_shared currentProfile 0 0 6 "the keyboard did not switch to P07"
 p7_before=$(md5sum <"$P7")
 click "${KEY_X[@]}"
 click $MENU_X $FIRST_BAR
@@ -106,8 +89,8 @@ click "${APPLY[@]}" 2
 
 # P03 holds its own Z (MUTE) with the user's X (VOLUME UP) on top, in the file and on
 # the keyboard; P07's file is as it was.
-expect currentProfile 0 0 2 "the keyboard left P03"
-expect keyMatrix 128 131 "226,48,233,48" "P03 after KEEP and APPLY"
+expect_shared currentProfile 0 0 2 "the keyboard left P03"
+expect_shared keyMatrix 128 131 "226,48,233,48" "P03 after KEEP and APPLY"
 expect_file '^65=233, 48' "$P3" "p3.bin does not hold X as VOLUME UP"
 grep -q '^64=226, 48' "$P3" || fail "p3.bin lost Z's MUTE: $(grep '^64=' "$P3")"
 [[ $(md5sum <"$P7") == "$p7_before" ]] || fail "the kept edits were written to p7.bin"

@@ -122,3 +122,24 @@ shared_keyboard() {
 }
 
 r5ctl() { "$WORK/r5ctl" --simulate-shared "$@"; }
+
+# click X Y [SECONDS]: a click at X,Y of the window, the pointer parked off every control
+# afterwards, then a pause for the scene (1.2 s unless given).
+click() {
+  xdotool mousemove $(( X + $1 )) $(( Y + $2 )) click 1
+  xdotool mousemove $(( X + 500 )) $(( Y + 590 ))
+  sleep "${3:-1.2}"
+}
+# slice LIST FIRST LAST: elements FIRST..LAST of a comma-separated list.
+slice() { echo "$1" | cut -d, -f"$(( $2 + 1 ))-$(( $3 + 1 ))"; }
+# expect_shared ITEM FIRST LAST WANT MESSAGE: waits (up to about 10 s) until elements
+# FIRST..LAST of the shared keyboard's ITEM read WANT.
+expect_shared() {
+  local got=""
+  for _ in $(seq 50); do
+    got=$(slice "$(shared_keyboard "$1")" "$2" "$3")
+    [[ $got == "$4" ]] && return 0
+    sleep 0.2
+  done
+  fail "$5: $1[$2..$3] is $got, want $4"
+}

@@ -16,18 +16,12 @@ source "$(dirname "$0")/lib.sh"
 e2e_init "$BIN"
 e2e_start
 
-# Elements first..last (0-based) of a comma list.
-slice() { echo "$1" | cut -d, -f"$(( $2 + 1 ))-$(( $3 + 1 ))"; }
+# Element i (0-based) of a comma list (slice, from lib.sh, gives several).
 element() { echo "$1" | cut -d, -f"$(( $2 + 1 ))"; }
 
 e2e_window
 
 # Scene coordinates: the page frame at (171, 96); the colour page's controls inside it.
-click() {
-  xdotool mousemove $(( X + $1 )) $(( Y + $2 )) click 1
-  xdotool mousemove $(( X + 500 )) $(( Y + 590 ))
-  sleep "${3:-1.2}"
-}
 PAGE_X=171
 PAGE_Y=96
 at() { echo $(( PAGE_X + $1 )) $(( PAGE_Y + $2 )); }

@@ -25,21 +25,6 @@ e2e_start_shared
 e2e_window
 sleep "${SETTLE:-6}"                        # start-up animation
 
-click() {
-  xdotool mousemove $(( X + $1 )) $(( Y + $2 )) click 1
-  xdotool mousemove $(( X + 500 )) $(( Y + 590 ))
-  sleep "${3:-1.2}"
-}
-slice() { echo "$1" | cut -d, -f"$(( $2 + 1 ))-$(( $3 + 1 ))"; }
-expect() {
-  local got=""
-  for _ in $(seq 50); do
-    got=$(slice "$(shared_keyboard "$1")" "$2" "$3")
-    [[ $got == "$4" ]] && return 0
-    sleep 0.2
-  done
-  fail "$5: $1[$2..$3] is $got, want $4"
-}
 expect_file() {
   for _ in $(seq 50); do
     grep -q "$1" "$2" 2>/dev/null && return 0
@@ -75,9 +60,9 @@ xdotool type --delay 20 "$FILE"
 xdotool key Return
 sleep 2
 
-expect ledType 0 6 "7,50,3,1,2,0,0" "the keyboard did not get the file's lighting"
-expect palette 0 20 "$(printf '50,%.0s' $(seq 20))50" "the keyboard did not get the file's palette"
-expect keyMatrix 128 129 "226,48" "the keyboard did not get the file's Z (MUTE)"
+expect_shared ledType 0 6 "7,50,3,1,2,0,0" "the keyboard did not get the file's lighting"
+expect_shared palette 0 20 "$(printf '50,%.0s' $(seq 20))50" "the keyboard did not get the file's palette"
+expect_shared keyMatrix 128 129 "226,48" "the keyboard did not get the file's Z (MUTE)"
 expect_file '^ledType=7, 50, 3, 1, 2, 0, 0' "$P1" "p1.bin does not hold the file's lighting"
 sleep 2                                     # a read-back of the keyboard would land by now
 grep -q '^ledType=7, 50, 3, 1, 2, 0, 0' "$P1" || fail "p1.bin lost the file's lighting: $(grep '^ledType=' "$P1")"
