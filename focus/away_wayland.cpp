@@ -1,7 +1,7 @@
 #include "focus/away_wayland.h"
 
 #include "ext-idle-notify-client.h"
-#include "focus/wayland_handles.h"
+#include "focus/wayland_connection.h"
 #include "kde-idle-client.h"
 
 #include <QSocketNotifier>
@@ -97,16 +97,9 @@ bool WaylandIdleSource::start(QString *error)
             *error = why;
         return false;
     };
-    const QByteArray name = qgetenv("WAYLAND_DISPLAY");
     auto wl = std::make_unique<Wayland>();
-    wl->display.reset(wl_display_connect(name.isEmpty() ? nullptr : name.constData()));
-    if (!wl->display)
-        return fail(QStringLiteral("cannot connect to the Wayland display %1")
-                        .arg(name.isEmpty() ? QStringLiteral("wayland-0") : QString::fromLocal8Bit(name)));
-    wl->registry.reset(wl_display_get_registry(wl->display.get()));
-    wl_registry_add_listener(wl->registry.get(), &WaylandIdleCallbacks::kRegistry, wl.get());
-    if (wl_display_roundtrip(wl->display.get()) < 0)
-        return fail(QStringLiteral("the Wayland compositor did not answer"));
+    if (!connectWayland(wl->display, wl->registry, &WaylandIdleCallbacks::kRegistry, wl.get(), error))
+        return false;
     if (!wl->extName && !wl->kdeName)
         return fail(QStringLiteral("the compositor offers neither ext-idle-notify-v1 nor org_kde_kwin_idle"));
     if (!wl->seatName)

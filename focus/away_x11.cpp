@@ -1,29 +1,19 @@
 #include "focus/away_x11.h"
 
+#include "focus/x11_connection.h"
+
 #include <QByteArray>
 #include <QMetaObject>
 #include <QSocketNotifier>
 
 #include <xcb/screensaver.h>
 #include <xcb/sync.h>
-#include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
 
 namespace focus {
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-struct ConnectionDeleter {
-    void operator()(xcb_connection_t *c) const { xcb_disconnect(c); }
-};
 
 qint64 fromSync(xcb_sync_int64_t v)
 {
@@ -59,7 +49,7 @@ xcb_sync_counter_t idleTimeCounter(const xcb_sync_list_system_counters_reply_t *
 } // namespace
 
 struct X11AwaySource::Connection {
-    std::unique_ptr<xcb_connection_t, ConnectionDeleter> conn;
+    XcbConnection conn;
     xcb_window_t root = 0;
     uint8_t saverEvent = 0, syncEvent = 0;
     bool saver = false, sync = false;
@@ -84,24 +74,12 @@ QString X11AwaySource::name() const
 
 bool X11AwaySource::start(QString *error)
 {
-    int screenNumber = 0;
-    std::unique_ptr<xcb_connection_t, ConnectionDeleter> conn(xcb_connect(nullptr, &screenNumber));
-    if (!conn || xcb_connection_has_error(conn.get())) {
-        if (error)
-            *error = QStringLiteral("cannot open the X display %1").arg(qEnvironmentVariable("DISPLAY"));
+    X11Display display = connectX11(error);
+    if (!display.conn)
         return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn.get()));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    if (!it.rem) {
-        if (error)
-            *error = QStringLiteral("the X display has no screen %1").arg(screenNumber);
-        return false;
-    }
     auto x = std::make_unique<Connection>();
-    x->conn = std::move(conn);
-    x->root = it.data->root;
+    x->conn = std::move(display.conn);
+    x->root = display.screen->root;
     xcb_connection_t *c = x->conn.get();
 
     bool saverOn = false;

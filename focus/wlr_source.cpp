@@ -1,6 +1,6 @@
 #include "focus/wlr_source.h"
 
-#include "focus/wayland_handles.h"
+#include "focus/wayland_connection.h"
 #include "wlr-foreign-toplevel-client.h"
 
 #include <QMetaObject>
@@ -121,16 +121,9 @@ bool WlrSource::start(QString *error)
             *error = why;
         return false;
     };
-    const QByteArray name = qgetenv("WAYLAND_DISPLAY");
     auto wl = std::make_unique<Wayland>();
-    wl->display.reset(wl_display_connect(name.isEmpty() ? nullptr : name.constData()));
-    if (!wl->display)
-        return fail(QStringLiteral("cannot connect to the Wayland display %1")
-                        .arg(name.isEmpty() ? QStringLiteral("wayland-0") : QString::fromLocal8Bit(name)));
-    wl->registry.reset(wl_display_get_registry(wl->display.get()));
-    wl_registry_add_listener(wl->registry.get(), &WlrCallbacks::kRegistryListener, wl.get());
-    if (wl_display_roundtrip(wl->display.get()) < 0)
-        return fail(QStringLiteral("the Wayland compositor did not answer"));
+    if (!connectWayland(wl->display, wl->registry, &WlrCallbacks::kRegistryListener, wl.get(), error))
+        return false;
     if (!wl->managerName)
         return fail(QStringLiteral("the Wayland compositor does not offer zwlr_foreign_toplevel_manager_v1"));
     wl->manager.reset(static_cast<zwlr_foreign_toplevel_manager_v1 *>(wl_registry_bind(

@@ -1,33 +1,17 @@
 #include "focus/x11_source.h"
 
 #include "focus/process_name.h"
+#include "focus/x11_connection.h"
 
 #include <QMetaObject>
 #include <QSocketNotifier>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
 #include <cstring>
 
 namespace focus {
 
-namespace {
-
-struct FreeDeleter {
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T>
-using XcbReply = std::unique_ptr<T, FreeDeleter>;
-
-struct ConnectionDeleter {
-    void operator()(xcb_connection_t *c) const { xcb_disconnect(c); }
-};
-
-} // namespace
-
 struct X11Source::Connection {
-    std::unique_ptr<xcb_connection_t, ConnectionDeleter> conn;
+    XcbConnection conn;
     xcb_window_t root = 0;
     xcb_atom_t activeWindow = 0, clientList = 0, wmPid = 0, wmName = 0, utf8 = 0;
 
@@ -55,24 +39,12 @@ X11Source::~X11Source() = default;
 
 bool X11Source::start(QString *error)
 {
-    int screenNumber = 0;
-    std::unique_ptr<xcb_connection_t, ConnectionDeleter> conn(xcb_connect(nullptr, &screenNumber));
-    if (!conn || xcb_connection_has_error(conn.get())) {
-        if (error)
-            *error = QStringLiteral("cannot open the X display %1").arg(qEnvironmentVariable("DISPLAY"));
+    X11Display display = connectX11(error);
+    if (!display.conn)
         return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn.get()));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    if (!it.rem) {
-        if (error)
-            *error = QStringLiteral("the X display has no screen %1").arg(screenNumber);
-        return false;
-    }
     m_x = std::make_unique<Connection>();
-    m_x->conn = std::move(conn);
-    m_x->root = it.data->root;
+    m_x->conn = std::move(display.conn);
+    m_x->root = display.screen->root;
     m_x->activeWindow = m_x->atom("_NET_ACTIVE_WINDOW");
     m_x->clientList = m_x->atom("_NET_CLIENT_LIST");
     m_x->wmPid = m_x->atom("_NET_WM_PID");

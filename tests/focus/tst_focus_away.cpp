@@ -3,22 +3,16 @@
 // switcher sending it, holding it against focus changes and taking it from the rules file.
 #include "focus/auto_switcher.h"
 #include "focus/away_state.h"
+#include "switcher_fixtures.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 
 using namespace focus;
+using namespace switchertest;
 
 namespace {
-
-class ScriptedSource : public FocusSource {
-    Q_OBJECT
-public:
-    bool start(QString *) override { return true; }
-    void show(const WindowInfo &w) { emit activated(w); }
-};
 
 class ScriptedAway : public AwaySource {
     Q_OBJECT
@@ -33,33 +27,6 @@ public:
             emit back(c);
     }
 };
-
-class RecordingTarget : public ProfileTarget {
-public:
-    std::optional<int> current;
-    QList<int> requests;
-    std::optional<int> currentProfile() override { return current; }
-    bool switchTo(int profile) override
-    {
-        requests << profile;
-        current = profile;
-        return true;
-    }
-};
-
-WindowInfo xWindow(const QString &cls)
-{
-    WindowInfo w;
-    w.instance = cls.toLower();
-    w.wmClass = cls;
-    return w;
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
 
 AwayCause causeNamed(const QString &name)
 {

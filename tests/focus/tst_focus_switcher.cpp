@@ -2,6 +2,7 @@
 // again while it runs (written in place, renamed over, deleted and made again).
 #include "focus/auto_switcher.h"
 #include "odd_files.h"
+#include "switcher_fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,61 +12,7 @@
 #include <QtTest>
 
 using namespace focus;
-
-namespace {
-
-// Stands for the platform below the switcher: the test says which window is in front.
-class ScriptedSource : public FocusSource {
-    Q_OBJECT
-public:
-    bool startOk = true;
-    int starts = 0;
-    bool start(QString *error) override
-    {
-        ++starts;
-        if (!startOk && error)
-            *error = QStringLiteral("the display is gone");
-        return startOk;
-    }
-    void show(const WindowInfo &w) { emit activated(w); }
-    void die() { emit stopped(QStringLiteral("display closed")); }
-};
-
-// Stands for the keyboard: records every request.
-class RecordingTarget : public ProfileTarget {
-public:
-    std::optional<int> current;
-    QList<int> requests;
-    bool accept = true;
-    QString reason; // why a refused switch did not happen
-    bool busy = false; // a refused switch may work later
-    bool worthRetrying() const override { return busy; }
-    std::optional<int> currentProfile() override { return current; }
-    QString failureReason() const override { return accept ? QString() : reason; }
-    bool switchTo(int profile) override
-    {
-        requests << profile;
-        if (accept)
-            current = profile;
-        return accept;
-    }
-};
-
-WindowInfo xWindow(const QString &cls)
-{
-    WindowInfo w;
-    w.instance = cls.toLower();
-    w.wmClass = cls;
-    return w;
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-} // namespace
+using namespace switchertest;
 
 class TestFocusSwitcher : public QObject {
     Q_OBJECT
