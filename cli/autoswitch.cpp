@@ -197,7 +197,9 @@ int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &r
     focus::SessionAway away(focus::makeAwaySources(kind), &out);
     switcher.followAway(&away.state());
     away.start();
-    return QCoreApplication::exec();
+    const int code = QCoreApplication::exec();
+    away.state().release(QStringLiteral("the switcher is ending"));
+    return code;
 }
 
 } // namespace cli

@@ -43,6 +43,14 @@ void AwayState::report(const QObject *from, AwayCause cause, bool away)
         emit resumed();
 }
 
+void AwayState::release(const QString &why)
+{
+    if (!m_holding)
+        return;
+    m_causes.clear();
+    update(why);
+}
+
 void AwayState::update(const QString &why)
 {
     const bool shouldHold = isAway() && m_awayProfile;

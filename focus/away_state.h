@@ -38,6 +38,10 @@ public:
     // The away profile is what the keyboard should have now: windows coming to the front
     // switch nothing until the user is back.
     bool holds() const { return m_holding; }
+    // The switcher ends: a held away profile is left as on the way back (the rule of the
+    // window in front, else the profile from before), so that no start finds the keyboard
+    // stuck on it. Nothing when not holding.
+    void release(const QString &why);
 
 signals:
     // Send this profile (why is for the log: "away: the screen saver started").

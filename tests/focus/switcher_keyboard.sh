@@ -5,6 +5,7 @@
 #  - a switch the keyboard could not take (no access for a moment, a transfer that hangs)
 #    is tried again until it works;
 #  - a second switcher of the same user says so and ends with 0;
+#  - ended while away, it leaves the keyboard on the rules' profile, not the away one;
 #  - without a display to ask (none set, or one that is not there) it ends with 1, for a
 #    service manager to start it again, instead of idling for the whole session.
 #
@@ -86,10 +87,22 @@ second=$(timeout 20 "$inst/r5ctl" --simulate-shared autoswitch 2>&1) && rc=0 || 
   fail "a second switcher said: $second"
 kill -0 "$SWITCHER" || fail "the first switcher ended"
 
+# Ended while away (the screen saver on, an away profile in the rules): the keyboard is left
+# on the profile the rules ask for, not on the away profile.
+if command -v xset >/dev/null; then
+  printf 'AppOne = 3\nAppTwo = 5\naway = 9\n' >"$rules.new" && mv "$rules.new" "$rules"
+  sleep 1 # read again
+  xset s activate
+  wait_for 20 profile_is 9 || fail "the screen saver did not bring the away profile"
+fi
 kill -TERM "$SWITCHER"
 rc=0
 wait "$SWITCHER" || rc=$?
 [[ $rc -eq 0 ]] || fail "the switcher ended with $rc on SIGTERM"
+if command -v xset >/dev/null; then
+  profile_is 3 || fail "the switcher ended while away and left the keyboard on the away profile"
+  xset s reset
+fi
 # Each switch was sent once: every line of the log is this switcher's.
 grep -q "^switched to P05 for class xterm/AppTwo" "$out" || fail "no switch to P05 logged"
 

@@ -62,6 +62,12 @@ void TestFocusAway::stateDecides_data()
     QTest::addColumn<QString>("sent"); // the profiles wanted, in order
     QTest::addColumn<bool>("holds");   // at the end
 
+    // "end": the switcher ends.
+    QTest::newRow("ending while away: the profile from before")
+        << 2 << "away=9 front=- A+lock end" << "9 2" << false;
+    QTest::newRow("ending while away: the rule of the window in front")
+        << 2 << "away=9 front=4 A+saver B+idle end" << "9 4" << false;
+    QTest::newRow("ending while back sends nothing more") << 2 << "away=9 front=4 A+lock A-lock end" << "9 4" << false;
     QTest::newRow("away and back: the rule of the window in front")
         << 2 << "away=9 front=4 A+saver A-saver" << "9 4" << false;
     QTest::newRow("back without a rule: the profile from before")
@@ -119,6 +125,8 @@ void TestFocusAway::stateDecides()
             front = value == QLatin1String("-") ? std::nullopt : std::optional<int>(value.toInt());
         else if (step.startsWith(QLatin1String("kb=")))
             keyboard = value.toInt();
+        else if (step == QLatin1String("end"))
+            state.release(QStringLiteral("the switcher is ending"));
         else if (step.startsWith(QLatin1String("away="))) {
             away = value == QLatin1String("off") ? std::nullopt : std::optional<int>(value.toInt());
             state.configure(away, std::nullopt);
