@@ -153,15 +153,9 @@ void WaylandIdleSource::dispatch()
     if (m_stopped || !m_wl)
         return;
     wl_display *d = m_wl->display.get();
-    // Read what the socket has, then hand out everything queued; no blocking wait here.
-    while (wl_display_prepare_read(d) != 0) {
-        if (wl_display_dispatch_pending(d) < 0)
-            return stop(QStringLiteral("the Wayland connection failed"));
-    }
-    if (wl_display_read_events(d) < 0)
-        return stop(QStringLiteral("the Wayland compositor closed the connection"));
-    if (wl_display_dispatch_pending(d) < 0)
-        return stop(QStringLiteral("the Wayland connection failed"));
+    if (const QString why = dispatchWayland(d); !why.isEmpty())
+        return stop(why);
+    // A request the events called for goes out now (unless they ended the source).
     if (!m_stopped)
         wl_display_flush(d);
 }

@@ -24,4 +24,17 @@ bool connectWayland(WlDisplay &display, WlRegistry &registry, const wl_registry_
     return true;
 }
 
+QString dispatchWayland(wl_display *display)
+{
+    while (wl_display_prepare_read(display) != 0) {
+        if (wl_display_dispatch_pending(display) < 0)
+            return QStringLiteral("the Wayland connection failed");
+    }
+    if (wl_display_read_events(display) < 0)
+        return QStringLiteral("the Wayland compositor closed the connection");
+    if (wl_display_dispatch_pending(display) < 0)
+        return QStringLiteral("the Wayland connection failed");
+    return {};
+}
+
 } // namespace focus

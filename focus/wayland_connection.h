@@ -12,4 +12,8 @@ namespace focus {
 bool connectWayland(WlDisplay &display, WlRegistry &registry, const wl_registry_listener *listener, void *data,
                     QString *error);
 
+// Reads what the display's socket has, then hands out everything queued, without waiting:
+// for a notifier on its socket. "" when it went well, else why the connection is over.
+QString dispatchWayland(wl_display *display);
+
 } // namespace focus
