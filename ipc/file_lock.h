@@ -32,10 +32,14 @@ public:
     {
         return acquire(path, Clock::now() + wait, create);
     }
-    // Without waiting.
+    // Without waiting (and without queueing: it takes a free lock even when others wait).
     Result tryAcquire(const std::string &path, bool create = false) { return acquire(path, Clock::now(), create); }
 
     bool held() const { return fd_ >= 0; }
+    // Where waiters of the lock on path queue, one at a time, so that none is overtaken by
+    // a holder that lets go and at once wants it again. Empty when path cannot be opened or
+    // there is no runtime folder (then waiters poll the lock itself, unordered).
+    static std::string queueFor(const std::string &path);
     int openError() const { return openError_; }
     void release();
 

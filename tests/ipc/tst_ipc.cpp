@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +27,7 @@ private slots:
     void lockWaitEndsAtTheDeadline();
     void lockGoesWithItsHolder();
     void lockOnAMissingFile();
+    void aWaiterIsNotOvertaken();
     void runtimeFolder_data();
     void runtimeFolder();
     void noticesOfOthersAreFollowed();
@@ -100,6 +104,35 @@ void TestIpc::lockOnAMissingFile()
     QCOMPARE(lock.tryAcquire(dir.filePath("not-made").toStdString(), false), ipc::FileLock::Result::NoFile);
     // A folder can be locked itself (the data folders are).
     QCOMPARE(lock.tryAcquire(dir.path().toStdString()), ipc::FileLock::Result::Held);
+}
+
+void TestIpc::aWaiterIsNotOvertaken()
+{
+    // A program that lets go and at once wants the lock again (a writer in a loop) must not
+    // take it from under one that has been waiting: on one busy core the waiter would
+    // otherwise lose every race and give up after its whole wait.
+    const std::string file = dir.filePath("d.lock").toStdString();
+    ipc::FileLock mine;
+    QCOMPARE(mine.tryAcquire(file, true), ipc::FileLock::Result::Held);
+    std::atomic<bool> theirs{false};
+    std::thread other([&] {
+        ipc::FileLock lock;
+        if (lock.acquireFor(file, 60s) == ipc::FileLock::Result::Held) {
+            theirs = true;
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    // Until the other stands in the lock's queue.
+    const std::string queue = ipc::FileLock::queueFor(file);
+    QVERIFY(!queue.empty());
+    QTRY_VERIFY_WITH_TIMEOUT(ipc::FileLock().tryAcquire(queue, true) == ipc::FileLock::Result::Busy, 20000);
+    mine.release();
+    const auto again = mine.acquireFor(file, 60s);
+    const bool waiterWentFirst = theirs;
+    mine.release();
+    other.join();
+    QCOMPARE(again, ipc::FileLock::Result::Held);
+    QVERIFY(waiterWentFirst);
 }
 
 void TestIpc::runtimeFolder_data()
