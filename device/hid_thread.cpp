@@ -728,33 +728,57 @@ bool Hid_Thread::hid_B0H_GetSevenColor(uchar *src64)
 
 void Hid_Thread::startListener(uint did)
 {
-    stopListener();
+    std::lock_guard<std::mutex> lock(listenerMutex);
+    const unsigned mine = ++listenerGeneration;
     listening.store(1);
     listenerRunning.store(true);
-    listenerThread = std::thread([this, did] {
-        listenEvents(did);
-        listenerRunning.store(false);
+    std::thread previous = std::move(listenerThread);
+    listenerThread = std::thread([this, did, mine, previous = std::move(previous)]() mutable {
+        // The one before sees the new generation at its next read's end.
+        if (previous.joinable())
+            previous.join();
+        listenEvents(did, mine);
+        {
+            std::lock_guard<std::mutex> ended(listenerMutex);
+            if (listenerGeneration.load() == mine)
+                listenerRunning.store(false);
+        }
         endedListeners.fetch_add(1);
     });
 }
 
 void Hid_Thread::stopListener()
 {
-    listening.store(0);
-    // Also waits for a listener that is just ending by itself, so two never overlap.
-    if (listenerThread.joinable())
-        listenerThread.join();
+    std::thread last;
+    {
+        std::lock_guard<std::mutex> lock(listenerMutex);
+        ++listenerGeneration;
+        listening.store(0);
+        last = std::move(listenerThread);
+    }
+    // Also waits for a listener that is just ending by itself; each waits for the one
+    // before it, so when the last has ended all have.
+    if (last.joinable())
+        last.join();
+    listenerRunning.store(false);
 }
 
-void Hid_Thread::listenEvents(uint did)
+void Hid_Thread::listenEvents(uint did, unsigned generation)
 {
     if (linkPath(did, true).isEmpty())
         return;
-    while (listening.load()) {
+    while (listening.load() && listenerGeneration.load() == generation) {
         HidDevice *h = openEventInterface(did);
         if (!h) {
+            {
+                // A listener that was asked to end meanwhile says nothing: the newer one
+                // finds out for itself, and its flag is not this one's to clear.
+                std::lock_guard<std::mutex> lock(listenerMutex);
+                if (listenerGeneration.load() != generation)
+                    return;
+                listening.store(0);
+            }
             qDebug().noquote() << QStringLiteral("Device removed");
-            listening.store(0);
             if (owner)
                 owner->deviceGone();
             return;
@@ -763,6 +787,8 @@ void Hid_Thread::listenEvents(uint did)
         // rather than cut to 12 bytes and taken for one.
         std::array<uchar, kEventBufferBytes> report{};
         const int n = h->readTimeout(report.data(), report.size(), kEventReadTimeoutMs);
+        // Delivered even when a newer listener is waiting: it opens the interface only
+        // after this one has ended, so it never sees this report.
         if (n == 12 && owner) {
             QVariantList ledType;
             for (int i = 4; i <= 10; ++i)

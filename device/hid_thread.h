@@ -95,8 +95,11 @@ public:
     // The keyboard is a simulated one (see HidBackend::simulated).
     bool simulatedKeyboard() const { return backend && backend->simulated(); }
 
-    // Event listener.
+    // Event listener. A start returns at once: the new listener first waits (on its own
+    // thread) for the one before it to end, which takes up to one event read's time-out,
+    // so two never overlap and the caller (the window, at a hot-plug) never waits.
     void startListener(uint did);
+    // Waits until every listener has ended.
     void stopListener();
     bool isListening() const { return listening.load() != 0; }
     // True from a start until the listener has ended (asked to, or by itself).
@@ -186,7 +189,7 @@ private:
     // Read command: claim, fill, query on this thread. Returns false when dropped.
     bool readCommand(const Request &req, const Request &preload, uchar *data, int length, Request *replyOut,
                      bool *ok);
-    void listenEvents(uint did);
+    void listenEvents(uint did, unsigned generation);
     static Request plainRequest(uchar code, uchar p2 = 0, uchar p3 = 0, uchar p4 = 0, uchar p5 = 0);
 
     std::unique_ptr<HidBackend> backend;
@@ -205,7 +208,10 @@ private:
     std::atomic<TransferError> lastError_{TransferError::None};
     std::atomic<int> accessError_{ENODEV};
     std::atomic<uchar> listening{0};
-    std::thread listenerThread;
+    // Guards listenerThread and the pairing of listenerGeneration with listenerRunning.
+    std::mutex listenerMutex;
+    std::atomic<unsigned> listenerGeneration{0}; // the listener that is to run; older ones end
+    std::thread listenerThread;                  // the newest; it owns the one before it
     std::atomic<bool> listenerRunning{false};
     std::atomic<int> endedListeners{0};
     std::function<void(int)> idleSleeper; // GUI thread and detached work; set by tests before use

@@ -14,8 +14,13 @@ class RecordingOwner : public DeviceOwner {
 public:
     void deviceLightingEvent(const QVariantList &ledType) override
     {
+        // A list of its own, made and handed over under the lock: sharing the listener's
+        // would leave its release on the listener's thread unordered with the reader's.
         std::lock_guard<std::mutex> lock(m);
-        events.append(QVariant(ledType));
+        QVariantList own;
+        for (const QVariant &v : ledType)
+            own.append(v.toInt());
+        events.append(QVariant(own));
     }
     QVariantList take()
     {
@@ -47,7 +52,7 @@ class TestListener : public QObject {
 private slots:
     void eventDeliversSevenValues();
     void unplugSaysDeviceRemovedOnce();
-    void restartWaitsForTheOldListener();
+    void restartReturnsAtOnceAndNeverOverlaps();
     void noKeyboardEndsAtOnceSilently();
     void stopWaitsAtMostOneReadTimeout();
     void eachReadWaitsHalfASecond();
@@ -96,20 +101,38 @@ void TestListener::unplugSaysDeviceRemovedOnce()
     QCOMPARE(debug.count(QStringLiteral("Device removed")), 1);
 }
 
-void TestListener::restartWaitsForTheOldListener()
+void TestListener::restartReturnsAtOnceAndNeverOverlaps()
 {
+    // The window restarts the listener at every hot-plug, on its own thread: it must not
+    // wait there for the old one's read to time out.
     SimLink link;
+    RecordingOwner owner;
+    link.hid->owner = &owner;
     link.hid->swichCurDevice(0);
     QVERIFY(link.hid->isListenerRunning());
+    QVERIFY(waitFor([&] { return link.kb->lastRead(SimKeyboard::Interface::Event).count >= 1; }));
     QCOMPARE(link.hid->listenersEnded(), 0);
     link.hid->buildDeviceList(readDeviceTable(paths::deviceTable(), {}));
     link.hid->swichCurDevice(0);
-    QCOMPARE(link.hid->listenersEnded(), 1); // the old one had ended before the new one started
+    link.hid->swichCurDevice(0);
+    // Returned while the first one still waits in its read.
+    QCOMPARE(link.hid->listenersEnded(), 0);
+    QVERIFY(link.hid->isListenerRunning());
+    QVERIFY(link.hid->isListening());
+    // Each starts once the one before has ended: never two readers of one report.
+    QVERIFY(waitFor([&] { return link.hid->listenersEnded() == 2; }));
+    link.kb->emitLightingEvent({0x03, 20, 1, 0, 4, 0x11, 0x22});
+    QVERIFY(waitFor([&] {
+        std::lock_guard<std::mutex> lock(owner.m);
+        return !owner.events.isEmpty();
+    }));
+    QTest::qWait(100);
+    QCOMPARE(owner.take().size(), 1);
     QVERIFY(link.hid->isListenerRunning());
     QVERIFY(link.hid->isListening());
     link.hid->stopListener();
     QVERIFY(!link.hid->isListenerRunning());
-    QCOMPARE(link.hid->listenersEnded(), 2);
+    QCOMPARE(link.hid->listenersEnded(), 3);
 }
 
 void TestListener::noKeyboardEndsAtOnceSilently()
