@@ -219,6 +219,8 @@ private:
     void onLink(std::function<void(Hid_Thread *link)> work, std::function<void()> done = {});
     // Reads the keyboard's mode in the background; the answer updates the status.
     void refreshKeyboardMode();
+    // A mode the keyboard answered: kept, and the status told when it changed.
+    void takeKeyboardMode(int mode);
     // Puts what the keyboard holds of its lighting into the current profile (an empty list:
     // not read) and refreshes the pages when that changed the profile.
     void storeLighting(const QVariantList &ledValues, const QVariantList &palette);

@@ -293,10 +293,8 @@ void myQQuickView::ui_02H_SetKeyboardMode(uchar mode)
         },
         [this, answer, mode] {
             const auto [now, answered] = answer->get();
-            if (answered && status_.keyboardMode != now) {
-                status_.keyboardMode = now;
-                publishStatus("mode read");
-            }
+            if (answered)
+                takeKeyboardMode(now);
             notifyScene("keyboardModeSet", {int(mode), now});
         });
 }
@@ -312,11 +310,17 @@ void myQQuickView::refreshKeyboardMode()
         },
         [this, answer] {
             const auto [now, answered] = answer->get();
-            if (answered && status_.keyboardMode != now) {
-                status_.keyboardMode = now;
-                publishStatus("mode read");
-            }
+            if (answered)
+                takeKeyboardMode(now);
         });
+}
+
+void myQQuickView::takeKeyboardMode(int mode)
+{
+    if (status_.keyboardMode == mode)
+        return;
+    status_.keyboardMode = mode;
+    publishStatus("mode read");
 }
 
 void myQQuickView::ui_04H_SetButtonSensitivity(uchar sens1)
