@@ -122,7 +122,7 @@ void SessionAway::resumeFromRecord()
     // Someone changed the profile meanwhile (or the keyboard cannot tell): theirs stands.
     if (!m_record.remove(&error))
         logLine(QStringLiteral("away: %1").arg(error));
-    logLine(left + QStringLiteral("; the keyboard is on another profile now, which is kept"));
+    logLine(left + QStringLiteral("; the keyboard is not known to be on it now, so its profile is kept"));
 }
 
 void SessionAway::sourceSettled(const AwaySource *source)
