@@ -115,6 +115,10 @@ bool AwayRecordFile::write(const AwayRecord &record, QString *error) const
 {
     if (m_path.isEmpty())
         return fail(error, QStringLiteral("no runtime folder"));
+    // Never written through a link (to another file of the folder): it goes first.
+    struct stat st = {};
+    if (::lstat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISLNK(st.st_mode) && !remove(error))
+        return false;
     const QByteArray text = formatAwayRecord(record);
     const QString path = m_path;
     return store::replaceFile(path, [&text, &path](const QString &temp, QString *why) {

@@ -114,15 +114,16 @@ void SessionAway::resumeFromRecord()
     const QString before = record.before ? profileLabel(*record.before) : QStringLiteral("not known");
     const QString left = QStringLiteral("away: the switcher before this one ended on the away profile %1 (before it: %2)")
                              .arg(profileLabel(record.away), before);
-    if (m_state.resume(record)) {
-        // Without an away profile in the rules any more, it went back at once.
-        logLine(m_state.holds() ? left + QStringLiteral("; held until the session tells whether it is away") : left);
+    // Someone changed the profile meanwhile (or the keyboard cannot tell): theirs stands.
+    if (!m_state.canResume(record)) {
+        if (!m_record.remove(&error))
+            logLine(QStringLiteral("away: %1").arg(error));
+        logLine(left + QStringLiteral("; the keyboard is not known to be on it now, so its profile is kept"));
         return;
     }
-    // Someone changed the profile meanwhile (or the keyboard cannot tell): theirs stands.
-    if (!m_record.remove(&error))
-        logLine(QStringLiteral("away: %1").arg(error));
-    logLine(left + QStringLiteral("; the keyboard is not known to be on it now, so its profile is kept"));
+    // Said first: taken up, the hold may end at once (the rules have no away profile now).
+    logLine(left + QStringLiteral("; the keyboard is still on it"));
+    m_state.resume(record);
 }
 
 void SessionAway::sourceSettled(const AwaySource *source)

@@ -52,9 +52,14 @@ void AwayState::release(const QString &why)
     update(why);
 }
 
+bool AwayState::canResume(const AwayRecord &record) const
+{
+    return !m_holding && m_current && m_current() == record.away;
+}
+
 bool AwayState::resume(const AwayRecord &record)
 {
-    if (m_holding || !m_current || m_current() != record.away)
+    if (!canResume(record))
         return false;
     m_holding = true;
     m_resuming = true;

@@ -49,6 +49,7 @@ public:
     // profile from before, until settle(). False, and nothing changes, when the keyboard is
     // on another profile (someone changed it meanwhile) or cannot be asked.
     bool resume(const AwayRecord &record);
+    bool canResume(const AwayRecord &record) const;
     // The sources have told what holds at start. A hold resumed from a record ends now
     // unless the session is away (still or again): back as on any way back.
     void settle();

@@ -141,7 +141,7 @@ if command -v xset >/dev/null; then
   start_switcher "$FOCUS_TMP/killed-2.out"
   kill_switcher_away
   start_switcher "$FOCUS_TMP/after-2.out" # the screen saver still on
-  wait_line "$out" "^away: the switcher before this one ended on the away profile P09 \(before it: P02\); held"
+  wait_line "$out" "^away: the switcher before this one ended on the away profile P09 \(before it: P02\); the keyboard is still on it"
   profile_is 9 || fail "started while away, the switcher left the away profile"
   [[ -e $record ]] || fail "started while away, the switcher dropped the record of the away profile"
   xset s reset

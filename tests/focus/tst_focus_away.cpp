@@ -328,8 +328,13 @@ void TestFocusAway::recordFollowsTheHold()
         s.away->state().release(QStringLiteral("the switcher is ending"));
         QCOMPARE(s.target.requests, (QList<int>{9, 2, 7, 8, 2}));
         QVERIFY2(!QFileInfo::exists(record), "the record stayed after release()");
+        // A link put in the record's place is not written through.
+        const QString other = dir.filePath(QStringLiteral("keyboard-profile"));
+        QVERIFY(writeFile(other, "profile=3\n") && QFile::link(other, record));
         // Away once more, and gone without release(), as a killed switcher is.
         s.lock->say(AwayCause::Lock, true);
+        QVERIFY(!QFileInfo(record).isSymLink());
+        QCOMPARE(readAll(other), QByteArray("profile=3\n"));
         QCOMPARE(s.target.requests, (QList<int>{9, 2, 7, 8, 2, 8}));
     }
     QCOMPARE(readAll(record), QByteArray("away=8\nbefore=2\n"));
@@ -369,7 +374,7 @@ void TestFocusAway::startAfterAKilledSwitcher_data()
     QTest::newRow("the keyboard cannot be asked: nothing sent")
         << held << 0 << rules << "Other" << false << "" << QByteArray() << "" << "not known to be on it now";
     QTest::newRow("away again at start: held, the record stays, then the profile from before")
-        << held << 9 << rules << "Other" << true << "" << held << "2" << "held until the session tells";
+        << held << 9 << rules << "Other" << true << "" << held << "2" << "(before it: P02); the keyboard is still on it";
     QTest::newRow("away again at start with another away profile: that one, the same profile from before")
         << held << 9 << QByteArray("AppOne = 4\naway = 7\n") << "Other" << true << "7" << QByteArray("away=7\nbefore=2\n")
         << "2" << resumed;
