@@ -143,6 +143,8 @@ int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &r
     // One switcher per user: a login unit and an autostart entry (or a second start by
     // hand) would otherwise send and announce every switch twice.
     ipc::FileLock alone;
+    // The record of a held away profile is written by the one switcher that holds the lock.
+    QString awayRecord;
     QString runtimeError;
     const QString runtime = ipc::runtimeFolder(&runtimeError);
     if (runtime.isEmpty()) {
@@ -157,6 +159,8 @@ int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &r
         if (held == ipc::FileLock::Result::NoFile)
             err << "r5ctl: warning: cannot make sure no other automatic switcher runs: " << runtime
                 << "/autoswitch.lock cannot be made" << Qt::endl;
+        else
+            awayRecord = focus::awayRecordPath(runtime);
     }
 
     QString why;
@@ -193,8 +197,9 @@ int runAutoSwitch(Hid_Thread &link, int profiles, const std::function<void()> &r
         err << "r5ctl: the window source cannot start; ending" << Qt::endl;
         return 1;
     }
-    // The session's away profile: locked, screen saver, idle or asleep.
-    focus::SessionAway away(focus::makeAwaySources(kind), &out);
+    // The session's away profile: locked, screen saver, idle or asleep. A switcher killed
+    // while it held one left a record: this start puts the keyboard back from it.
+    focus::SessionAway away(focus::makeAwaySources(kind), &out, awayRecord);
     switcher.followAway(&away.state());
     away.start();
     const int code = QCoreApplication::exec();

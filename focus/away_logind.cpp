@@ -83,6 +83,8 @@ bool LogindSource::start(QString *error)
     takeSleepDelay();
     if (!m_session.isEmpty())
         readLockedHint();
+    // The lock was asked above and waited for; a sleep under way shows as its signal.
+    QMetaObject::invokeMethod(this, &LogindSource::markSettled, Qt::QueuedConnection);
     return true;
 }
 

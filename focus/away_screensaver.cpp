@@ -50,6 +50,8 @@ bool ScreenSaverSource::start(QString *error)
             });
     if (bus.interface()->isServiceRegistered(m_service))
         ask();
+    else
+        QMetaObject::invokeMethod(this, &ScreenSaverSource::markSettled, Qt::QueuedConnection);
     return true;
 }
 
@@ -64,6 +66,8 @@ void ScreenSaverSource::ask()
         // A change signalled while the question was out is newer than its answer.
         if (asked == m_asked && !reply.isError())
             setActive(reply.value());
+        // Answered, failed or overtaken by a change: what holds is known either way.
+        markSettled();
     });
 }
 
@@ -71,6 +75,7 @@ void ScreenSaverSource::onActiveChanged(bool active)
 {
     ++m_asked;
     setActive(active);
+    markSettled();
 }
 
 void ScreenSaverSource::setActive(bool active)

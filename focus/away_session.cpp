@@ -28,9 +28,38 @@ std::vector<std::unique_ptr<AwaySource>> makeAwaySources(SourceKind kind)
     return sources;
 }
 
-SessionAway::SessionAway(std::vector<std::unique_ptr<AwaySource>> sources, QTextStream *log, QObject *parent)
-    : QObject(parent), m_sources(std::move(sources)), m_log(log)
+namespace {
+
+QString profileLabel(int p)
 {
+    return QStringLiteral("P%1").arg(p, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+SessionAway::SessionAway(std::vector<std::unique_ptr<AwaySource>> sources, QTextStream *log, const QString &recordPath,
+                         QObject *parent)
+    : QObject(parent), m_sources(std::move(sources)), m_log(log), m_record(recordPath)
+{
+    if (recordPath.isEmpty())
+        return;
+    // Connected directly: the record is on the disk before the away profile is sent, and
+    // goes only after the way back was.
+    connect(&m_state, &AwayState::holding, this, [this](const AwayRecord &record) {
+        QString error;
+        if (m_record.write(record, &error)) {
+            m_recordError.clear();
+        } else if (error != m_recordError) {
+            m_recordError = error;
+            logLine(QStringLiteral("away: cannot keep the away profile in %1 (a killed switcher leaves it on the "
+                                   "keyboard): %2").arg(m_record.path(), error));
+        }
+    });
+    connect(&m_state, &AwayState::holdEnded, this, [this] {
+        QString error;
+        if (!m_record.remove(&error))
+            logLine(QStringLiteral("away: %1").arg(error));
+    });
 }
 
 SessionAway::~SessionAway()
@@ -41,17 +70,23 @@ SessionAway::~SessionAway()
 
 void SessionAway::start()
 {
+    resumeFromRecord();
     for (auto it = m_sources.begin(); it != m_sources.end();) {
         AwaySource *source = it->get();
+        m_unsettled.insert(source);
         m_state.watch(source);
         connect(source, &AwaySource::stopped, this, [this, source](const QString &why) {
             logLine(QStringLiteral("%1 stopped: %2").arg(source->name(), why));
         });
         connect(source, &AwaySource::notice, this, [this](const QString &text) { logLine(text); });
+        connect(source, &AwaySource::settled, this, [this, source] { sourceSettled(source); });
+        // A source that stopped tells nothing more.
+        connect(source, &AwaySource::stopped, this, [this, source] { sourceSettled(source); });
         source->setIdleTimeout(m_state.idleTimeout());
         QString error;
         if (!source->start(&error)) {
             logLine(QStringLiteral("away: %1 cannot be followed: %2").arg(source->name(), error));
+            m_unsettled.erase(source);
             it = m_sources.erase(it);
             continue;
         }
@@ -59,6 +94,44 @@ void SessionAway::start()
         connect(&m_state, &AwayState::idleTimeoutChanged, source, &AwaySource::setIdleTimeout);
         ++it;
     }
+    m_started = true;
+    sourceSettled(nullptr);
+}
+
+void SessionAway::resumeFromRecord()
+{
+    const AwayRecordFile::Found found = m_record.read();
+    if (found.status == AwayRecordFile::Found::None)
+        return;
+    QString error;
+    if (found.status == AwayRecordFile::Found::Refused) {
+        const bool removed = m_record.remove(&error);
+        logLine(QStringLiteral("away: %1; ignored%2").arg(found.problem, removed ? QStringLiteral(" and removed")
+                                                                                  : QStringLiteral(" (%1)").arg(error)));
+        return;
+    }
+    const AwayRecord &record = found.record;
+    const QString before = record.before ? profileLabel(*record.before) : QStringLiteral("not known");
+    const QString left = QStringLiteral("away: the switcher before this one ended on the away profile %1 (before it: %2)")
+                             .arg(profileLabel(record.away), before);
+    // Someone changed the profile meanwhile (or the keyboard cannot tell): theirs stands.
+    if (!m_state.canResume(record)) {
+        if (!m_record.remove(&error))
+            logLine(QStringLiteral("away: %1").arg(error));
+        logLine(left + QStringLiteral("; the keyboard is not known to be on it now, so its profile is kept"));
+        return;
+    }
+    // Said first: taken up, the hold may end at once (the rules have no away profile now).
+    logLine(left + QStringLiteral("; the keyboard is still on it"));
+    m_state.resume(record);
+}
+
+void SessionAway::sourceSettled(const AwaySource *source)
+{
+    if (source)
+        m_unsettled.erase(source);
+    if (m_started && m_unsettled.empty())
+        m_state.settle();
 }
 
 void SessionAway::logLine(const QString &text)

@@ -6,6 +6,14 @@ AwaySource::~AwaySource() = default;
 
 void AwaySource::setIdleTimeout(std::optional<qint64>) {}
 
+void AwaySource::markSettled()
+{
+    if (m_settled)
+        return;
+    m_settled = true;
+    emit settled();
+}
+
 QString awayCauseText(AwayCause cause, bool away)
 {
     switch (cause) {

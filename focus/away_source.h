@@ -28,6 +28,8 @@ public:
     // No input for this long counts as away (nullopt: idle never does). Sources that cannot
     // tell idle time ignore it; one that said idle and is told nullopt says back.
     virtual void setIdleTimeout(std::optional<qint64> ms);
+    // Whether what held at start has been told (see settled()).
+    bool isSettled() const { return m_settled; }
 
 signals:
     // A cause began or ended. Each cause is reported once per change. Connected directly:
@@ -40,6 +42,16 @@ signals:
     void stopped(const QString &why);
     // Something the log should say once, such as a part that cannot be followed.
     void notice(const QString &text);
+    // Once after start(): what held then has been told (away() for each cause that held),
+    // or the platform answered nothing. Idle time is not waited for where the display counts
+    // it afresh for each new watch.
+    void settled();
+
+protected:
+    void markSettled();
+
+private:
+    bool m_settled = false;
 };
 
 } // namespace focus

@@ -48,12 +48,39 @@ void AwayState::release(const QString &why)
     if (!m_holding)
         return;
     m_causes.clear();
+    m_resuming = false;
     update(why);
+}
+
+bool AwayState::canResume(const AwayRecord &record) const
+{
+    return !m_holding && m_current && m_current() == record.away;
+}
+
+bool AwayState::resume(const AwayRecord &record)
+{
+    if (!canResume(record))
+        return false;
+    m_holding = true;
+    m_resuming = true;
+    m_before = record.before;
+    m_sent = record.away;
+    // The rules may have changed since: another away profile, or none.
+    update(QStringLiteral("the switcher started again"));
+    return true;
+}
+
+void AwayState::settle()
+{
+    if (!m_resuming)
+        return;
+    m_resuming = false;
+    update(QStringLiteral("the session was not away when the switcher started"));
 }
 
 void AwayState::update(const QString &why)
 {
-    const bool shouldHold = isAway() && m_awayProfile;
+    const bool shouldHold = (isAway() || m_resuming) && m_awayProfile;
     if (shouldHold) {
         if (!m_holding) {
             m_holding = true;
@@ -63,6 +90,9 @@ void AwayState::update(const QString &why)
         // Sent once per away profile: a second cause, or the same profile read again, sends nothing.
         if (m_sent != m_awayProfile) {
             m_sent = m_awayProfile;
+            // Kept before it is sent: killed in between, a later start finds the keyboard
+            // on another profile than the record's and leaves it.
+            emit holding(AwayRecord{*m_awayProfile, m_before});
             emit wanted(*m_awayProfile, QStringLiteral("away: %1").arg(why));
         }
         return;
@@ -70,6 +100,7 @@ void AwayState::update(const QString &why)
     if (!m_holding)
         return;
     m_holding = false;
+    m_resuming = false;
     m_sent.reset();
     std::optional<int> back = m_front ? m_front() : std::nullopt;
     if (!back)
@@ -77,6 +108,8 @@ void AwayState::update(const QString &why)
     m_before.reset();
     if (back)
         emit wanted(*back, QStringLiteral("back: %1").arg(why));
+    // Only once the way back was sent: killed before it, the record still says what to do.
+    emit holdEnded();
 }
 
 } // namespace focus

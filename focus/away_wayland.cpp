@@ -115,6 +115,8 @@ bool WaylandIdleSource::start(QString *error)
     m_notifier = new QSocketNotifier(wl_display_get_fd(m_wl->display.get()), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &WaylandIdleSource::dispatch);
     watch();
+    // The compositor counts idle time afresh for a new watch: there is nothing to wait for.
+    QMetaObject::invokeMethod(this, &WaylandIdleSource::markSettled, Qt::QueuedConnection);
     return true;
 }
 

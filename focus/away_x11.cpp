@@ -122,6 +122,7 @@ bool X11AwaySource::start(QString *error)
         if (saverOn)
             setSaver(true);
         drain();
+        markSettled();
     }, Qt::QueuedConnection);
     return true;
 }

@@ -6,6 +6,8 @@
 #    is tried again until it works;
 #  - a second switcher of the same user says so and ends with 0;
 #  - ended while away, it leaves the keyboard on the rules' profile, not the away one;
+#  - killed while away, its next start puts back the profile from before (or keeps the away
+#    profile while the session is away again, and puts back that one later);
 #  - without a display to ask (none set, or one that is not there) it ends with 1, for a
 #    service manager to start it again, instead of idling for the whole session.
 #
@@ -105,6 +107,49 @@ if command -v xset >/dev/null; then
 fi
 # Each switch was sent once: every line of the log is this switcher's.
 grep -q "^switched to P05 for class xterm/AppTwo" "$out" || fail "no switch to P05 logged"
+
+# Killed while away (SIGKILL: nothing puts the keyboard back), no rule for the window in
+# front: the next start puts back the profile from before. Started while the session is away
+# again, it keeps the away profile, and puts back that same profile from before later.
+if command -v xset >/dev/null; then
+  record=$XDG_RUNTIME_DIR/r5config/away-state
+  start_switcher() { # start_switcher LOG: until its away sources follow the session
+    out=$1
+    "$inst/r5ctl" --simulate-shared autoswitch >"$out" 2>&1 &
+    SWITCHER=$!
+    FOCUS_PIDS+=("$SWITCHER")
+    wait_line "$out" "^away: follows the X11 screen saver"
+  }
+  kill_switcher_away() { # with the keyboard on the away profile
+    xset s activate
+    wait_for 20 profile_is 9 || fail "the screen saver did not bring the away profile"
+    kill -KILL "$SWITCHER"
+    wait "$SWITCHER" || true
+    profile_is 9 || fail "the killed switcher's keyboard is not on the away profile"
+  }
+  printf 'AppTwo = 5\naway = 9\n' >"$rules" # AppOne is in front: no rule
+  sim profile 2
+  start_switcher "$FOCUS_TMP/killed-1.out"
+  kill_switcher_away
+  xset s reset
+  start_switcher "$FOCUS_TMP/after-1.out"
+  wait_for 20 profile_is 2 || fail "after a switcher killed while away the keyboard stayed on the away profile"
+  wait_for 20 bash -c "[[ ! -e '$record' ]]" || fail "the record of the away profile stayed after the way back"
+  kill -KILL "$SWITCHER" # not away: nothing to put back
+  wait "$SWITCHER" || true
+
+  start_switcher "$FOCUS_TMP/killed-2.out"
+  kill_switcher_away
+  start_switcher "$FOCUS_TMP/after-2.out" # the screen saver still on
+  wait_line "$out" "^away: the switcher before this one ended on the away profile P09 \(before it: P02\); the keyboard is still on it"
+  profile_is 9 || fail "started while away, the switcher left the away profile"
+  [[ -e $record ]] || fail "started while away, the switcher dropped the record of the away profile"
+  xset s reset
+  wait_for 20 profile_is 2 || fail "started while away after a killed switcher, it did not put back the profile from before"
+  kill -TERM "$SWITCHER"
+  wait "$SWITCHER" || fail "the switcher ended with $? on SIGTERM"
+  [[ ! -e $record ]] || fail "the record of the away profile stayed after the way back"
+fi
 
 # No display to ask: ended for a service manager to start it again, not idle.
 for env in "-u DISPLAY -u WAYLAND_DISPLAY XDG_SESSION_TYPE=tty" "-u WAYLAND_DISPLAY DISPLAY=:9999 XDG_SESSION_TYPE=x11"; do

@@ -1,13 +1,20 @@
 // The away profile: what the sources together say, which profile that asks for (away; on
 // the way back the rules' for the window in front, else the one from before), and the
-// switcher sending it, holding it against focus changes and taking it from the rules file.
+// switcher sending it, holding it against focus changes and taking it from the rules file;
+// the record of a held away profile, and a start after a killed switcher that puts the
+// keyboard back from it.
 #include "focus/auto_switcher.h"
+#include "focus/away_session.h"
 #include "focus/away_state.h"
 #include "switcher_fixtures.h"
 
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace focus;
 using namespace switchertest;
@@ -26,6 +33,54 @@ public:
         else
             emit back(c);
     }
+    // What held at start has been told.
+    void settle() { markSettled(); }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The keyboard, noting what the record says at each switch.
+class RecordWatchingTarget : public RecordingTarget {
+public:
+    QString record;
+    QList<QByteArray> recordAtSwitch; // "-": none
+    bool switchTo(int profile) override
+    {
+        recordAtSwitch << (QFileInfo::exists(record) ? readAll(record) : QByteArray("-"));
+        return RecordingTarget::switchTo(profile);
+    }
+};
+
+// r5ctl autoswitch as it is put together: the switcher core, the session's away state with
+// one source the test drives, and the record of a held away profile at record.
+class RecordedSwitcher {
+public:
+    RecordedSwitcher(const QString &rules, const QString &record, std::optional<int> keyboard)
+        : stream(&log), switcher(&source, &target, rules, &stream)
+    {
+        target.current = keyboard;
+        target.record = record;
+        auto scripted = std::make_unique<ScriptedAway>();
+        lock = scripted.get();
+        std::vector<std::unique_ptr<AwaySource>> sources;
+        sources.push_back(std::move(scripted));
+        away = std::make_unique<SessionAway>(std::move(sources), &stream, record);
+        switcher.start();
+        switcher.followAway(&away->state());
+        away->start();
+    }
+
+    ScriptedSource source;
+    RecordWatchingTarget target;
+    QString log;
+    QTextStream stream;
+    AutoSwitcher switcher;
+    ScriptedAway *lock = nullptr;
+    std::unique_ptr<SessionAway> away;
 };
 
 AwayCause causeNamed(const QString &name)
@@ -49,6 +104,9 @@ private slots:
     void switcherHoldsTheAwayProfile();
     void rulesFileTurnsItOnAndOff();
     void badLinesAreLogged();
+    void recordFollowsTheHold();
+    void startAfterAKilledSwitcher_data();
+    void startAfterAKilledSwitcher();
 };
 
 void TestFocusAway::stateDecides_data()
@@ -237,6 +295,175 @@ void TestFocusAway::badLinesAreLogged()
     lock.say(AwayCause::Lock, true);
     QCOMPARE(target.requests, (QList<int>{4, 6}));
     QCOMPARE(state.idleTimeout(), std::optional<qint64>());
+}
+
+void TestFocusAway::recordFollowsTheHold()
+{
+    QTemporaryDir dir;
+    const QString rules = dir.filePath(QStringLiteral("autoswitch.conf"));
+    const QString record = dir.filePath(QStringLiteral("away-state"));
+    QVERIFY(writeFile(rules, "AppOne = 4\naway = 9\n"));
+    {
+        RecordedSwitcher s(rules, record, 2);
+        s.lock->settle();
+        s.source.show(xWindow(QStringLiteral("Other"))); // no rule: stays 2
+        s.lock->say(AwayCause::Lock, true);
+        QCOMPARE(s.target.requests, QList<int>{9});
+        QCOMPARE(readAll(record), QByteArray("away=9\nbefore=2\n"));
+        s.lock->say(AwayCause::Lock, false);
+        QCOMPARE(s.target.requests, (QList<int>{9, 2}));
+        QVERIFY2(!QFileInfo::exists(record), "the record stayed after the way back");
+        // On the disk before the away profile is sent, and still there while the way back
+        // is: a switcher killed at either moment leaves what the next start needs.
+        QCOMPARE(s.target.recordAtSwitch, (QList<QByteArray>{"away=9\nbefore=2\n", "away=9\nbefore=2\n"}));
+
+        // The away profile changed while away: the record says the new one, with the same
+        // profile from before; the switcher ending puts the keyboard back and drops it.
+        QVERIFY(writeFile(rules, "AppOne = 4\naway = 7\n"));
+        QTRY_COMPARE(s.switcher.rules().awayProfile, std::optional<int>(7));
+        s.lock->say(AwayCause::Idle, true);
+        QVERIFY(writeFile(rules, "AppOne = 4\naway = 8\n"));
+        QTRY_COMPARE(s.target.requests, (QList<int>{9, 2, 7, 8}));
+        QCOMPARE(readAll(record), QByteArray("away=8\nbefore=2\n"));
+        s.away->state().release(QStringLiteral("the switcher is ending"));
+        QCOMPARE(s.target.requests, (QList<int>{9, 2, 7, 8, 2}));
+        QVERIFY2(!QFileInfo::exists(record), "the record stayed after release()");
+        // A link put in the record's place is not written through.
+        const QString other = dir.filePath(QStringLiteral("keyboard-profile"));
+        QVERIFY(writeFile(other, "profile=3\n") && QFile::link(other, record));
+        // Away once more, and gone without release(), as a killed switcher is.
+        s.lock->say(AwayCause::Lock, true);
+        QVERIFY(!QFileInfo(record).isSymLink());
+        QCOMPARE(readAll(other), QByteArray("profile=3\n"));
+        QCOMPARE(s.target.requests, (QList<int>{9, 2, 7, 8, 2, 8}));
+    }
+    QCOMPARE(readAll(record), QByteArray("away=8\nbefore=2\n"));
+    // The next start, not away: the profile from before, and the record goes.
+    RecordedSwitcher next(rules, record, 8);
+    next.source.show(xWindow(QStringLiteral("Other")));
+    QVERIFY(next.target.requests.isEmpty()); // held until the session has told
+    next.lock->settle();
+    QCOMPARE(next.target.requests, QList<int>{2});
+    QVERIFY(!QFileInfo::exists(record));
+}
+
+void TestFocusAway::startAfterAKilledSwitcher_data()
+{
+    QTest::addColumn<QByteArray>("record");  // its content; "<link>", "<fifo>", "<foreign>": such a thing
+    QTest::addColumn<int>("keyboard");       // the keyboard's profile at the start, 0 = not known
+    QTest::addColumn<QByteArray>("rules");   // AppOne has a rule in the first
+    QTest::addColumn<QString>("front");      // the window in front
+    QTest::addColumn<bool>("awayAtStart");   // the session says away before it settles
+    QTest::addColumn<QString>("sent");       // once settled
+    QTest::addColumn<QByteArray>("left");    // the record then ("": none)
+    QTest::addColumn<QString>("backSent");   // after that, once the session is back
+    QTest::addColumn<QString>("logged");     // a line says so
+
+    const QByteArray rules("AppOne = 4\naway = 9\n");
+    const QByteArray held("away=9\nbefore=2\n");
+    const QString resumed("the switcher before this one ended on the away profile P09 (before it: P02)");
+    QTest::newRow("still on the away profile, no rule: the profile from before")
+        << held << 9 << rules << "Other" << false << "2" << QByteArray() << "" << resumed;
+    QTest::newRow("still on the away profile: the rule of the window in front")
+        << held << 9 << rules << "AppOne" << false << "4" << QByteArray() << "" << resumed;
+    QTest::newRow("the profile from before not known, no rule: left as it is")
+        << QByteArray("away=9\n") << 9 << rules << "Other" << false << "" << QByteArray() << ""
+        << "on the away profile P09 (before it: not known)";
+    QTest::newRow("the keyboard moved on meanwhile: kept")
+        << held << 5 << rules << "Other" << false << "" << QByteArray() << "" << "not known to be on it now, so its profile is kept";
+    QTest::newRow("the keyboard cannot be asked: nothing sent")
+        << held << 0 << rules << "Other" << false << "" << QByteArray() << "" << "not known to be on it now";
+    QTest::newRow("away again at start: held, the record stays, then the profile from before")
+        << held << 9 << rules << "Other" << true << "" << held << "2" << "(before it: P02); the keyboard is still on it";
+    QTest::newRow("away again at start with another away profile: that one, the same profile from before")
+        << held << 9 << QByteArray("AppOne = 4\naway = 7\n") << "Other" << true << "7" << QByteArray("away=7\nbefore=2\n")
+        << "2" << resumed;
+    QTest::newRow("away turned off since: back at once")
+        << held << 9 << QByteArray("AppOne = 4\n") << "Other" << true << "2" << QByteArray() << "" << resumed;
+    QTest::newRow("garbage: ignored and removed")
+        << QByteArray("\x7f" "ELF\x02\x01") << 9 << rules << "Other" << false << "" << QByteArray() << ""
+        << "not a record of the away profile; ignored and removed";
+    QTest::newRow("another line: ignored and removed")
+        << QByteArray("away=9\nbefore=2\nowner=someone\n") << 9 << rules << "Other" << false << "" << QByteArray() << ""
+        << "not a record of the away profile; ignored and removed";
+    QTest::newRow("a profile out of range: ignored and removed")
+        << QByteArray("away=9\nbefore=11\n") << 9 << rules << "Other" << false << "" << QByteArray() << ""
+        << "not a record of the away profile; ignored and removed";
+    QTest::newRow("oversized: ignored and removed")
+        << held + QByteArray(300, '\n') << 9 << rules << "Other" << false << "" << QByteArray() << ""
+        << "larger than 256 bytes";
+    QTest::newRow("a link to a record elsewhere: not followed, the link removed")
+        << QByteArray("<link>") << 9 << rules << "Other" << false << "" << QByteArray() << ""
+        << "a link, which is not followed; ignored and removed";
+    QTest::newRow("a FIFO: not waited on, removed")
+        << QByteArray("<fifo>") << 9 << rules << "Other" << false << "" << QByteArray() << ""
+        << "not a regular file; ignored and removed";
+    QTest::newRow("another user's: ignored and removed")
+        << QByteArray("<foreign>") << 9 << rules << "Other" << false << "" << QByteArray() << ""
+        << "belongs to another user (uid 65534); ignored and removed";
+}
+
+void TestFocusAway::startAfterAKilledSwitcher()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(int, keyboard);
+    QFETCH(QByteArray, rules);
+    QFETCH(QString, front);
+    QFETCH(bool, awayAtStart);
+    QFETCH(QString, sent);
+    QFETCH(QByteArray, left);
+    QFETCH(QString, backSent);
+    QFETCH(QString, logged);
+
+    QTemporaryDir dir;
+    const QString rulesPath = dir.filePath(QStringLiteral("autoswitch.conf"));
+    const QString recordPath = dir.filePath(QStringLiteral("away-state"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QVERIFY(writeFile(rulesPath, rules));
+    const QByteArray held("away=9\nbefore=2\n");
+    if (record == "<link>") {
+        QVERIFY(writeFile(elsewhere, held) && QFile::link(elsewhere, recordPath));
+    } else if (record == "<fifo>") {
+        QVERIFY(::mkfifo(QFile::encodeName(recordPath).constData(), 0600) == 0);
+    } else if (record == "<foreign>") {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        QVERIFY(writeFile(recordPath, held));
+        QVERIFY(::chown(QFile::encodeName(recordPath).constData(), 65534, 65534) == 0);
+    } else {
+        QVERIFY(writeFile(recordPath, record));
+    }
+
+    RecordedSwitcher s(rulesPath, recordPath, keyboard ? std::optional<int>(keyboard) : std::nullopt);
+    // The window in front comes after the start, as from a real source.
+    s.source.show(xWindow(front));
+    if (awayAtStart)
+        s.lock->say(AwayCause::Lock, true);
+    s.lock->settle();
+    QStringList got;
+    for (int p : s.target.requests)
+        got << QString::number(p);
+    QCOMPARE(got.join(QLatin1Char(' ')), sent);
+    QVERIFY2(s.log.contains(logged), qPrintable(s.log));
+    // One line about the record, whatever it was.
+    int told = 0;
+    for (const QString &line : s.log.split(QLatin1Char('\n')))
+        told += line.startsWith(QLatin1String("away: ")) && !line.startsWith(QLatin1String("away: follows "));
+    QCOMPARE(told, 1);
+    if (left.isEmpty())
+        QVERIFY2(!QFileInfo::exists(recordPath) && !QFileInfo(recordPath).isSymLink(), "the record stayed");
+    else
+        QCOMPARE(readAll(recordPath), left);
+    if (record == "<link>")
+        QCOMPARE(readAll(elsewhere), held); // what the link pointed to is left alone
+
+    s.target.requests.clear();
+    s.lock->say(AwayCause::Lock, false);
+    got.clear();
+    for (int p : s.target.requests)
+        got << QString::number(p);
+    QCOMPARE(got.join(QLatin1Char(' ')), backSent);
+    QVERIFY(!QFileInfo::exists(recordPath));
 }
 
 QTEST_GUILESS_MAIN(TestFocusAway)

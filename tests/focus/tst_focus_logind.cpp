@@ -219,10 +219,12 @@ void TestFocusLogind::lockedAtStart()
     standin("hint 1");
     LogindSource source;
     follow(source);
+    // Settled once the lock was told: a start after a killed switcher decides by that.
+    connect(&source, &AwaySource::settled, this, [this] { m_events << QStringLiteral("settled"); });
     QVERIFY(source.start(nullptr));
-    QTRY_COMPARE(events(), QStringList{QStringLiteral("away the session locked")});
+    QTRY_COMPARE(events(), (QStringList{QStringLiteral("away the session locked"), QStringLiteral("settled")}));
     standin("hint 0");
-    QTRY_COMPARE(events().size(), 2);
+    QTRY_COMPARE(events().size(), 3);
 }
 
 void TestFocusLogind::sleepWaitsForTheAwayProfile()

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace focus;
 
@@ -101,6 +102,12 @@ void TestFocusScreenSaver::followsTheLocker()
         got << QStringLiteral("away");
     });
     connect(source.get(), &AwaySource::back, this, [&got](AwayCause) { got << QStringLiteral("back"); });
+    // What it had said when it settled: a start after a killed switcher decides by that.
+    std::optional<QStringList> atSettle;
+    connect(source.get(), &AwaySource::settled, this, [&] {
+        QVERIFY2(!atSettle, "settled twice");
+        atSettle = got;
+    });
     for (const QString &token : steps.split(QLatin1Char(' '))) {
         const QString step = token.section(QLatin1Char('>'), 0, 0);
         if (step == QLatin1String("up"))
@@ -119,6 +126,10 @@ void TestFocusScreenSaver::followsTheLocker()
             expected << token.section(QLatin1Char('>'), 1);
         // What a step without an event might have said wrongly shows with the next one.
         QTRY_COMPARE(got, expected);
+        if (step == QLatin1String("start")) {
+            QTRY_VERIFY(atSettle);
+            QCOMPARE(*atSettle, expected);
+        }
     }
     // A last change said twice or late would show here.
     locker.setActive(false);
