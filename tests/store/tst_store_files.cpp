@@ -687,7 +687,7 @@ void TestStoreFiles::languageLocale_everyNamedLanguage()
     for (int language = 2; language < 1000; ++language) {
         if (store::languageName(language).startsWith(QLatin1String("LANGUAGE ")))
             continue;
-        const QString code = QStringLiteral("%1000").arg(language, 3, 10, QLatin1Char('0'));
+        const QString code = QStringLiteral("%1").arg(language, 3, 10, QLatin1Char('0')) + QStringLiteral("000");
         QVERIFY2(store::languageLocale(code).language() != QLocale::C, qPrintable(code));
     }
 }
