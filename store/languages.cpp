@@ -76,6 +76,43 @@ int codeNumber(const QString &digits)
     return static_cast<int>(qMin<quint64>(ini::toUInt(digits), 999));
 }
 
+// The present toolkit's enumerations, found by the English names above. The few names it
+// changed are looked up under their present ones.
+QLocale::Language presentLanguage(int language)
+{
+    const QString name = languageNames().value(language);
+    if (name.isEmpty())
+        return QLocale::AnyLanguage;
+    if (name == QLatin1String("Norwegian"))
+        return QLocale::NorwegianBokmal;
+    for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
+        if (QLocale::languageToString(QLocale::Language(l)).compare(name, Qt::CaseInsensitive) == 0)
+            return QLocale::Language(l);
+    }
+    return QLocale::AnyLanguage;
+}
+
+QLocale::Territory presentTerritory(int country)
+{
+    static const QHash<QString, QLocale::Territory> renamed = {
+        {QStringLiteral("Czech Republic"), QLocale::Czechia},
+        {QStringLiteral("Republic of Korea"), QLocale::SouthKorea},
+        {QStringLiteral("Macau"), QLocale::Macao},
+        {QStringLiteral("Russian Federation"), QLocale::Russia},
+        {QStringLiteral("Viet Nam"), QLocale::Vietnam},
+    };
+    const QString name = countryNames().value(country);
+    if (name.isEmpty())
+        return QLocale::AnyTerritory;
+    if (renamed.contains(name))
+        return renamed.value(name);
+    for (int t = QLocale::AnyTerritory + 1; t <= QLocale::LastTerritory; ++t) {
+        if (QLocale::territoryToString(QLocale::Territory(t)).compare(name, Qt::CaseInsensitive) == 0)
+            return QLocale::Territory(t);
+    }
+    return QLocale::AnyTerritory;
+}
+
 // The scene hands the code back; it must name a file of the folder, not a path elsewhere.
 bool isPlainCode(const QString &code)
 {
@@ -124,6 +161,14 @@ QString languageDisplayName(const QString &code)
         break;
     }
     return name;
+}
+
+QLocale languageLocale(const QString &code)
+{
+    const QLocale::Language language = presentLanguage(codeNumber(code.left(3)));
+    if (language == QLocale::AnyLanguage)
+        return QLocale::c();
+    return QLocale(language, presentTerritory(codeNumber(code.mid(3, 3))));
 }
 
 QVariantMap chkLanguages(const QString &i18nDir)

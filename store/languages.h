@@ -1,6 +1,7 @@
 #pragma once
 // The language files (i18n/lang_LLLCCC.ini): the list of available languages and one
 // language's string table and message strings.
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -16,6 +17,10 @@ QString countryName(int country);
 // Display name of a six-digit code: language name plus "", " (Simp)", " (Trad)" or
 // " (<COUNTRY>)".
 QString languageDisplayName(const QString &code);
+
+// The locale of a code, for the toolkit's own translations: language and country matched by
+// their English names; the C locale when the language is unknown.
+QLocale languageLocale(const QString &code);
 
 // Display name -> code for every lang_*.ini of the folder; empty when there is none.
 QVariantMap chkLanguages(const QString &i18nDir);

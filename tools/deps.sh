@@ -22,6 +22,8 @@ RUN_PACKAGES=(
   libxcb-screensaver0-dev libxcb-sync-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   fonts-wqy-microhei fonts-dejavu-core
+  # Qt's own texts (file dialogs, standard buttons) in the chosen language.
+  qt6-translations-l10n
   xvfb xauth
 )
 # What only the tests, benchmarks, fuzzers and screenshots use.

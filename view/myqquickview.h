@@ -8,6 +8,7 @@
 #include "store/seen_values.h"
 #include "view/dialogs.h"
 #include "view/keyboard_status.h"
+#include "view/qt_translation.h"
 
 #include <QHash>
 #include <QList>
@@ -243,6 +244,7 @@ private:
     bool sceneInitialized = false;
     uchar currentProfile = 0;
     QStringList messageTexts;
+    QtTranslation qtTranslation; // Qt's own texts in the language of getGlobalStrings
     QString saveFailedTitle;
     QString saveFailedText;
     bool saveFailureShown = false;

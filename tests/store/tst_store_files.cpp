@@ -90,6 +90,9 @@ private slots:
     // Languages
     void displayName_data();
     void displayName();
+    void languageLocale_data();
+    void languageLocale();
+    void languageLocale_everyNamedLanguage();
     void chkLanguages_listsFilesByDisplayName();
     void chkLanguages_emptyOrMissingFolder();
     void languageOwnName_data();
@@ -647,6 +650,46 @@ void TestStoreFiles::displayName()
     QFETCH(QString, code);
     QFETCH(QString, name);
     QCOMPARE(store::languageDisplayName(code), name);
+}
+
+void TestStoreFiles::languageLocale_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("locale"); // QLocale::name()
+    QTest::newRow("Chinese simplified") << "025044" << "zh_CN";
+    QTest::newRow("Chinese traditional") << "025208" << "zh_TW";
+    QTest::newRow("English") << "031000" << "en_US";
+    QTest::newRow("English, United Kingdom") << "031224" << "en_GB";
+    QTest::newRow("German, Austria") << "042014" << "de_AT";
+    QTest::newRow("Portuguese, Brazil") << "091030" << "pt_BR";
+    // Names the toolkit changed since the numbering was made.
+    QTest::newRow("Norwegian") << "085000" << "nb_NO";
+    QTest::newRow("Russian Federation") << "096178" << "ru_RU";
+    QTest::newRow("Chinese, Macau") << "025126" << "zh_MO";
+    QTest::newRow("unknown country") << "037999" << "fr_FR";
+    QTest::newRow("unknown language") << "998044" << "C";
+    QTest::newRow("Default") << "000000" << "C";
+    QTest::newRow("not a number") << "abc044" << "C";
+    QTest::newRow("empty") << "" << "C";
+}
+
+void TestStoreFiles::languageLocale()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, locale);
+    QCOMPARE(store::languageLocale(code).name(), locale);
+}
+
+// A language that has an English name here must be one the toolkit knows, or its
+// translations would silently never load.
+void TestStoreFiles::languageLocale_everyNamedLanguage()
+{
+    for (int language = 2; language < 1000; ++language) {
+        if (store::languageName(language).startsWith(QLatin1String("LANGUAGE ")))
+            continue;
+        const QString code = QStringLiteral("%1").arg(language, 3, 10, QLatin1Char('0')) + QStringLiteral("000");
+        QVERIFY2(store::languageLocale(code).language() != QLocale::C, qPrintable(code));
+    }
 }
 
 void TestStoreFiles::chkLanguages_listsFilesByDisplayName()
