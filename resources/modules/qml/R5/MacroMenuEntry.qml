@@ -2,7 +2,7 @@ import QtQuick
 import "../common"
 
 // One entry of the macro list's right-click menu: 45 x 20 (wider when the menu's longest
-// label needs it), half transparent, lit while hovered or focused.
+// label needs it), half transparent in the skin's menu fill, lit while hovered or focused.
 // Enter and Space choose it; the arrows move to the entry beside and Escape (or Tab)
 // dismisses the menu.
 Rectangle {
@@ -15,7 +15,7 @@ Rectangle {
     signal dismissed()
     width: 45
     height: 20
-    color: (entryMouse.containsMouse || (root.activeFocus && Scene.keyboardUsed)) ? "#C0303840" : "#A0000000"
+    color: (entryMouse.containsMouse || (root.activeFocus && Scene.keyboardUsed)) ? Scene.menuLitColor : Scene.menuColor
     Accessible.role: Accessible.MenuItem
     Accessible.name: root.label
     Accessible.focusable: true
