@@ -3,10 +3,12 @@ import QtTest
 import "../../resources/modules/qml/common"
 import "../../resources/modules/qml/basic"
 import "fixtures"
+import R5Test
 
 // The scene without a mouse: per control family, the keys pressed on the focused control
 // and the state they change; Escape on what is open; the shortcuts; Tab through a page in
-// reading order; the focus ring only after keyboard use; LARGER text scaling every text.
+// reading order; the focus ring only after keyboard use; LARGER text scaling every text
+// and showing each whole, in both skins and the languages of the installation.
 // Each test starts from a newly made scene (animations off), as the program makes it.
 Item {
     id: top
@@ -42,6 +44,13 @@ Item {
             return ""
         }
         function setAutoSwitchEnabled(on) { return "" }
+        // The settings file as the program reads it at the start ([] when there is none),
+        // and the installation's languages.
+        property var apConfig: []
+        function loadApConfig() { return view.apConfig }
+        function chkLanguages() { return LanguageFiles.list() }
+        function languageOwnName(code) { return LanguageFiles.ownName(code) }
+        function getGlobalStrings(code) { return LanguageFiles.strings(code) }
     }
     RecordingControler {
         id: ctl
@@ -90,6 +99,13 @@ Item {
         function settled() { return !frame().sliding && !Scene.promptOpen }
 
         function init() {
+            view.apConfig = []
+            view.autoState = { enabled: false, rules: [], defaultProfile: 0, problems: [], path: "" }
+            startScene()
+        }
+        // The program's start: the settings file read, then the scene made and run.
+        function startScene() {
+            loader.source = ""
             view.clear()
             view.mode = 0
             view.currentProfile = 0
@@ -425,6 +441,97 @@ Item {
             }
             settings.setSize(0)
             compare(smaller, [])
+        }
+
+        // LARGER text from the settings file: every text shown on the start screen, each
+        // page, the two context menus and the settings panel shows whole, at its size
+        // (neither elided nor shrunk to fit nor running out of its box), in both skins and
+        // every language of the installation (the Chinese ones in their own font).
+        function languageEntry(code) {
+            const map = LanguageFiles.list()
+            const entry = Object.keys(map).findIndex(name => String(map[name]) === code)
+            verify(entry >= 0, "language " + code + " installed")
+            return entry
+        }
+        // The on-screen keyboard's caps keep the keyboard's proportions: a long label or
+        // what a remapped key does shrinks to fit its cap, as on the keyboard itself.
+        function onKeyCap(item) {
+            for (let p = item.parent; p !== null; p = p.parent) {
+                if (p.objectName === "keyModel")
+                    return true
+            }
+            return false
+        }
+        // A text painted beyond the sides of the item it sits in (an entry, a box).
+        function leavesItsBox(t) {
+            if (!(t.parent.width > 0))
+                return false
+            const left = t.x + (t.effectiveHorizontalAlignment === Text.AlignHCenter ? (t.width - t.contentWidth) / 2
+                                : t.effectiveHorizontalAlignment === Text.AlignRight ? t.width - t.contentWidth : 0)
+            return left < -1 || left + t.contentWidth > t.parent.width + 1
+        }
+        function cutTexts(where, out) {
+            // Texts (a TextInput shows what the user typed, scrolled).
+            const all = texts(scene(), []).filter(t => t.truncated !== undefined && t.visible && t.text !== "")
+            for (let i = 0; i < all.length; ++i) {
+                const t = all[i]
+                const why = t.truncated ? "elided"
+                          : t.fontInfo.pixelSize < t.font.pixelSize && !onKeyCap(t)
+                            ? "shrunk to " + t.fontInfo.pixelSize + " px from " + t.font.pixelSize
+                          : t.wrapMode === Text.NoWrap && t.contentWidth > t.width + 1
+                            ? "runs out: " + Math.ceil(t.contentWidth) + " px in " + t.width
+                          : leavesItsBox(t) ? "leaves its box (" + Math.ceil(t.contentWidth) + " px in "
+                                              + t.parent.width + ")"
+                          : ""
+                if (why !== "")
+                    out.push(where + ": \"" + t.text + "\" (" + (t.objectName || t.parent.objectName) + ") " + why)
+            }
+            return out
+        }
+        function test_largerShowsEveryTextWhole_data() {
+            return [
+                { tag: "skin 1, English", skin: 1, code: "031000" },
+                { tag: "skin 2, English", skin: 2, code: "031000" },
+                { tag: "skin 1, Chinese (Simplified)", skin: 1, code: "025044" },
+                { tag: "skin 2, Chinese (Simplified)", skin: 2, code: "025044" },
+                { tag: "skin 1, Chinese (Traditional)", skin: 1, code: "025208" },
+                { tag: "skin 2, Chinese (Traditional)", skin: 2, code: "025208" }
+            ]
+        }
+        function test_largerShowsEveryTextWhole(data) {
+            // Skin, sound off, animations off, language, no background, LARGER text.
+            view.apConfig = [1, data.skin, 1, 1, languageEntry(data.code), false, "", 1]
+            // A rule on the AUTO page; the other applications keep the current profile.
+            view.autoState = { enabled: true, rules: [{ name: "steam_app_570", profile: 3 }], defaultProfile: 0,
+                               problems: [], path: "/home/user/.config/r5config/autoswitch.conf" }
+            startScene()
+            compare(Scene.globalSetting_size, 12)
+            compare(Scene.skin_No, data.skin)
+            compare(settings.languageCode(), data.code)
+            const cut = cutTexts("start", [])
+            for (let i = 0; i < 5; ++i) {
+                openPage(i)
+                cutTexts("page " + i, cut)
+            }
+            // The context menus: the macro list's, the profile bar's.
+            openPage(1)
+            const macros = at(["pageMacro", "macroList"]).lvItems
+            tryVerify(function() { return macros.itemAtIndex(0) !== null }, 3000)
+            mouseClick(macros.itemAtIndex(0), 20, 10, Qt.RightButton)
+            tryCompare(at(["pageMacro", "contextMenu"]), "opacity", 1)
+            cutTexts("macro menu", cut)
+            mouseClick(at(["pageMacro", "macroMenu3"]))
+            tryCompare(at(["pageMacro", "contextMenu"]), "visible", false)
+            const p02 = at(["menuProf", "profileButton1"])
+            mouseClick(p02, p02.width / 2, p02.height / 2, Qt.RightButton)
+            tryCompare(at(["menuProf", "contextMenu"]), "opacity", 1)
+            cutTexts("profile menu", cut)
+            mouseClick(at(["menuProf", "profileMenu3"]))
+            tryCompare(at(["menuProf", "contextMenu"]), "visible", false)
+            mouseClick(at(["menuUp", "settingButton"]))
+            tryVerify(function() { return at(["menuUp"]).isGlobalSettingSelect && !at(["settingsPanel"]).sliding }, 3000)
+            cutTexts("settings", cut)
+            compare(cut, [])
         }
     }
 }

@@ -677,13 +677,15 @@ Item {
         }
         function test_skin_colours_data() {
             const amber = "#ff9a1f", cyan = "#00e5ff"
+            // The context menus' fills, normal and lit: blue-grey in skin 1, warm graphite in 2.
+            const menu1 = ["#b0101820", "#d0203040"], menu2 = ["#b01c150f", "#d03a2a18"]
             return [
-                { tag: "skin 1", stored: 1, accent: cyan, text: "#00ffff" },
-                { tag: "skin 2 chosen", stored: 1, choose: 1, accent: amber, text: "#ffb040" },
-                { tag: "skin 2 from the settings file", stored: 2, accent: amber, text: "#ffb040" },
-                { tag: "back to skin 1", stored: 2, choose: 0, accent: cyan, text: "#00ffff" },
+                { tag: "skin 1", stored: 1, accent: cyan, text: "#00ffff", menu: menu1 },
+                { tag: "skin 2 chosen", stored: 1, choose: 1, accent: amber, text: "#ffb040", menu: menu2 },
+                { tag: "skin 2 from the settings file", stored: 2, accent: amber, text: "#ffb040", menu: menu2 },
+                { tag: "back to skin 1", stored: 2, choose: 0, accent: cyan, text: "#00ffff", menu: menu1 },
                 { tag: "a colour the user picked stays", stored: 1, swatch: 2, choose: 1, accent: amber,
-                  text: "#ffb400" }
+                  text: "#ffb400", menu: menu2 }
             ]
         }
         function test_skin_colours(data) {
@@ -731,6 +733,26 @@ Item {
             tryCompare(tips, "shown", true)
             sameColour(findChild(tips, "tipBox").border.color, data.accent, "tip frame")
             sameColour(findChild(tips, "tipText").color, data.text, "tip text")
+            // The profile bar's context menu (a right click on P02), then the macro list's.
+            const bar = child("menuProf")
+            const p02 = findChild(bar, "profileButton1")
+            mouseClick(p02, p02.width / 2, p02.height / 2, Qt.RightButton)
+            tryCompare(findChild(bar, "contextMenu"), "opacity", 1)
+            menuColours(findChild(bar, "profileMenu0"), findChild(bar, "profileMenu1"), data.menu, "profile menu")
+            mouseClick(findChild(bar, "profileMenu3"))
+            tryCompare(findChild(bar, "contextMenu"), "visible", false)
+            openPage(1)
+            const row = findChild(pageOf(1), "macroList").lvItems.itemAtIndex(0)
+            mouseClick(row, 20, 10, Qt.RightButton)
+            tryCompare(findChild(pageOf(1), "contextMenu"), "opacity", 1)
+            menuColours(findChild(pageOf(1), "macroMenu0"), findChild(pageOf(1), "macroMenu1"), data.menu, "macro menu")
+            mouseClick(findChild(pageOf(1), "macroMenu3"))
+        }
+        // A menu's entry under the pointer is lit, the one beside it is not.
+        function menuColours(first, second, fills, what) {
+            mouseMove(first, first.width / 2, first.height / 2)
+            sameColour(first.color, fills[1], what + " entry lit")
+            sameColour(second.color, fills[0], what + " entry")
         }
     }
 }

@@ -1,18 +1,21 @@
 import QtQuick
 import "../common"
 
-// One entry of the macro list's right-click menu: 45 x 20, half transparent, lit while
-// hovered or focused. Enter and Space choose it; the arrows move to the entry beside and
-// Escape (or Tab) dismisses the menu.
+// One entry of the macro list's right-click menu: 45 x 20 (wider when the menu's longest
+// label needs it), half transparent in the skin's menu fill, lit while hovered or focused.
+// Enter and Space choose it; the arrows move to the entry beside and Escape (or Tab)
+// dismisses the menu.
 Rectangle {
     id: root
     property string label: ""
+    // The label's width, for the menu to make every entry as wide as its longest label.
+    readonly property real textWidth: entryText.implicitWidth
     signal chosen()
     signal moveFocus(int delta)
     signal dismissed()
     width: 45
     height: 20
-    color: (entryMouse.containsMouse || (root.activeFocus && Scene.keyboardUsed)) ? "#C0303840" : "#A0000000"
+    color: (entryMouse.containsMouse || (root.activeFocus && Scene.keyboardUsed)) ? Scene.menuLitColor : Scene.menuColor
     Accessible.role: Accessible.MenuItem
     Accessible.name: root.label
     Accessible.focusable: true
@@ -29,6 +32,7 @@ Rectangle {
         event.accepted = true
     }
     Text {
+        id: entryText
         anchors.centerIn: parent
         text: root.label
         font.bold: true

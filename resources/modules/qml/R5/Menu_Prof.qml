@@ -256,7 +256,7 @@ Item {
                 readonly property real textWidth: entryMetrics.advanceWidth
                 width: contextMenu.entryWidth
                 height: Math.max(20, Math.ceil(entryMetrics.height) + 6)
-                color: entryMouse.containsMouse ? "#D0203040" : "#B0101820"
+                color: entryMouse.containsMouse ? Scene.menuLitColor : Scene.menuColor
                 border.width: 1
                 border.color: "#40FFFFFF"
                 Accessible.role: Accessible.MenuItem

@@ -25,6 +25,10 @@ Item {
     property bool windowList: false
     // The open application picked in the list, or "".
     property string picked: ""
+    // The steppers of WHEN AWAY, AFTER IDLE and OTHER APPLICATIONS share one width, the
+    // widest any of them needs.
+    readonly property real awayColumnWidth: Math.max(140, awayMenu.neededWidth, idleMenu.neededWidth,
+                                                     defaultMenu.neededWidth)
 
     function view() { return Scene.ui_View }
     function label(index, fallback) {
@@ -172,8 +176,12 @@ Item {
         property string unit: ""      // a number of these rather than a profile
         property real shown: value    // the number shown, when it has a unit
         property string name: ""
+        // The width at NORMAL text; the stepper grows when its widest text needs more (LARGER
+        // text, a longer language), so no value is cut.
+        property real baseWidth: 100
         signal changedByUser(int value)
-        width: 100
+        readonly property real neededWidth: Math.ceil(Math.max(zeroWidth.implicitWidth, widestWidth.implicitWidth)) + 40
+        width: Math.max(stepper.baseWidth, stepper.neededWidth)
         height: 23
         // The arrows step it from the keyboard; the accessibility tree reads it as a spin box.
         readonly property int minimumValue: stepper.minimum
@@ -211,6 +219,19 @@ Item {
                 Scene.ui_View.playMedia_Index(4)
             stepper.value = next
             stepper.changedByUser(next)
+        }
+        // The widths of the widest texts, laid out as the shown one is.
+        Text {
+            id: zeroWidth
+            visible: false
+            font: stepperText.font
+            text: stepper.minimum === 0 ? stepper.zeroText : ""
+        }
+        Text {
+            id: widestWidth
+            visible: false
+            font: stepperText.font
+            text: stepper.unit !== "" ? stepper.maximum + " " + stepper.unit : page.profileName(stepper.maximum)
         }
         Image { anchors.fill: parent; asynchronous: true; source: Scene.source_slider }
         Text {
@@ -349,7 +370,7 @@ Item {
         objectName: "defaultProfile"
         x: 280
         y: 297
-        width: 140
+        baseWidth: page.awayColumnWidth
         minimum: 0
         value: 0
         name: page.label(204, "OTHER APPLICATIONS")
@@ -364,7 +385,7 @@ Item {
         objectName: "awayProfile"
         x: 280
         y: 235
-        width: 140
+        baseWidth: page.awayColumnWidth
         minimum: 0
         value: 0
         name: page.label(220, "WHEN AWAY")
@@ -382,7 +403,7 @@ Item {
         objectName: "awayAfter"
         x: 280
         y: 266
-        width: 140
+        baseWidth: page.awayColumnWidth
         minimum: 0
         maximum: 1440
         value: 0
@@ -500,7 +521,7 @@ Item {
         objectName: "addRule"
         name: page.label(206, "ADD")
         tip: Scene.text(443, "ADD THE RULE")
-        x: 580
+        x: addProfileMenu.x + addProfileMenu.width + 10
         y: 267
         width: 28
         height: 28
@@ -512,7 +533,7 @@ Item {
     // The label adds too, as the button beside it does.
     Label {
         objectName: "addLabel"
-        x: 614
+        x: addButton.x + addButton.width + 6
         y: 272
         text: page.label(206, "ADD")
         opacity: addButton.enabled ? 1.0 : 0.3

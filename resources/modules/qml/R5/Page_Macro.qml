@@ -933,6 +933,9 @@ Item {
         objectName: "contextMenu"
         property bool opened: false
         property int row: -1
+        // Wide enough for the longest label at the scene's text size.
+        readonly property real entryWidth: Math.max(45, Math.ceil(Math.max(menuLoad.textWidth, menuSave.textWidth,
+                                                                           menuRename.textWidth, menuCancel.textWidth)) + 8)
         z: 20
         visible: opacity > 0
         opacity: contextMenu.opened ? 1.0 : 0.0
@@ -941,6 +944,8 @@ Item {
         }
         MacroMenuEntry {
             id: menuLoad
+            objectName: "macroMenu0"
+            width: contextMenu.entryWidth
             label: page_Macro.menuLabels[0]
             onChosen: page_Macro.menuChosen(0)
             onMoveFocus: (delta) => page_Macro.focusMenuEntry(0 + delta)
@@ -948,6 +953,8 @@ Item {
         }
         MacroMenuEntry {
             id: menuSave
+            objectName: "macroMenu1"
+            width: contextMenu.entryWidth
             label: page_Macro.menuLabels[1]
             onChosen: page_Macro.menuChosen(1)
             onMoveFocus: (delta) => page_Macro.focusMenuEntry(1 + delta)
@@ -955,6 +962,8 @@ Item {
         }
         MacroMenuEntry {
             id: menuRename
+            objectName: "macroMenu2"
+            width: contextMenu.entryWidth
             label: page_Macro.menuLabels[2]
             onChosen: page_Macro.menuChosen(2)
             onMoveFocus: (delta) => page_Macro.focusMenuEntry(2 + delta)
@@ -962,6 +971,8 @@ Item {
         }
         MacroMenuEntry {
             id: menuCancel
+            objectName: "macroMenu3"
+            width: contextMenu.entryWidth
             label: page_Macro.menuLabels[3]
             onChosen: page_Macro.menuChosen(3)
             onMoveFocus: (delta) => page_Macro.focusMenuEntry(3 + delta)

@@ -1,6 +1,7 @@
 import QtQuick
 
-// Box (65 x 23) showing the name of an assigned key, or the prompt while none is set.
+// Box (65 x 23) showing the name of an assigned key, or the prompt while none is set; it
+// grows to the right for a name or a text size that needs more, so no name is cut.
 // Hovering shows the clear mark; a click clears the key. The border lights while hovered
 // or while a dragged key is over the box (isIn). Enter, Space or Delete clear it from the
 // keyboard.
@@ -35,7 +36,7 @@ Rectangle {
         root.clearKey()
     }
 
-    width: 65
+    width: Math.max(65, Math.ceil(shownMetrics.advanceWidth) + 12)
     height: 23
     color: "black"
     border.width: 1
@@ -64,6 +65,14 @@ Rectangle {
         return (name === undefined || name === null) ? "" : String(name)
     }
 
+    // The name or prompt as shown when not hovered: the box keeps its width under the pointer.
+    TextMetrics {
+        id: shownMetrics
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+        text: root.keycodeUSB === -1 ? root.keynameDefault : root.keyname
+    }
     Text {
         objectName: "label"
         anchors.centerIn: parent
@@ -71,12 +80,7 @@ Rectangle {
         height: parent.height - 2
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        // Long names shrink to fit the narrow box before they are cut.
-        fontSizeMode: Text.HorizontalFit
-        minimumPixelSize: 7
-        elide: Text.ElideRight
-        text: mouseArea.containsMouse ? root.keycancel
-                                      : (root.keycodeUSB === -1 ? root.keynameDefault : root.keyname)
+        text: mouseArea.containsMouse ? root.keycancel : shownMetrics.text
         color: (mouseArea.containsMouse || root.isIn) ? Scene.globalSetting_color
                                                       : Scene.globalSetting_color_enable
         opacity: (mouseArea.containsMouse && mouseArea.pressed) ? 0.5 : 1.0

@@ -34,13 +34,16 @@ QtObject {
     // Each skin's own colours, skin N at N - 1: its accent (the accent its pictures are
     // drawn in, tools/gen-skins/palette.cpp; the skins test holds the two equal), the text
     // colour it starts with (R, G, B; a shade brighter than the accent, so the focus ring
-    // stands apart from the text it goes round) and the fills of cards and of prompts and
-    // tool tips.
+    // stands apart from the text it goes round), the fills of cards and of prompts and
+    // tool tips, and the fills of context-menu entries (half transparent; lit while hovered
+    // or focused).
     // Frames of cards, prompts, tool tips and the focus ring take the accent; texts take
     // the text colour the user picks, which is the skin's own until the user picks another.
     readonly property var skinLooks: [
-        { accent: "#FF00E5FF", text: [0, 255, 255], card: "#C0060A0E", panel: "#E8080C10" },
-        { accent: "#FFFF9A1F", text: [255, 176, 64], card: "#C00B0805", panel: "#E80E0A07" }
+        { accent: "#FF00E5FF", text: [0, 255, 255], card: "#C0060A0E", panel: "#E8080C10",
+          menu: "#B0101820", menuLit: "#D0203040" },
+        { accent: "#FFFF9A1F", text: [255, 176, 64], card: "#C00B0805", panel: "#E80E0A07",
+          menu: "#B01C150F", menuLit: "#D03A2A18" }
     ]
     function skinLook(n) {
         return skinLooks[n >= 1 && n <= skinLooks.length ? n - 1 : 0]
@@ -49,6 +52,8 @@ QtObject {
     readonly property color accentColor: look.accent
     readonly property color cardColor: look.card
     readonly property color panelColor: look.panel
+    readonly property color menuColor: look.menu
+    readonly property color menuLitColor: look.menuLit
     // A text size given for NORMAL text, scaled with the chosen text size (LARGER).
     function fontSize(px) {
         return Math.round(px * globalSetting_size / 11)
