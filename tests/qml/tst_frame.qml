@@ -223,5 +223,40 @@ Item {
             }
             compare(menuProf().currentIndex, 2)
         }
+
+        // A menu opened by a right-click closes as a desktop menu does: on Escape, and on a
+        // press anywhere outside it, which then does nothing else.
+        function test_profileMenu_dismissed_data() {
+            return [
+                { tag: "escape", how: "escape" },
+                { tag: "press on another profile", how: "profile" },
+                { tag: "press on the function menu", how: "function" },
+                { tag: "press on the empty scene", how: "scene" },
+            ]
+        }
+        function test_profileMenu_dismissed(data) {
+            Scene.animation_speed = 10
+            view.maxProfile = 5
+            view.currentProfile = 2
+            rebuild()
+            view.clear()
+            const menu = findChild(menuProf(), "contextMenu")
+            mouseClick(profileButton(1), 10, 10, Qt.RightButton)
+            tryCompare(menu, "opacity", 1)
+            if (data.how === "escape")
+                keyClick(Qt.Key_Escape)
+            else if (data.how === "profile")
+                mouseClick(profileButton(4))
+            else if (data.how === "function")
+                mouseClick(funcButton(0))
+            else
+                mouseClick(top, 500, 590)
+            tryCompare(menu, "visible", false)
+            compare(callIndex("ui_21H_SetCurrentProfile"), -1)
+            compare(menuProf().currentIndex, 2)
+            // The next press is the user's again.
+            mouseClick(profileButton(4))
+            tryVerify(function() { return callIndex("ui_21H_SetCurrentProfile") >= 0 })
+        }
     }
 }

@@ -564,6 +564,32 @@ Item {
             compare(view.files["Macro. 001"], ["A    [Down]", "A      [Up]"])
         }
 
+        // The right-click menu closes on Escape and on a press anywhere outside it, which
+        // then chooses nothing; a press on an entry still reaches it.
+        function test_menu_dismissed_data() {
+            return [
+                { tag: "escape", how: "escape" },
+                { tag: "press on another macro", how: "row" },
+                { tag: "press far outside the page", how: "outside" },
+            ]
+        }
+        function test_menu_dismissed(data) {
+            var list = findChild(page, "macroList")
+            var menu = findChild(page, "contextMenu")
+            mouseClick(list.lvItems.itemAtIndex(1), 20, 10, Qt.RightButton)
+            tryCompare(menu, "opacity", 1)
+            var current = list.lvItems.currentIndex
+            if (data.how === "escape")
+                keyClick(Qt.Key_Escape)
+            else if (data.how === "row")
+                mouseClick(list.lvItems.itemAtIndex(0), 20, 10)
+            else
+                mouseClick(root, root.width - 2, root.height - 2)
+            tryCompare(menu, "opacity", 0)
+            compare(list.lvItems.currentIndex, current)
+            compare(page.macroModel.get(1).textX, "Macro. 002")
+        }
+
         // A refused rename says why in the scene's dialog, and the old name stays.
         function test_refused_rename_says_why_data() {
             return [

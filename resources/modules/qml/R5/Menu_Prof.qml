@@ -70,8 +70,8 @@ Item {
         if (button !== null)
             button.forceActiveFocus()
     }
-    // The menu of profile `index`, opened from the keyboard beside its button, its first
-    // entry focused.
+    // The menu of profile `index`, opened beside its button (from the keyboard or by a
+    // right-click), its first entry focused.
     function openMenuByKey(index) {
         if (buttons.itemAt(index) === null)
             return
@@ -218,14 +218,23 @@ Item {
                     hoverEnabled: true
                     acceptedButtons: Qt.LeftButton | Qt.RightButton
                     onClicked: (event) => {
+                        // The menu takes the keys, so Escape and the arrows work on it
+                        // however it was opened.
                         if (event.button === Qt.RightButton)
-                            root.openMenu(button.index)
+                            root.openMenuByKey(button.index)
                         else
                             root.pick(button.index)
                     }
                 }
             }
         }
+    }
+
+    MenuDismissArea {
+        objectName: "profileMenuDismiss"
+        menu: contextMenu
+        active: contextMenu.visible && !fadeOut.running
+        onDismissed: root.closeMenu()
     }
 
     Column {

@@ -452,9 +452,9 @@ Item {
         contextMenu.x = macroList.x + macroList.width + 2
         contextMenu.y = Math.min(Math.max(p.y, macroList.y), page_Macro.height - contextMenu.height)
         contextMenu.opened = true
-        // Opened from the keyboard: its first entry takes the focus.
-        if (macroList.activeFocus)
-            menuLoad.forceActiveFocus()
+        // Its first entry takes the focus, so Escape and the arrows work on the menu
+        // however it was opened.
+        menuLoad.forceActiveFocus()
     }
     function closeMenu() {
         var hadFocus = contextMenu.activeFocus
@@ -920,13 +920,12 @@ Item {
 
     }
 
-    // Right-click menu of the macro list; a click anywhere else closes it.
-    MouseArea {
-        anchors.fill: parent
-        visible: contextMenu.opened
-        z: 19
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        onPressed: contextMenu.opened = false
+    // Right-click menu of the macro list; a click anywhere else in the window closes it.
+    MenuDismissArea {
+        objectName: "macroMenuDismiss"
+        menu: contextMenu
+        active: contextMenu.opened
+        onDismissed: page_Macro.closeMenu()
     }
     Column {
         id: contextMenu
