@@ -11,6 +11,7 @@
 #include "store/key_codes.h"
 #include "store/paths.h"
 #include "store/profile_content.h"
+#include "store/regular_file.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -463,6 +464,8 @@ Exit Runner::macro(const QString &file, int slotNumber, const QString &keyCodeDe
                                      .arg(slotNumber));
     const int slot = slotNumber - 1;
     const QFileInfo info(file);
+    if (QString why; !store::mayRead(file, &why))
+        return fail(kBadFile, why);
     if (!info.isFile())
         return fail(kBadFile, QStringLiteral("%1: no such file").arg(file));
     {

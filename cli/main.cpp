@@ -12,6 +12,7 @@
 #include "store/ap_config.h"
 #include "store/hw_def.h"
 #include "store/paths.h"
+#include "store/regular_file.h"
 #include "store/user_data.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -92,8 +94,13 @@ int main(int argc, char *argv[])
         limits.macroSlots = hw.maxMacro;
     QStringList productNames;
     {
-        QSettings apConfig(paths::apConfig(), QSettings::IniFormat);
-        productNames = readProductNames(apConfig);
+        // A named pipe in its place would hold every command at its start.
+        QString why;
+        const std::unique_ptr<QSettings> apConfig(store::openSettings(paths::apConfig(), nullptr, &why));
+        if (apConfig)
+            productNames = readProductNames(*apConfig);
+        else
+            err << "r5ctl: warning: the settings are not read: " << why << Qt::endl;
     }
 
     std::unique_ptr<HidBackend> backend;

@@ -2,6 +2,7 @@
 
 #include "ipc/bounded_read.h"
 #include "store/atomic_file.h"
+#include "store/regular_file.h"
 
 #include <QFileInfo>
 
@@ -25,7 +26,8 @@ RulesFile readRulesFile(const QString &path)
         file.status = RulesFile::Refused;
         const QFileInfo link(target);
         if (!link.isSymLink())
-            file.problem = QStringLiteral("%1 is not a regular file").arg(path);
+            file.problem = QStringLiteral("%1 is not a regular file (%2)")
+                               .arg(path, store::kindName(store::fileKind(target)));
         else if (!link.exists())
             file.problem = QStringLiteral("%1 is a link to nothing").arg(path);
         else

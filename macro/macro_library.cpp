@@ -97,8 +97,12 @@ QStringList MacroLibrary::fileNames() const
     QStringList names = QDir(folder_).entryList({QStringLiteral("*") + kSuffix},
                                                 QDir::Files | QDir::Hidden | QDir::CaseSensitive,
                                                 QDir::Name | QDir::IgnoreCase);
-    // ".bin" and "..bin" belong to no name an operation accepts.
-    names.removeIf([](const QString &file) { return !isSafeName(file.chopped(kSuffix.size())); });
+    // ".bin" and "..bin" belong to no name an operation accepts. A link to a named pipe or
+    // a device is listed as a file, which a read would wait on or never finish: only
+    // regular files are macros.
+    names.removeIf([this](const QString &file) {
+        return !isSafeName(file.chopped(kSuffix.size())) || !isFile(folder_ + QLatin1Char('/') + file);
+    });
     return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include "store/atomic_file.h"
 #include "store/ini_values.h"
+#include "store/regular_file.h"
 #include "store/seen_values.h"
 #include "store/settings_file.h"
 
@@ -65,8 +66,14 @@ QVariantList loadApConfig(QSettings &apConfig, SeenValues *seen)
 
 bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *error, SeenValues *seen)
 {
-    const QString file = apConfig.fileName();
-    const bool ok = writeSettings(file, [&](QSettings &settings) {
+    const bool ok = saveApConfig(apConfig.fileName(), apConfigs, error, seen);
+    syncSettings(apConfig); // reads the new file (none when the write was refused)
+    return ok;
+}
+
+bool saveApConfig(const QString &file, const QVariantList &apConfigs, QString *error, SeenValues *seen)
+{
+    return writeSettings(file, [&](QSettings &settings) {
         auto put = [&](const QString &key, const QVariant &value) {
             if (seen)
                 seen->merge(settings, file, key, value);
@@ -77,8 +84,6 @@ bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *e
         for (int i = 0; i < apConfigs.size(); ++i)
             put(positionKey(i), apConfigs.at(i));
     }, error);
-    apConfig.sync(); // reads the new file
-    return ok;
 }
 
 QSettings *resetApConfig(QSettings *apConfig, const QString &settingsPath, const QString &factoryPath,
@@ -105,8 +110,9 @@ QSettings *resetApConfig(QSettings *apConfig, const QString &settingsPath, const
     // old object holds nothing that its destruction could write over the restored file. A
     // syntax error of the old file (FormatError) is what the reset mends; only a failed
     // write (AccessError) leaves changes that nothing else holds.
-    if (apConfig) {
-        apConfig->sync();
+    // Something else than a file in its place (a named pipe) holds nothing to write back,
+    // and a sync would open it: the copy just replaces it.
+    if (apConfig && syncSettings(*apConfig)) {
         if (apConfig->status() == QSettings::AccessError) {
             refuse(QStringLiteral("%1: pending settings cannot be written").arg(target));
             return apConfig;

@@ -33,6 +33,10 @@ QVariantList loadApConfig(QSettings &apConfig, SeenValues *seen);
 // read keeps what another program may have stored there since (SeenValues::merge).
 bool saveApConfig(QSettings &apConfig, const QVariantList &apConfigs, QString *error = nullptr,
                   SeenValues *seen = nullptr);
+// The same for the settings file at file, when no object reads it (its file was no regular
+// file when it was to be opened: a save puts one in its place).
+bool saveApConfig(const QString &file, const QVariantList &apConfigs, QString *error = nullptr,
+                  SeenValues *seen = nullptr);
 
 // Replaces the settings file of apConfig (settingsPath when apConfig is null) with a copy of
 // factoryPath, through a temporary file renamed into place. Pending changes of the old

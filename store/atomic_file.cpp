@@ -2,6 +2,7 @@
 
 #include "store/data_lock.h"
 #include "store/own_writes.h"
+#include "store/regular_file.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -145,9 +146,11 @@ bool replaceFile(const QString &given, const ContentWriter &write, QString *erro
     if (before.isSymLink() && before.exists())
         return fail(error, QStringLiteral("%1: a link to %2, outside its folder, which is not written through")
                                .arg(path, before.canonicalFilePath()));
-    const bool existed = before.exists() && !before.isSymLink();
-    if (existed && !before.isFile())
-        return fail(error, QStringLiteral("%1: not a file").arg(path));
+    if (before.isDir() && !before.isSymLink())
+        return fail(error, QStringLiteral("%1: not a regular file (a folder), so it is not replaced").arg(path));
+    // A named pipe, a socket or a device in the file's place is replaced as a missing file
+    // would be: the rename takes its name, and it is never opened, read or written.
+    const bool existed = before.exists() && !before.isSymLink() && before.isFile();
     if (existed && isReadOnly(path))
         return fail(error, QStringLiteral("%1: the file is read-only").arg(path));
     const qint64 oldSize = existed ? before.size() : -1;
@@ -231,8 +234,12 @@ bool atomicCopy(const QString &source, const QString &target, QString *error)
         return fail(error, QStringLiteral("empty file name"));
     if (QFileInfo::exists(source) && QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return true; // copying a file onto itself changes nothing
-    if (!QFileInfo(source).isFile())
-        return fail(error, QStringLiteral("%1: not a file").arg(source));
+    if (!QFileInfo(source).isFile()) {
+        QString why;
+        if (store::mayRead(source, &why))
+            why = QStringLiteral("%1: no such file").arg(source);
+        return fail(error, why);
+    }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("%1: %2").arg(source, in.errorString()));

@@ -17,7 +17,8 @@ using ContentWriter = std::function<bool(const QString &tempPath, QString *error
 // - a symbolic link to an existing file in the link's folder (or below) is written through
 //   (the link stays); a link to a file elsewhere is refused; a dangling link is replaced
 //   by the new file, so nothing is ever created where it points;
-// - an existing target that is not a regular file, or that is read-only, is refused;
+// - a folder, or a read-only file, is refused; a named pipe, socket or device there is
+//   replaced by the new file (never opened);
 // - an existing file keeps its permissions; a new one gets those of the umask.
 // On any failure the target is left exactly as it was, no temporary file stays, false is
 // returned and *error says why. Takes no lock: callers that read-edit-write hold the

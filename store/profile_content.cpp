@@ -2,6 +2,7 @@
 
 #include "store/ini_syntax.h"
 #include "store/ini_values.h"
+#include "store/regular_file.h"
 #include "store/settings_file.h"
 
 #include <QFile>
@@ -76,6 +77,8 @@ bool readProfileContent(const QString &path, ProfileContent *out, QString *messa
 {
     *out = ProfileContent();
     QFile file(path);
+    if (!mayRead(path, message))
+        return false;
     if (!QFileInfo(path).isFile())
         return bad(message, path, QStringLiteral("no such file"));
     if (!file.open(QIODevice::ReadOnly))

@@ -2,6 +2,7 @@
 
 #include "store/atomic_file.h"
 #include "store/paths.h"
+#include "store/regular_file.h"
 #include "store/settings_file.h"
 
 #include <QFile>
@@ -10,11 +11,15 @@
 
 namespace store {
 
-QList<QSettings *> openProfiles(int count, QObject *parent)
+QList<QSettings *> openProfiles(int count, QObject *parent, QStringList *problems)
 {
     QList<QSettings *> out;
-    for (int n = 1; n <= count; ++n)
-        out.append(new QSettings(paths::profile(n), QSettings::IniFormat, parent));
+    for (int n = 1; n <= count; ++n) {
+        QString why;
+        out.append(openSettings(paths::profile(n), parent, &why));
+        if (!out.last() && problems)
+            problems->append(why);
+    }
     return out;
 }
 
@@ -33,13 +38,18 @@ bool fail(bool *ok, QString *error, const QString &why)
 
 QSettings *replaceProfile(QSettings *settings, const QString &source, QObject *parent, bool *ok, QString *error)
 {
-    if (ok)
-        *ok = true;
     if (!settings) {
         fail(ok, error, QStringLiteral("no profile"));
         return nullptr;
     }
-    const QString path = settings->fileName();
+    return replaceProfile(settings->fileName(), settings, source, parent, ok, error);
+}
+
+QSettings *replaceProfile(const QString &path, QSettings *settings, const QString &source, QObject *parent,
+                          bool *ok, QString *error)
+{
+    if (ok)
+        *ok = true;
 
     // A file QSettings cannot read, or cannot write back as it read it, would make every
     // later change of the profile fail: it is not taken in.
@@ -53,8 +63,9 @@ QSettings *replaceProfile(QSettings *settings, const QString &source, QObject *p
     // destruction could write over the new content. A syntax error of the old file
     // (FormatError) does not stop the replacement, which is what mends it; only a write
     // that failed (AccessError) leaves changes that nothing else holds.
-    settings->sync();
-    if (settings->status() == QSettings::AccessError) {
+    // Something else than a file in the profile's place (a named pipe) holds nothing to
+    // write back, and a sync would open it: the copy just replaces it.
+    if (settings && syncSettings(*settings) && settings->status() == QSettings::AccessError) {
         fail(ok, error, QStringLiteral("%1: pending changes cannot be stored").arg(path));
         return settings;
     }
@@ -73,7 +84,8 @@ bool exportProfile(QSettings *settings, const QString &target, QString *error)
     if (!settings)
         return fail(nullptr, error, QStringLiteral("no profile"));
     // What the user applied may still wait in the object; the copy takes the file.
-    settings->sync();
+    if (!syncSettings(*settings, error))
+        return false;
     return atomicCopy(settings->fileName(), target, error);
 }
 

@@ -4,6 +4,7 @@
 // user for file names and calls these.
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class QObject;
@@ -12,8 +13,10 @@ class QSettings;
 namespace store {
 
 // p1.bin .. p<count>.bin as INI settings objects, in that order, parented to parent.
-// Nothing is read, written or created on disk.
-QList<QSettings *> openProfiles(int count, QObject *parent);
+// Nothing is written or created on disk. A profile whose file is neither absent nor a
+// regular file (a named pipe, a folder) is not opened: its entry is null and *problems
+// gets why (store::mayRead).
+QList<QSettings *> openProfiles(int count, QObject *parent, QStringList *problems = nullptr);
 
 // Replaces the file behind `settings` with a copy of `source`. The object's pending writes
 // are flushed to the old file first, so nothing it still holds can ever land on the new
@@ -26,6 +29,11 @@ QList<QSettings *> openProfiles(int count, QObject *parent);
 // never stops the replacement: it is what a reset or an import mends.
 QSettings *replaceProfile(QSettings *settings, const QString &source, QObject *parent, bool *ok = nullptr,
                           QString *error = nullptr);
+// The same for the profile file at path, whose object settings may be null (its file was
+// no regular file when it was to be opened). Something else than a file in path's place (a
+// named pipe, a device) is replaced by the copy; a folder is refused.
+QSettings *replaceProfile(const QString &path, QSettings *settings, const QString &source, QObject *parent,
+                          bool *ok = nullptr, QString *error = nullptr);
 
 // Copies the profile behind `settings`, with every write applied so far, to target.
 // An existing target is replaced only when the whole copy succeeded.

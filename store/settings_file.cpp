@@ -3,6 +3,7 @@
 #include "store/atomic_file.h"
 #include "store/data_lock.h"
 #include "store/ini_syntax.h"
+#include "store/regular_file.h"
 #include "store/seen_values.h"
 
 #include <QDateTime>
@@ -183,10 +184,10 @@ bool writeSettings(const QString &path, const std::function<void(QSettings &)> &
 
 bool checkSettingsFile(const QString &path, QString *error)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return fail(error, QStringLiteral("%1: %2").arg(path, info.exists() ? QStringLiteral("not a file")
-                                                                            : QStringLiteral("no such file")));
+    if (!mayRead(path, error))
+        return false;
+    if (!QFileInfo(path).isFile())
+        return fail(error, QStringLiteral("%1: no such file").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("%1: %2").arg(path, file.errorString()));

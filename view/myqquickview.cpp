@@ -4,6 +4,7 @@
 #include "store/hw_def.h"
 #include "store/paths.h"
 #include "store/profile_set.h"
+#include "store/regular_file.h"
 #include "store/settings_file.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QQuickItem>
 #include <QSettings>
 #include <QThread>
+#include <QTimer>
 
 myQQuickView::myQQuickView(QWidget *parent) : QQuickWidget(parent), dialogs_(std::make_unique<QtDialogs>())
 {
@@ -22,8 +24,15 @@ myQQuickView::myQQuickView(QWidget *parent) : QQuickWidget(parent), dialogs_(std
     maxMacro = limits.maxMacro;
     maxProfile = limits.maxProfile;
 
-    apConfig = new QSettings(paths::apConfig(), QSettings::IniFormat);
+    // A file that is no regular file is not opened (it could hold the start for ever).
+    QString why;
+    apConfig = store::openSettings(paths::apConfig(), nullptr, &why);
+    if (!apConfig)
+        reportRead(paths::apConfig(), why);
     profiles = store::openProfiles(maxProfile, nullptr);
+    for (int i = 0; i < profiles.size(); ++i)
+        if (!profiles.at(i) && !store::mayRead(profileFile(i), &why))
+            reportRead(profileFile(i), why);
 }
 
 myQQuickView::~myQQuickView()
@@ -91,7 +100,8 @@ bool myQQuickView::adoptProfile(int profile, bool announce)
     currentProfile = uchar(profile);
     // Another program switched the keyboard, or the keyboard named its profile itself.
     keyboardProfile = currentProfile;
-    profiles.at(profile)->sync(); // what the other program recorded there
+    if (QSettings *settings = profileAt(profile))
+        settings->sync(); // what the other program recorded there
     if (announce)
         ipc::publishProfile(profile);
     if (changed)
@@ -107,21 +117,21 @@ void myQQuickView::followProfile(int profile, bool announce)
 
 void myQQuickView::profileChangedOutside(int profile)
 {
-    QSettings *settings = profileAt(profile);
-    if (!settings)
+    const QString file = profileFile(profile);
+    if (file.isEmpty())
         return;
-    settings->sync();
-    seen.forget(settings->fileName());
+    if (QSettings *settings = profileAt(profile))
+        settings->sync();
+    seen.forget(file);
     if (profile == currentProfile)
         notifyScene("refreshProfile");
 }
 
 void myQQuickView::settingsChangedOutside()
 {
-    if (!apConfig)
-        return;
-    apConfig->sync();
-    seen.forget(apConfig->fileName());
+    if (QSettings *settings = readableApConfig())
+        settings->sync();
+    seen.forget(paths::apConfig());
     notifyScene("refreshSettings");
 }
 
@@ -167,28 +177,84 @@ void myQQuickView::setDialogs(std::unique_ptr<Dialogs> dialogs)
         dialogs_ = std::move(dialogs);
 }
 
-QSettings *myQQuickView::profileAt(int position) const
+QString myQQuickView::profileFile(int position) const
 {
     if (position < 0 || position >= profiles.size())
-        return nullptr;
-    return profiles.at(position);
+        return {};
+    return paths::profile(position + 1);
 }
 
-QSettings *myQQuickView::currentProfileSettings() const
+QSettings *myQQuickView::profileAt(int position)
+{
+    const QString file = profileFile(position);
+    if (file.isEmpty())
+        return nullptr;
+    // Looked at on every use: a named pipe put there since would hold the next sync.
+    QString why;
+    if (!store::mayRead(file, &why)) {
+        reportRead(file, why);
+        return nullptr;
+    }
+    unreadFiles.remove(file);
+    QSettings *&settings = profiles[position];
+    if (!settings)
+        settings = store::openSettings(file, nullptr, &why);
+    return settings;
+}
+
+QSettings *myQQuickView::currentProfileSettings()
 {
     return profileAt(currentProfile);
+}
+
+QSettings *myQQuickView::readableApConfig()
+{
+    const QString file = apConfig ? apConfig->fileName() : paths::apConfig();
+    QString why;
+    if (!store::mayRead(file, &why)) {
+        reportRead(file, why);
+        return nullptr;
+    }
+    unreadFiles.remove(file);
+    if (!apConfig)
+        apConfig = store::openSettings(file, nullptr, &why);
+    return apConfig;
+}
+
+void myQQuickView::reportRead(const QString &file, const QString &why)
+{
+    if (unreadFiles.contains(file))
+        return;
+    unreadFiles.insert(file);
+    qWarning().noquote() << "Not read:" << why;
+    pendingReadProblems << why;
+    if (pendingReadProblems.size() > 1)
+        return;
+    // Later, in one box for all met meanwhile: this may run in the constructor or in a read
+    // of the scene, and the box runs an event loop.
+    QTimer::singleShot(0, this, [this] {
+        const QString detail = pendingReadProblems.join(QLatin1Char('\n'));
+        pendingReadProblems.clear();
+        dialogs().warning(this, QStringLiteral("Cannot Read"),
+                          QStringLiteral("A file of the program is not read, so the window does not use what it "
+                                         "should hold. Only a regular file is read there; a change saved later puts "
+                                         "one in its place (a folder there is left alone):\n\n")
+                              + detail);
+    });
 }
 
 void myQQuickView::editCurrentProfile(const std::function<void(QSettings &)> &edit)
 {
     // A current profile beyond the set (maxProfile 0, or a keyboard reporting a profile
     // the installation has no file for) is not recorded anywhere.
-    QSettings *profile = currentProfileSettings();
-    if (!profile)
+    const QString file = profileFile(currentProfile);
+    if (file.isEmpty())
         return;
+    // By its name: a named pipe in its place is replaced by the new file.
     QString error;
-    const bool ok = store::writeSettings(profile->fileName(), edit, &error);
-    profile->sync(); // reads the new file
+    const bool ok = store::writeSettings(file, edit, &error);
+    if (QSettings *profile = currentProfileSettings())
+        profile->sync(); // reads the new file
     reportWrite(ok, error);
 }
 
@@ -200,10 +266,9 @@ void myQQuickView::writeCurrentProfile(const QString &key, const QVariant &value
 
 QVariant myQQuickView::mergeCurrentProfile(const QString &key, const QVariant &mine)
 {
-    QSettings *profile = currentProfileSettings();
-    if (!profile)
+    const QString file = profileFile(currentProfile);
+    if (file.isEmpty())
         return mine;
-    const QString file = profile->fileName();
     QVariant result = mine;
     editCurrentProfile([&](QSettings &settings) { result = seen.merge(settings, file, key, mine); });
     return result;
@@ -211,8 +276,8 @@ QVariant myQQuickView::mergeCurrentProfile(const QString &key, const QVariant &m
 
 void myQQuickView::rememberCurrent(const QString &key, const QVariant &value)
 {
-    if (QSettings *profile = currentProfileSettings())
-        seen.remember(profile->fileName(), key, value);
+    if (const QString file = profileFile(currentProfile); !file.isEmpty())
+        seen.remember(file, key, value);
 }
 
 void myQQuickView::reportWrite(bool ok, const QString &detail)

@@ -82,7 +82,9 @@ public:
     const QMap<QString, uchar> &keyNames() const { return keyNameMap; }
     const QStringList &messages() const { return messageTexts; }
     bool isAudioEnabled() const { return audioEnabled; }
-    QSettings *currentProfileSettings() const; // null when currentProfile is out of range
+    // Null when currentProfile is out of range, or its file is something else than a regular
+    // file (a named pipe), which is then reported (reportRead).
+    QSettings *currentProfileSettings();
     QSettings *applicationSettings() const { return apConfig; }
     // Where the sound players come from (Qt Multimedia by default). The players are made
     // at the first sound, so a start-up without sound pays nothing for them.
@@ -189,7 +191,16 @@ private:
     // user here did not touch (store::SeenValues); the value the file holds afterwards.
     QVariant mergeCurrentProfile(const QString &key, const QVariant &mine);
     void rememberCurrent(const QString &key, const QVariant &value);
-    QSettings *profileAt(int position) const; // null outside 0 .. maxProfile - 1
+    // The settings object of a profile, made when its file may be read; null outside
+    // 0 .. maxProfile - 1, and while the file is something else than a regular file (a
+    // named pipe, which a read would wait on): that is reported, and nothing is read.
+    QSettings *profileAt(int position);
+    QString profileFile(int position) const; // "" outside 0 .. maxProfile - 1
+    // The settings file's object as profileAt gives a profile's.
+    QSettings *readableApConfig();
+    // Tells once, in the log and a box, that file is not read (why says so); said again
+    // only after a read of it worked in between.
+    void reportRead(const QString &file, const QString &why);
     // Replaces the current profile's file with the edit applied; a failure is reported.
     void editCurrentProfile(const std::function<void(QSettings &)> &edit);
     void writeCurrentProfile(const QString &key, const QVariant &value);
@@ -248,6 +259,8 @@ private:
     QString saveFailedTitle;
     QString saveFailedText;
     bool saveFailureShown = false;
+    QSet<QString> unreadFiles; // told by reportRead, not readable since
+    QStringList pendingReadProblems; // for the next "Cannot Read" box
     uchar kbLayoutType = 0;
     uchar maxMacro = 0;
     uchar maxProfile = 0;

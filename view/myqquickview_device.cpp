@@ -353,8 +353,7 @@ void myQQuickView::ui_0C0DH_SetKeyMatrix(QVariantList src256)
     QVariantList merged = src256;
     while (merged.size() < 256)
         merged.append(0);
-    if (QSettings *current = currentProfileSettings()) {
-        const QString file = current->fileName();
+    if (const QString file = profileFile(currentProfile); !file.isEmpty()) {
         editCurrentProfile([&](QSettings &profile) {
             for (int m = 0; m < 128; ++m) {
                 const QVariantList mine{elementOrZero(src256, 2 * m), elementOrZero(src256, 2 * m + 1)};

@@ -52,13 +52,13 @@ QVariantMap describeProfileFile(int profile, const QString &path)
 
 bool myQQuickView::replaceProfileFrom(int profile, const QString &source)
 {
-    QSettings *old = profileAt(profile);
-    if (!old)
+    const QString file = profileFile(profile);
+    if (file.isEmpty())
         return false;
     bool ok = false;
     QString error;
-    const QString file = old->fileName();
-    QSettings *fresh = store::replaceProfile(old, source, nullptr, &ok, &error);
+    // By its name: a named pipe in the profile's place (no object reads it) is replaced.
+    QSettings *fresh = store::replaceProfile(file, profiles.at(profile), source, nullptr, &ok, &error);
     profiles[profile] = fresh;
     if (ok)
         seen.forget(file); // a new file as a whole: nothing of the old one to keep
@@ -86,7 +86,7 @@ bool myQQuickView::saveProfile(int profile)
 
 bool myQQuickView::loadProfile(int profile)
 {
-    if (!profileAt(profile))
+    if (profileFile(profile).isEmpty())
         return false;
     const QString source =
         dialogs().getOpenFileName(this, QStringLiteral("Open File"), startFolder(), kProfileFilter);

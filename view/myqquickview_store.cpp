@@ -12,15 +12,18 @@
 
 void myQQuickView::saveApConfig(QVariantList apConfigs)
 {
-    if (!apConfig)
-        return;
     QString error;
-    reportWrite(store::saveApConfig(*apConfig, apConfigs, &error, &seen), error);
+    // By its name when no object reads it: a named pipe in its place is replaced.
+    QSettings *settings = readableApConfig();
+    const bool ok = settings ? store::saveApConfig(*settings, apConfigs, &error, &seen)
+                             : store::saveApConfig(paths::apConfig(), apConfigs, &error, &seen);
+    reportWrite(ok, error);
 }
 
 QVariantList myQQuickView::loadApConfig()
 {
-    return apConfig ? store::loadApConfig(*apConfig, &seen) : QVariantList();
+    QSettings *settings = readableApConfig();
+    return settings ? store::loadApConfig(*settings, &seen) : QVariantList();
 }
 
 void myQQuickView::resetApconfig()

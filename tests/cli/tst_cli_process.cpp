@@ -3,7 +3,9 @@
 // recorded in the data folder as the window records them, two scripts at once on one
 // keyboard and one data folder losing nothing, the keyboard free for others while a
 // command waits for the data folder, every command ending on a keyboard that hangs, and a
-// switch the other programs cannot be told of.
+// switch the other programs cannot be told of, and data files that are no regular files.
+#include "tests/support/special_files.h"
+
 #include <QDirIterator>
 #include <QProcess>
 #include <QSettings>
@@ -75,6 +77,8 @@ private slots:
     void hungKeyboardEndsEveryCommand();
     void switchOthersCannotBeToldOf_data();
     void switchOthersCannotBeToldOf();
+    void specialFilesEndAtOnce_data();
+    void specialFilesEndAtOnce();
 
 private:
     using EnvEdit = std::function<void(QProcessEnvironment &)>;
@@ -343,6 +347,79 @@ void TestCliProcess::switchOthersCannotBeToldOf()
     QCOMPARE(out, QStringLiteral("profile: P03 is now current\n"));
     QVERIFY2(err.startsWith("r5ctl: the keyboard switched, but the other programs cannot be told: " + fallback),
              qPrintable(err));
+}
+
+void TestCliProcess::specialFilesEndAtOnce_data()
+{
+    QTest::addColumn<QString>("file");   // settings, profile (of the data folder), apply, macro (given)
+    QTest::addColumn<QString>("kind");   // see specialfiles::SpecialFile
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said");   // on standard error, after the path; "" for nothing
+    for (const QString &kind : {QStringLiteral("fifo"), QStringLiteral("devzero"), QStringLiteral("folder"),
+                                QStringLiteral("socket")}) {
+        const QString reason = QStringLiteral("not a regular file (%1)").arg(specialfiles::kindName(kind));
+        // The settings give only the keyboards' names: r5ctl goes on without them.
+        QTest::newRow(qPrintable("settings, " + kind)) << "settings" << kind << 0 << reason;
+        // The profile a switch records into is replaced by a regular file; a folder or a
+        // link out of the folder is left alone, and the record is said to have failed.
+        const bool replaced = kind == QLatin1String("fifo") || kind == QLatin1String("socket");
+        QTest::newRow(qPrintable("profile, " + kind))
+            << "profile" << kind << (replaced ? 0 : 7)
+            << (replaced ? QString() : kind == QLatin1String("folder") ? reason : QStringLiteral("outside its folder"));
+        QTest::newRow(qPrintable("apply, " + kind)) << "apply" << kind << 5 << reason;
+        QTest::newRow(qPrintable("macro, " + kind)) << "macro" << kind << 5 << reason;
+    }
+}
+
+void TestCliProcess::specialFilesEndAtOnce()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    const QString settings = install.filePath("modules/setting/apConfig.bin");
+    const QByteArray settingsBefore = readAll(settings);
+    const QByteArray profileBefore = readAll(profile(2));
+    QString path;
+    QStringList args{"--simulate"};
+    if (file == "settings") {
+        path = settings;
+        args << "info";
+    } else if (file == "profile") {
+        path = profile(2);
+        args << "profile" << "2";
+    } else if (file == "apply") {
+        path = work.filePath("odd.pf");
+        args << "apply" << path;
+    } else {
+        path = work.filePath("odd.mc");
+        args << "macro" << path << "1";
+    }
+    bool replaced = false;
+    int got = 0;
+    QString out, err;
+    {
+        const specialfiles::SpecialFile special(path, kind);
+        QVERIFY(special.ok());
+        // A command held by a named pipe is ended here: it fails instead of hanging.
+        got = run(args, &out, &err, 20000);
+        replaced = QFileInfo(path).isFile() && !QFileInfo(path).isSymLink();
+    }
+    // The installation's files back as they were.
+    QFileInfo(path).isDir() && !QFileInfo(path).isSymLink() ? QDir().rmdir(path) : QFile::remove(path);
+    if (file == "settings" || file == "profile") {
+        QFile f(file == "settings" ? settings : profile(2));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file == "settings" ? settingsBefore : profileBefore) > 0);
+    }
+    QVERIFY2(got != -1, "r5ctl did not finish within 20 s");
+    QCOMPARE(got, code);
+    if (said.isEmpty())
+        QVERIFY2(err.isEmpty(), qPrintable(err));
+    else
+        QVERIFY2(err.startsWith("r5ctl: ") && err.contains(said) && err.contains(QFileInfo(path).fileName()),
+                 qPrintable(err));
+    if (file == "profile")
+        QCOMPARE(replaced, code == 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliProcess)

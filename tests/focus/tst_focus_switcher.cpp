@@ -235,9 +235,9 @@ void TestFocusSwitcher::oddRulesFileIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("FIFO without a writer") << "fifo" << "is not a regular file";
-    QTest::newRow("link to a FIFO beside it") << "fifo-link" << "is not a regular file";
-    QTest::newRow("folder") << "folder" << "is not a regular file";
+    QTest::newRow("FIFO without a writer") << "fifo" << "is not a regular file (a named pipe)";
+    QTest::newRow("link to a FIFO beside it") << "fifo-link" << "is not a regular file (a named pipe)";
+    QTest::newRow("folder") << "folder" << "is not a regular file (a folder)";
     QTest::newRow("link to /dev/zero") << "devzero" << "outside its folder, which is not followed";
     QTest::newRow("2 MB file") << "large" << "is larger than 1 MB";
     QTest::newRow("link to nothing") << "dangling" << "is a link to nothing";
