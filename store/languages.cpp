@@ -214,6 +214,8 @@ LanguageStrings readLanguage(const QString &languageFilePath)
         result.messages[i] = ini::toText(settings.value(QStringLiteral("msg/") + QString::number(i)));
     result.saveFailedTitle = ini::toText(settings.value(QStringLiteral("msg/4")));
     result.saveFailedText = ini::toText(settings.value(QStringLiteral("msg/5")));
+    result.readFailedTitle = ini::toText(settings.value(QStringLiteral("msg/6")));
+    result.readFailedText = ini::toText(settings.value(QStringLiteral("msg/7")));
     return result;
 }
 

@@ -36,6 +36,8 @@ struct LanguageStrings {
     // (empty when the file has none).
     QString saveFailedTitle;
     QString saveFailedText;
+    QString readFailedTitle;
+    QString readFailedText;
 };
 // Reads one language file; a missing file gives [""] and four empty messages.
 LanguageStrings readLanguage(const QString &languageFilePath);

@@ -235,11 +235,13 @@ void myQQuickView::reportRead(const QString &file, const QString &why)
     QTimer::singleShot(0, this, [this] {
         const QString detail = pendingReadProblems.join(QLatin1Char('\n'));
         pendingReadProblems.clear();
-        dialogs().warning(this, QStringLiteral("Cannot Read"),
-                          QStringLiteral("A file of the program is not read, so the window does not use what it "
-                                         "should hold. Only a regular file is read there; a change saved later puts "
-                                         "one in its place (a folder there is left alone):\n\n")
-                              + detail);
+        const QString title = readFailedTitle.isEmpty() ? QStringLiteral("Cannot Read") : readFailedTitle;
+        const QString text = readFailedText.isEmpty()
+            ? QStringLiteral("A file of the program is not read, so the window does not use what it should hold. "
+                             "Only a regular file is read there; a change saved later puts one in its place (a "
+                             "folder there is left alone):")
+            : readFailedText;
+        dialogs().warning(this, title, text + QStringLiteral("\n\n") + detail);
     });
 }
 

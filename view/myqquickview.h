@@ -258,6 +258,8 @@ private:
     QtTranslation qtTranslation; // Qt's own texts in the language of getGlobalStrings
     QString saveFailedTitle;
     QString saveFailedText;
+    QString readFailedTitle; // of the language, for the "Cannot Read" box
+    QString readFailedText;
     bool saveFailureShown = false;
     QSet<QString> unreadFiles; // told by reportRead, not readable since
     QStringList pendingReadProblems; // for the next "Cannot Read" box

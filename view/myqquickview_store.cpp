@@ -72,6 +72,8 @@ QStringList myQQuickView::getGlobalStrings(QString langCode)
     messageTexts = language.messages;
     saveFailedTitle = language.saveFailedTitle;
     saveFailedText = language.saveFailedText;
+    readFailedTitle = language.readFailedTitle;
+    readFailedText = language.readFailedText;
     // The scene asks for the strings at start and at each change of language: Qt's dialogs
     // and buttons follow it here.
     qtTranslation.use(store::languageLocale(langCode));

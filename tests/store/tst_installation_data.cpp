@@ -290,6 +290,13 @@ void TestInstallationData::languageFiles()
         QVERIFY(!m.isEmpty());
     QVERIFY2(!strings.messages.at(3).at(strings.messages.at(3).size() - 1).isLetterOrNumber(),
              "the picture message is a prefix that the path follows");
+    // The warnings about a file not saved and not read, in the language too.
+    for (const QString &m : {strings.saveFailedTitle, strings.saveFailedText, strings.readFailedTitle, strings.readFailedText}) {
+        QVERIFY(!m.isEmpty());
+        if (chinese)
+            QVERIFY2(std::any_of(m.cbegin(), m.cend(), [](QChar c) { return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF; }),
+                     qPrintable(m));
+    }
     if (!chinese) {
         QCOMPARE(strings.table.at(1), QStringLiteral("OPTIONS"));
         QCOMPARE(strings.table.at(59), QStringLiteral("PLAY / PAUSE"));

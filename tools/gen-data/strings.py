@@ -125,7 +125,8 @@ STRINGS = [
 
 # msg/0 .. msg/3: macro-too-long title and text, picture-cannot-be-opened title and the
 # text that the picture's path follows; msg/4 and msg/5: title and text of the warning that
-# a change could not be saved (the file and the reason follow the text).
+# a change could not be saved (the file and the reason follow the text); msg/6 and msg/7:
+# title and text of the warning that a file of the program is not read (what it is follows).
 MESSAGES = [
     ("Macro Too Long", "宏过长", "巨集過長"),
     ("This macro is too long for a keyboard macro slot, which holds at most 31 keystrokes "
@@ -140,6 +141,12 @@ MESSAGES = [
      "can be written.",
      "更改未能保存，文件保留原有内容。在问题解决之前，后续更改也不会被保存。请检查磁盘是否有剩余空间，以及该文件夹是否可写。",
      "變更未能儲存，檔案保留原有內容。在問題解決之前，後續變更也不會被儲存。請檢查磁碟是否有剩餘空間，以及該資料夾是否可寫入。"),
+    ("Cannot Read", "无法读取", "無法讀取"),
+    ("A file of the program is not read, so the window does not use what it should hold. Only a "
+     "regular file is read there; a change saved later puts one in its place (a folder there is "
+     "left alone):",
+     "程序的一个文件未被读取，因此窗口不会使用其中应有的内容。该处只读取普通文件；之后保存更改时会在该处放入一个普通文件（若该处是文件夹则保持不动）：",
+     "程式的一個檔案未被讀取，因此視窗不會使用其中應有的內容。該處只讀取一般檔案；之後儲存變更時會在該處放入一個一般檔案（若該處是資料夾則保持不動）："),
 ]
 
 FONTS = ("DejaVu Sans", "WenQuanYi Micro Hei", "WenQuanYi Micro Hei")
