@@ -4,22 +4,18 @@
 #include "view_test_support.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
 
-// The accept button of the widget file dialog that LOAD opens.
+// The accept button of the widget file dialog that LOAD opens, as the dialog names it.
+// (Not read from a real QFileDialog: its model's file gatherer thread works with memory
+// in ways ThreadSanitizer cannot follow through Qt.)
 QString fileDialogOpenButton()
 {
-    QFileDialog dialog(nullptr, QStringLiteral("LOAD"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    const auto *box = dialog.findChild<QDialogButtonBox *>();
-    const QPushButton *open = box ? box->button(QDialogButtonBox::Open) : nullptr;
-    return open ? open->text() : QStringLiteral("(no Open button)");
+    return QCoreApplication::translate("QFileDialog", "&Open");
 }
 
 QString cancelButton()
