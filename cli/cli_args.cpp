@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace cli {
 
 namespace {
@@ -251,9 +253,19 @@ Request parseArguments(const QStringList &arguments)
             r.file = rest.at(0);
             if (r.file.isEmpty())
                 r = usage(QStringLiteral("macro needs a file name"));
-            else if (number(rest.at(1), 1, kMaxSlot, QStringLiteral("the macro slot"), r,
-                            QStringLiteral(" (macro slots count from 1, as in the window)")))
+            else if (number(rest.at(1), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                            QStringLiteral("the macro slot"), r)) {
+                // The range is the installation's hardware definition's, which the
+                // command checks: one range in every message.
                 r.slot = rest.at(1).toInt();
+                r.slotText = rest.at(1);
+            } else if (r.error == kOutOfRange) {
+                r.error = kOk;
+                r.message.clear();
+                r.slot = rest.at(1).startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min()
+                                                                 : std::numeric_limits<int>::max();
+                r.slotText = rest.at(1);
+            }
         }
     } else {
         return usage(QStringLiteral("unknown command \"%1\"; see r5ctl --help").arg(command));

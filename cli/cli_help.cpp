@@ -2,6 +2,8 @@
 #include "cli/cli_args.h"
 #include "cli/lighting_names.h"
 
+#include <algorithm>
+
 namespace cli {
 
 namespace {
@@ -42,7 +44,8 @@ const CommandText kCommands[] = {
     {"macro", "macro FILE SLOT",
      "Download a macro file (.bin, .mc) into macro slot SLOT (from 1).",
      "Macro slots count from 1, as in the window (\"Macro. 001\" plays from slot 1), up to the\n"
-     "number of slots of the hardware definition (16). The macro of your library bound to that\n"
+     "number of slots of the installation's hardware definition (HWDef.bin@SLOTS@); a slot\n"
+     "outside them is refused with exit status 6. The macro of your library bound to that\n"
      "slot takes the file's actions and play mode. A macro longer than a slot (128 bytes), or\n"
      "one whose lines hold no action, is refused and the slot keeps its macro.\n"},
     {"export", "export FILE",
@@ -208,7 +211,7 @@ QString helpText()
     return text;
 }
 
-QString commandHelpText(const QString &command)
+QString commandHelpText(const QString &command, int macroSlots)
 {
     const CommandText *c = commandText(command);
     if (!c)
@@ -221,7 +224,11 @@ QString commandHelpText(const QString &command)
         text += (i == 0 ? QStringLiteral("Usage: ") : QStringLiteral("       ")) + QStringLiteral("r5ctl [OPTIONS] ")
                 + forms.at(i) + QLatin1Char('\n');
     text += QString::fromLatin1(c->summary) + QStringLiteral("\n\n");
-    text += c->details ? QString::fromLatin1(c->details) : lightingDetails();
+    QString details = c->details ? QString::fromLatin1(c->details) : lightingDetails();
+    // The slots are the installation's; the range every message names.
+    details.replace(QStringLiteral("@SLOTS@"),
+                    macroSlots > 0 ? QStringLiteral(": 1 to %1 here").arg(std::min(macroSlots, kMaxSlot)) : QString());
+    text += details;
     text += QLatin1Char('\n') + QString::fromLatin1(kOptions) + QLatin1Char('\n') + QString::fromLatin1(kExitStatus);
     return text;
 }

@@ -457,11 +457,13 @@ Exit Runner::exportTo(const QString &file)
 
 Exit Runner::macro(const QString &file, int slotNumber, const QString &keyCodeDefPath)
 {
-    if (slotNumber < 1 || slotNumber > limits_.macroSlots)
+    const int slotCount = std::clamp(limits_.macroSlots, 1, kMaxSlot);
+    if (slotNumber < 1 || slotNumber > slotCount)
         return fail(kOutOfRange, QStringLiteral("the macro slot must be from 1 to %1, not %2 (macro slots count "
                                                 "from 1, as in the window)")
-                                     .arg(limits_.macroSlots)
-                                     .arg(slotNumber));
+                                     .arg(slotCount)
+                                     .arg(request_.slotText.isEmpty() ? QString::number(slotNumber)
+                                                                      : request_.slotText));
     const int slot = slotNumber - 1;
     const QFileInfo info(file);
     if (QString why; !store::mayRead(file, &why))
@@ -567,7 +569,7 @@ Exit run(const Request &request, Hid_Thread &link, const Limits &limits, const Q
         return r.fail(request.error, request.message);
     switch (request.command) {
     case Command::Help:
-        out << (request.helpTopic.isEmpty() ? helpText() : commandHelpText(request.helpTopic));
+        out << (request.helpTopic.isEmpty() ? helpText() : commandHelpText(request.helpTopic, limits.macroSlots));
         return kOk;
     case Command::Version:
         out << "r5ctl " << R5_VERSION << Qt::endl;

@@ -116,10 +116,11 @@ void TestCliArgs::parses_data()
     QTest::newRow("lighting six values") << QStringList{"lighting", "0", "1", "3", "0", "7", "0"} << usage << -1
                                          << false;
     QTest::newRow("macro") << QStringList{"macro", "m.mc", "1"} << ok << int(Command::Macro) << false;
-    // Slots count from 1: an old script's slot 0 is told so.
-    QTest::newRow("macro slot 0") << QStringList{"macro", "m.mc", "0"} << range << -1 << false;
+    // The slot's range is the hardware definition's: the command checks it (and tells an
+    // old script's slot 0 that slots count from 1), not the parser.
+    QTest::newRow("macro slot 0") << QStringList{"macro", "m.mc", "0"} << ok << int(Command::Macro) << false;
     QTest::newRow("macro slot 255") << QStringList{"macro", "m.mc", "255"} << ok << int(Command::Macro) << false;
-    QTest::newRow("macro slot 256") << QStringList{"macro", "m.mc", "256"} << range << -1 << false;
+    QTest::newRow("macro slot 256") << QStringList{"macro", "m.mc", "256"} << ok << int(Command::Macro) << false;
     QTest::newRow("macro slot text") << QStringList{"macro", "m.mc", "one"} << usage << -1 << false;
     // Options that contradict each other or do not belong to the command.
     QTest::newRow("both keyboards") << QStringList{"--simulate", "--simulate-shared", "info"} << usage << -1 << false;

@@ -447,7 +447,13 @@ void TestCliRun::macroTooLongOrOutOfRange()
     cli::Limits limits;
     limits.macroSlots = 16;
     writeText(path("ok.mc"), "[config]\ntotal=1\n[macro]\n0=A    [Down]\n");
-    QCOMPARE(runCli(link, {"macro", path("ok.mc"), "17"}, path("KeyCodeDef.bin"), limits).code, cli::kOutOfRange);
+    // Below and above: one range, the definition's.
+    for (const char *slot : {"0", "17", "256"}) {
+        const auto o = runCli(link, {"macro", path("ok.mc"), slot}, path("KeyCodeDef.bin"), limits);
+        QCOMPARE(o.code, cli::kOutOfRange);
+        QVERIFY2(o.err.startsWith(QStringLiteral("r5ctl: the macro slot must be from 1 to 16, not %1 ").arg(slot)),
+                 qPrintable(o.err));
+    }
     QCOMPARE(runCli(link, {"macro", path("ok.mc"), "16"}, path("KeyCodeDef.bin"), limits).code, cli::kOk);
     QCOMPARE(int(link.kb->macroSlot(15)[2]), 4);
 }
