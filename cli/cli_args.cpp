@@ -119,13 +119,17 @@ void namedLighting(const QString &effect, const std::array<std::optional<QString
         r.lighting[3] = *d;
     }
     if (options[4]) {
-        const auto c = colourIndex(*options[4]);
-        if (!c) {
-            r = usage(QStringLiteral("--colour must be one of %1 (or 0 to 7), not \"%2\"")
+        // A name is a colour; which place of the palette holds it only the keyboard knows.
+        if (const auto c = colourIndex(*options[4])) {
+            r.lighting[4] = *c;
+        } else if (const QString name = colourNameOf(*options[4]); !name.isEmpty()) {
+            r.colourName = name;
+        } else {
+            r = usage(QStringLiteral("--colour must be one of %1, or a place of the palette from 0 to 6 (7 is "
+                                     "loop), not \"%2\"")
                           .arg(colourNames().join(QStringLiteral(", ")), *options[4]));
             return;
         }
-        r.lighting[4] = *c;
     }
 }
 

@@ -34,6 +34,7 @@ struct Request {
     // type, brightness, speed, direction, color, bl0, bl1 as the keyboard takes them; a
     // field left out keeps the keyboard's value.
     std::array<std::optional<int>, 7> lighting{};
+    QString colourName;             // --colour by name: the palette's place close to that colour
     int slot = 0;                   // macro slot as the window counts them, from 1
     QString slotText;               // SLOT as given; its range is the hardware definition's
     QString file;                   // as given on the command line

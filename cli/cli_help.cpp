@@ -88,15 +88,21 @@ QString wrapped(const QStringList &items, int indent, const QString &separator =
 
 QString lightingNames()
 {
-    QStringList effects, colours, directions;
+    QStringList effects, names, directions;
     for (const EffectName &e : kEffects)
         effects << numbered(e.type, commandLineName(e.name));
-    for (const ValueName &c : kColours)
-        colours << numbered(c.value, QString::fromLatin1(c.name));
+    for (const ColourName &c : kColourNames)
+        names << QString::fromLatin1(c.name);
+    const QStringList colours = QStringLiteral("a place of the palette, 0 to 6 (the swatches from the left), or %1 "
+                                               "(%2); or a colour, the place whose colour is close to it: %3")
+                                    .arg(QLatin1String(kLoopName))
+                                    .arg(kLoopColour)
+                                    .arg(names.join(QStringLiteral(", ")))
+                                    .split(QLatin1Char(' '));
     for (const ValueName &d : kDirections)
         directions << numbered(d.value, QString::fromLatin1(d.name));
     return QStringLiteral("  effects:      ") + wrapped(effects, 16) + QStringLiteral("  --colour:     ")
-           + wrapped(colours, 16) + QStringLiteral("  --direction:  ") + wrapped(directions, 16)
+           + wrapped(colours, 16, QString()) + QStringLiteral("  --direction:  ") + wrapped(directions, 16)
            + QStringLiteral("  --speed:      %1 (slowest) to %2 (fastest), the window's speed slider\n"
                             "  --brightness: 0 (off) to %3, the window's brightness slider\n")
                  .arg(kMinSpeedStep)
@@ -125,8 +131,10 @@ QString lightingDetails()
                      0, QString())
            + QStringLiteral(
                ""
-               "The colour names are the places of the palette as it comes; r5ctl does not change the\n"
-               "palette.\n"
+               "The palette is yours (the window's COLOR page changes it; r5ctl does not): a colour name\n"
+               "picks the first place of the keyboard's palette whose colour is close to it, whatever its\n"
+               "brightness. When none is, nothing is sent, the exit status is 2 and the message lists the\n"
+               "palette's places and colours; a place's number always works.\n"
                "\n"
                "The second form sends the lighting record as it stands: TYPE is an effect number,\n"
                "BRIGHTNESS 0 to 63, SPEED 0 to 7 (1 the fastest), DIRECTION 0 or 1, COLOUR 0 to 7; BL0\n"
@@ -135,7 +143,8 @@ QString lightingDetails()
                "\n"
                "A value the keyboard does not know is refused with exit status 2 and nothing is sent.\n"
                "The keyboard's current profile records what it took; the command says what it set, as in\n"
-               "\"lighting: wave, speed 3, brightness 4, direction left, colour yellow\".\n"
+               "\"lighting: wave, speed 3, brightness 4, direction left, colour 3 (yellow, #FCFC00)\": the\n"
+               "place set and the colour it holds.\n"
                "Examples: r5ctl lighting wave --speed 3 --brightness 4 --colour yellow\n"
                "          r5ctl lighting \"marquee circle\" --direction left\n"
                "          r5ctl lighting 2 63 5 0 2 224 60\n");
