@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace cli {
 
 namespace {
@@ -117,13 +119,17 @@ void namedLighting(const QString &effect, const std::array<std::optional<QString
         r.lighting[3] = *d;
     }
     if (options[4]) {
-        const auto c = colourIndex(*options[4]);
-        if (!c) {
-            r = usage(QStringLiteral("--colour must be one of %1 (or 0 to 7), not \"%2\"")
+        // A name is a colour; which place of the palette holds it only the keyboard knows.
+        if (const auto c = colourIndex(*options[4])) {
+            r.lighting[4] = *c;
+        } else if (const QString name = colourNameOf(*options[4]); !name.isEmpty()) {
+            r.colourName = name;
+        } else {
+            r = usage(QStringLiteral("--colour must be one of %1, or a place of the palette from 0 to 6 (7 is "
+                                     "loop), not \"%2\"")
                           .arg(colourNames().join(QStringLiteral(", ")), *options[4]));
             return;
         }
-        r.lighting[4] = *c;
     }
 }
 
@@ -251,9 +257,19 @@ Request parseArguments(const QStringList &arguments)
             r.file = rest.at(0);
             if (r.file.isEmpty())
                 r = usage(QStringLiteral("macro needs a file name"));
-            else if (number(rest.at(1), 1, kMaxSlot, QStringLiteral("the macro slot"), r,
-                            QStringLiteral(" (macro slots count from 1, as in the window)")))
+            else if (number(rest.at(1), std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                            QStringLiteral("the macro slot"), r)) {
+                // The range is the installation's hardware definition's, which the
+                // command checks: one range in every message.
                 r.slot = rest.at(1).toInt();
+                r.slotText = rest.at(1);
+            } else if (r.error == kOutOfRange) {
+                r.error = kOk;
+                r.message.clear();
+                r.slot = rest.at(1).startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min()
+                                                                 : std::numeric_limits<int>::max();
+                r.slotText = rest.at(1);
+            }
         }
     } else {
         return usage(QStringLiteral("unknown command \"%1\"; see r5ctl --help").arg(command));

@@ -34,22 +34,27 @@ struct Request {
     // type, brightness, speed, direction, color, bl0, bl1 as the keyboard takes them; a
     // field left out keeps the keyboard's value.
     std::array<std::optional<int>, 7> lighting{};
+    QString colourName;             // --colour by name: the palette's place close to that colour
     int slot = 0;                   // macro slot as the window counts them, from 1
+    QString slotText;               // SLOT as given; its range is the hardware definition's
     QString file;                   // as given on the command line
     Exit error = kOk;               // not kOk: message says why
     QString message;
 };
 
 inline constexpr int kMaxProfiles = 10;
-inline constexpr int kMaxSlot = 255; // slot 255 of the keyboard (256 as counted here) is none
+// The macro slot byte's highest slot, counted from 1: the keyboard's slot 255 (256 as
+// counted here) is none. The installation's hardware definition has fewer.
+inline constexpr int kMaxSlot = 255;
 
 // arguments[0] is the program name. Never touches a file or device.
 Request parseArguments(const QStringList &arguments);
 
 // Every command, the lighting names, the options and the exit codes.
 QString helpText();
-// One command in full; empty for a name that is no command.
-QString commandHelpText(const QString &command);
+// One command in full; empty for a name that is no command. macroSlots: the hardware
+// definition's number of macro slots, 0 when it is not known.
+QString commandHelpText(const QString &command, int macroSlots = 0);
 // The command words, in the order the help lists them.
 QStringList commandNames();
 

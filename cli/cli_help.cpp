@@ -2,6 +2,8 @@
 #include "cli/cli_args.h"
 #include "cli/lighting_names.h"
 
+#include <algorithm>
+
 namespace cli {
 
 namespace {
@@ -42,7 +44,8 @@ const CommandText kCommands[] = {
     {"macro", "macro FILE SLOT",
      "Download a macro file (.bin, .mc) into macro slot SLOT (from 1).",
      "Macro slots count from 1, as in the window (\"Macro. 001\" plays from slot 1), up to the\n"
-     "number of slots of the hardware definition (16). The macro of your library bound to that\n"
+     "number of slots of the installation's hardware definition (HWDef.bin@SLOTS@); a slot\n"
+     "outside them is refused with exit status 6. The macro of your library bound to that\n"
      "slot takes the file's actions and play mode. A macro longer than a slot (128 bytes), or\n"
      "one whose lines hold no action, is refused and the slot keeps its macro.\n"},
     {"export", "export FILE",
@@ -85,15 +88,21 @@ QString wrapped(const QStringList &items, int indent, const QString &separator =
 
 QString lightingNames()
 {
-    QStringList effects, colours, directions;
+    QStringList effects, names, directions;
     for (const EffectName &e : kEffects)
         effects << numbered(e.type, commandLineName(e.name));
-    for (const ValueName &c : kColours)
-        colours << numbered(c.value, QString::fromLatin1(c.name));
+    for (const ColourName &c : kColourNames)
+        names << QString::fromLatin1(c.name);
+    const QStringList colours = QStringLiteral("a place of the palette, 0 to 6 (the swatches from the left), or %1 "
+                                               "(%2); or a colour, the place whose colour is close to it: %3")
+                                    .arg(QLatin1String(kLoopName))
+                                    .arg(kLoopColour)
+                                    .arg(names.join(QStringLiteral(", ")))
+                                    .split(QLatin1Char(' '));
     for (const ValueName &d : kDirections)
         directions << numbered(d.value, QString::fromLatin1(d.name));
     return QStringLiteral("  effects:      ") + wrapped(effects, 16) + QStringLiteral("  --colour:     ")
-           + wrapped(colours, 16) + QStringLiteral("  --direction:  ") + wrapped(directions, 16)
+           + wrapped(colours, 16, QString()) + QStringLiteral("  --direction:  ") + wrapped(directions, 16)
            + QStringLiteral("  --speed:      %1 (slowest) to %2 (fastest), the window's speed slider\n"
                             "  --brightness: 0 (off) to %3, the window's brightness slider\n")
                  .arg(kMinSpeedStep)
@@ -122,8 +131,10 @@ QString lightingDetails()
                      0, QString())
            + QStringLiteral(
                ""
-               "The colour names are the places of the palette as it comes; r5ctl does not change the\n"
-               "palette.\n"
+               "The palette is yours (the window's COLOR page changes it; r5ctl does not): a colour name\n"
+               "picks the first place of the keyboard's palette whose colour is close to it, whatever its\n"
+               "brightness. When none is, nothing is sent, the exit status is 2 and the message lists the\n"
+               "palette's places and colours; a place's number always works.\n"
                "\n"
                "The second form sends the lighting record as it stands: TYPE is an effect number,\n"
                "BRIGHTNESS 0 to 63, SPEED 0 to 7 (1 the fastest), DIRECTION 0 or 1, COLOUR 0 to 7; BL0\n"
@@ -132,7 +143,8 @@ QString lightingDetails()
                "\n"
                "A value the keyboard does not know is refused with exit status 2 and nothing is sent.\n"
                "The keyboard's current profile records what it took; the command says what it set, as in\n"
-               "\"lighting: wave, speed 3, brightness 4, direction left, colour yellow\".\n"
+               "\"lighting: wave, speed 3, brightness 4, direction left, colour 3 (yellow, #FCFC00)\": the\n"
+               "place set and the colour it holds.\n"
                "Examples: r5ctl lighting wave --speed 3 --brightness 4 --colour yellow\n"
                "          r5ctl lighting \"marquee circle\" --direction left\n"
                "          r5ctl lighting 2 63 5 0 2 224 60\n");
@@ -208,7 +220,7 @@ QString helpText()
     return text;
 }
 
-QString commandHelpText(const QString &command)
+QString commandHelpText(const QString &command, int macroSlots)
 {
     const CommandText *c = commandText(command);
     if (!c)
@@ -221,7 +233,11 @@ QString commandHelpText(const QString &command)
         text += (i == 0 ? QStringLiteral("Usage: ") : QStringLiteral("       ")) + QStringLiteral("r5ctl [OPTIONS] ")
                 + forms.at(i) + QLatin1Char('\n');
     text += QString::fromLatin1(c->summary) + QStringLiteral("\n\n");
-    text += c->details ? QString::fromLatin1(c->details) : lightingDetails();
+    QString details = c->details ? QString::fromLatin1(c->details) : lightingDetails();
+    // The slots are the installation's; the range every message names.
+    details.replace(QStringLiteral("@SLOTS@"),
+                    macroSlots > 0 ? QStringLiteral(": 1 to %1 here").arg(std::min(macroSlots, kMaxSlot)) : QString());
+    text += details;
     text += QLatin1Char('\n') + QString::fromLatin1(kOptions) + QLatin1Char('\n') + QString::fromLatin1(kExitStatus);
     return text;
 }

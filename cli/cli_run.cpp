@@ -200,7 +200,7 @@ public:
     Exit info();
     Exit showProfile();
     Exit setProfile(int profile);
-    Exit lighting(const std::array<std::optional<int>, 7> &fields);
+    Exit lighting(std::array<std::optional<int>, 7> fields);
     Exit apply(const QString &file);
     Exit exportTo(const QString &file);
     Exit macro(const QString &file, int slot, const QString &keyCodeDefPath);
@@ -306,8 +306,27 @@ Exit Runner::setProfile(int profile)
     return recorded;
 }
 
-Exit Runner::lighting(const std::array<std::optional<int>, 7> &fields)
+Exit Runner::lighting(std::array<std::optional<int>, 7> fields)
 {
+    // The palette is the user's: a colour name is the place that holds that colour now,
+    // and the report says which colour the place holds.
+    store::SevenColorBlock block{};
+    if (!link_.hid_B0H_GetSevenColor(block.data()))
+        return lost(QStringLiteral("reading its palette"));
+    // Values the keyboard cannot hold leave the colour its place alone.
+    const std::optional<Palette> palette = paletteOf(store::paletteFromBlock(block));
+    if (!request_.colourName.isEmpty()) {
+        if (!palette)
+            return fail(kNotAnswering, QStringLiteral("the keyboard's palette holds values it cannot show; give "
+                                                      "--colour a place's number"));
+        const auto place = placeOfColour(*palette, request_.colourName);
+        if (!place)
+            return fail(kUsage, QStringLiteral("no colour of the keyboard's palette is near %1; its places are %2, "
+                                               "and 7 (loop). Give --colour a place's number, or change the "
+                                               "palette on the window's COLOR page")
+                                    .arg(request_.colourName, describePalette(*palette)));
+        fields[4] = *place;
+    }
     // What is not named stays as the keyboard has it, as the window keeps the
     // backlighting bytes when it applies the colour page.
     std::array<uchar, 7> led{};
@@ -324,7 +343,7 @@ Exit Runner::lighting(const std::array<std::optional<int>, 7> &fields)
     content.ledType = led;
     const Exit e = sendAndRecord(content);
     if (e == kOk)
-        report(QStringLiteral("lighting: ") + describeLedRecord(record));
+        report(QStringLiteral("lighting: ") + describeLedRecord(record, palette));
     return e;
 }
 
@@ -457,11 +476,13 @@ Exit Runner::exportTo(const QString &file)
 
 Exit Runner::macro(const QString &file, int slotNumber, const QString &keyCodeDefPath)
 {
-    if (slotNumber < 1 || slotNumber > limits_.macroSlots)
+    const int slotCount = std::clamp(limits_.macroSlots, 1, kMaxSlot);
+    if (slotNumber < 1 || slotNumber > slotCount)
         return fail(kOutOfRange, QStringLiteral("the macro slot must be from 1 to %1, not %2 (macro slots count "
                                                 "from 1, as in the window)")
-                                     .arg(limits_.macroSlots)
-                                     .arg(slotNumber));
+                                     .arg(slotCount)
+                                     .arg(request_.slotText.isEmpty() ? QString::number(slotNumber)
+                                                                      : request_.slotText));
     const int slot = slotNumber - 1;
     const QFileInfo info(file);
     if (QString why; !store::mayRead(file, &why))
@@ -567,7 +588,7 @@ Exit run(const Request &request, Hid_Thread &link, const Limits &limits, const Q
         return r.fail(request.error, request.message);
     switch (request.command) {
     case Command::Help:
-        out << (request.helpTopic.isEmpty() ? helpText() : commandHelpText(request.helpTopic));
+        out << (request.helpTopic.isEmpty() ? helpText() : commandHelpText(request.helpTopic, limits.macroSlots));
         return kOk;
     case Command::Version:
         out << "r5ctl " << R5_VERSION << Qt::endl;

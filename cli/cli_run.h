@@ -10,7 +10,7 @@ namespace cli {
 
 struct Limits {
     int profiles = kMaxProfiles; // from the hardware definition
-    int macroSlots = kMaxSlot + 1;
+    int macroSlots = kMaxSlot;   // from the hardware definition, at most kMaxSlot
 };
 
 // The request's file names must already be absolute (or relative to the present working

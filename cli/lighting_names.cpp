@@ -1,5 +1,7 @@
 #include "cli/lighting_names.h"
 
+#include <algorithm>
+
 namespace cli {
 
 namespace {
@@ -66,7 +68,22 @@ std::optional<int> effectType(const QString &text)
     return std::nullopt;
 }
 
-std::optional<int> colourIndex(const QString &text) { return byName(kColours, text); }
+std::optional<int> colourIndex(const QString &text)
+{
+    if (normalised(text) == QLatin1String(kLoopName))
+        return kLoopColour;
+    const auto n = decimal(text);
+    return n && *n >= 0 && *n <= kLoopColour ? n : std::nullopt;
+}
+
+QString colourNameOf(const QString &text)
+{
+    const QString wanted = normalised(text);
+    for (const ColourName &c : kColourNames)
+        if (wanted == QLatin1String(c.name))
+            return wanted;
+    return {};
+}
 std::optional<int> directionValue(const QString &text) { return byName(kDirections, text); }
 
 const EffectName *effectOf(int type)
@@ -91,7 +108,83 @@ QStringList effectNames()
     return names;
 }
 
-QStringList colourNames() { return namesOf(kColours); }
+QStringList colourNames()
+{
+    QStringList names;
+    for (const ColourName &c : kColourNames)
+        names << QString::fromLatin1(c.name);
+    return names << QString::fromLatin1(kLoopName);
+}
+
+std::optional<Palette> paletteOf(const QVariantList &values)
+{
+    if (values.size() != 3 * kPaletteColours)
+        return std::nullopt;
+    Palette palette;
+    for (int i = 0; i < 3 * kPaletteColours; ++i) {
+        bool ok = false;
+        const int v = values.at(i).toInt(&ok);
+        if (!ok || v < 0 || v > 255)
+            return std::nullopt;
+        int *channel[3] = {&palette[i / 3].r, &palette[i / 3].g, &palette[i / 3].b};
+        *channel[i % 3] = v;
+    }
+    return palette;
+}
+
+QString nameOfColour(const Rgb &colour)
+{
+    // The keyboard dims a colour with its brightness: a colour is compared at full
+    // brightness. Close means within 80 of 255 in RGB, well under half the distance of
+    // any two named colours (255), so no colour is close to two names.
+    const int top = std::max({colour.r, colour.g, colour.b});
+    if (top == 0)
+        return {};
+    const int r = colour.r * 255 / top, g = colour.g * 255 / top, b = colour.b * 255 / top;
+    constexpr int kClose = 80;
+    for (const ColourName &c : kColourNames) {
+        const int dr = r - c.rgb.r, dg = g - c.rgb.g, db = b - c.rgb.b;
+        if (dr * dr + dg * dg + db * db < kClose * kClose)
+            return QString::fromLatin1(c.name);
+    }
+    return {};
+}
+
+std::optional<int> placeOfColour(const Palette &palette, const QString &name)
+{
+    for (int place = 0; place < kPaletteColours; ++place)
+        if (nameOfColour(palette[place]) == name)
+            return place;
+    return std::nullopt;
+}
+
+QString hexOf(const Rgb &c)
+{
+    return QStringLiteral("#%1%2%3")
+        .arg(c.r, 2, 16, QLatin1Char('0'))
+        .arg(c.g, 2, 16, QLatin1Char('0'))
+        .arg(c.b, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+namespace {
+
+// "yellow, #FCFC00", or "#402010" for a colour without a name.
+QString colourText(const Rgb &colour)
+{
+    const QString name = nameOfColour(colour);
+    return name.isEmpty() ? hexOf(colour) : name + QStringLiteral(", ") + hexOf(colour);
+}
+
+} // namespace
+
+QString describePalette(const Palette &palette)
+{
+    QStringList places;
+    for (int place = 0; place < kPaletteColours; ++place)
+        places << QStringLiteral("%1 (%2)").arg(place).arg(colourText(palette[place]));
+    return places.join(QStringLiteral(", "));
+}
 QStringList directionNames() { return namesOf(kDirections); }
 
 QString ledRecordProblem(const std::array<int, 7> &r)
@@ -106,7 +199,7 @@ QString ledRecordProblem(const std::array<int, 7> &r)
         return QStringLiteral("the speed must be from 0 to %1 (1 the fastest), not %2").arg(kMaxSpeed).arg(r[2]);
     if (r[3] < 0 || r[3] >= int(kDirections.size()))
         return QStringLiteral("the direction must be 0 (right) or 1 (left), not %1").arg(r[3]);
-    if (r[4] < 0 || r[4] >= int(kColours.size()))
+    if (r[4] < 0 || r[4] > kLoopColour)
         return QStringLiteral("the colour must be from 0 to 6 (a swatch) or 7 (loop), not %1").arg(r[4]);
     // The backlighting bytes are bit fields that use all eight bits.
     for (int i : {5, 6})
@@ -115,13 +208,18 @@ QString ledRecordProblem(const std::array<int, 7> &r)
     return {};
 }
 
-QString describeLedRecord(const std::array<int, 7> &r)
+QString describeLedRecord(const std::array<int, 7> &r, const std::optional<Palette> &palette)
 {
+    QString colour = QString::number(r[4]);
+    if (r[4] == kLoopColour)
+        colour = QString::fromLatin1(kLoopName);
+    else if (palette && r[4] >= 0 && r[4] < kPaletteColours)
+        colour += QStringLiteral(" (%1)").arg(colourText((*palette)[r[4]]));
     return QStringLiteral("%1, speed %2, brightness %3, direction %4, colour %5")
         .arg(effectNameOf(r[0]))
         .arg(stepOfSpeed(r[2]))
         .arg(stepOfBrightness(r[1]))
-        .arg(nameOf(kDirections, r[3]), nameOf(kColours, r[4]));
+        .arg(nameOf(kDirections, r[3]), colour);
 }
 
 } // namespace cli

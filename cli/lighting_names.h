@@ -1,9 +1,11 @@
 #pragma once
 // The lighting record in the window's words: the effect names of the colour page, its
-// slider steps for speed and brightness, the direction wheel and the colour swatches.
+// slider steps for speed and brightness, the direction wheel, and the colour swatches
+// found by the colours the user's palette holds.
 // The help, the parser and the command's report all read these tables.
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
 #include <optional>
@@ -46,10 +48,29 @@ struct ValueName {
 
 // The wheel's two cells.
 inline constexpr std::array<ValueName, 2> kDirections{{{0, "right"}, {1, "left"}}};
-// The swatches from the left, named after the colour page's palette as it comes; the
-// names stay with the places when the palette is changed. 7 is the LOOP box.
-inline constexpr std::array<ValueName, 8> kColours{{
-    {0, "red"}, {1, "green"}, {2, "yellow"}, {3, "blue"}, {4, "cyan"}, {5, "magenta"}, {6, "white"}, {7, "loop"},
+// The colour byte is a place of the palette, the swatches from the left (0 to 6), or 7,
+// the LOOP box. The palette is the user's: a colour name is matched against its colours.
+inline constexpr int kPaletteColours = 7;
+inline constexpr int kLoopColour = 7;
+inline constexpr const char *kLoopName = "loop";
+
+struct Rgb {
+    int r = 0, g = 0, b = 0; // 0 .. 255, as the colour page and the profile files hold them
+};
+using Palette = std::array<Rgb, kPaletteColours>;
+
+struct ColourName {
+    const char *name;
+    Rgb rgb;
+};
+inline constexpr std::array<ColourName, 7> kColourNames{{
+    {"red", {255, 0, 0}},
+    {"green", {0, 255, 0}},
+    {"yellow", {255, 255, 0}},
+    {"blue", {0, 0, 255}},
+    {"cyan", {0, 255, 255}},
+    {"magenta", {255, 0, 255}},
+    {"white", {255, 255, 255}},
 }};
 
 // The sliders: speed 1 (slowest) to 7 (fastest), brightness 0 (off) to 7.
@@ -71,7 +92,10 @@ QString commandLineName(const char *name);
 // Effects, colours and directions by name (case, blanks, "-" and "_" do not matter) or by
 // number (the record's value).
 std::optional<int> effectType(const QString &text);
+// The colour byte of a place number (0 to 7) or of "loop"; nullopt for anything else.
 std::optional<int> colourIndex(const QString &text);
+// The name of kColourNames the text is (in r5ctl's writing), or empty.
+QString colourNameOf(const QString &text);
 std::optional<int> directionValue(const QString &text);
 const EffectName *effectOf(int type);
 QString effectNameOf(int type);
@@ -80,10 +104,23 @@ QStringList effectNames();
 QStringList colourNames();
 QStringList directionNames();
 
+// The palette of 21 values (R, G, B of each place); nullopt when it is not that.
+std::optional<Palette> paletteOf(const QVariantList &values);
+// The named colour a palette colour is close to, whatever its brightness; empty when none
+// is (black, grey-blue, orange ...). At most one name is close to any colour.
+QString nameOfColour(const Rgb &colour);
+// The first palette place whose colour is close to the named colour; nullopt when none is.
+std::optional<int> placeOfColour(const Palette &palette, const QString &name);
+// "#FCFC00"
+QString hexOf(const Rgb &colour);
+// The palette's places and colours: "0 red #FC0000, 1 green #00FC00, 2 #402010, ..."
+QString describePalette(const Palette &palette);
+
 // Empty when the keyboard knows every value of the record (type, brightness, speed,
 // direction, colour, bl0, bl1); else what is wrong.
 QString ledRecordProblem(const std::array<int, 7> &record);
-// "wave, speed 3, brightness 4, direction left, colour yellow"
-QString describeLedRecord(const std::array<int, 7> &record);
+// "wave, speed 3, brightness 4, direction left, colour 3 (yellow, #FCFC00)"; without the
+// palette the colour is its place alone ("colour 3"), and 7 is "colour loop".
+QString describeLedRecord(const std::array<int, 7> &record, const std::optional<Palette> &palette = std::nullopt);
 
 } // namespace cli

@@ -61,10 +61,6 @@ int main(int argc, char *argv[])
         err << "r5ctl: " << request.message << Qt::endl;
         return request.error;
     }
-    if (request.command == cli::Command::Help) {
-        out << (request.helpTopic.isEmpty() ? cli::helpText() : cli::commandHelpText(request.helpTopic));
-        return cli::kOk;
-    }
     if (request.command == cli::Command::Version) {
         out << "r5ctl " << R5_VERSION << Qt::endl;
         return cli::kOk;
@@ -80,18 +76,24 @@ int main(int argc, char *argv[])
     const QString appDir = QCoreApplication::applicationDirPath();
     const QString root = store::installationRoot(appDir);
     QDir::setCurrent(root);
-    // The same per-user data as the window: what r5ctl sends, it records there.
-    const store::DataLocation data = store::selectDataLocation(root, root != QDir(appDir).absolutePath());
-    if (!data.error.isEmpty())
-        err << "r5ctl: warning: profiles and macros cannot be recorded: " << data.error << Qt::endl;
-    store::cleanUpInterruptedWrites(paths::writableModules());
-
     const HwLimits hw = readHwLimits(paths::hwDef());
     cli::Limits limits;
     if (hw.maxProfile > 0)
         limits.profiles = hw.maxProfile;
     if (hw.maxMacro > 0)
         limits.macroSlots = hw.maxMacro;
+    // The help names the installation's macro slots, and touches nothing else.
+    if (request.command == cli::Command::Help) {
+        out << (request.helpTopic.isEmpty() ? cli::helpText()
+                                            : cli::commandHelpText(request.helpTopic, limits.macroSlots));
+        return cli::kOk;
+    }
+    // The same per-user data as the window: what r5ctl sends, it records there.
+    const store::DataLocation data = store::selectDataLocation(root, root != QDir(appDir).absolutePath());
+    if (!data.error.isEmpty())
+        err << "r5ctl: warning: profiles and macros cannot be recorded: " << data.error << Qt::endl;
+    store::cleanUpInterruptedWrites(paths::writableModules());
+
     QStringList productNames;
     {
         // A named pipe in its place would hold every command at its start.

@@ -20,7 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (r.error == cli::kOk) {
         if (r.command == cli::Command::SetProfile && (r.profile < 1 || r.profile > cli::kMaxProfiles))
             __builtin_trap();
-        if (r.command == cli::Command::Macro && (r.slot < 1 || r.slot > cli::kMaxSlot))
+        // The slot's range is the installation's, checked by the command against the
+        // hardware definition: what parses is the number given.
+        if (r.command == cli::Command::Macro && r.slotText.isEmpty())
+            __builtin_trap();
+        // A colour name waits for the palette; it is one of the names, and no place is given.
+        if (!r.colourName.isEmpty() && (!cli::colourNames().contains(r.colourName) || r.lighting[4]))
             __builtin_trap();
         if (r.command == cli::Command::Lighting) {
             // The effect is always given; a full record is one the keyboard knows.

@@ -6,6 +6,7 @@
 #include "sim/sim_dump.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QString>
 
 #include <csignal>
@@ -18,6 +19,12 @@
 namespace {
 
 int g_wake[2] = {-1, -1};
+
+// A file named by this process, relative to its own working folder.
+std::string absolutePath(const std::string &name)
+{
+    return QFileInfo(QString::fromLocal8Bit(name.c_str())).absoluteFilePath().toLocal8Bit().toStdString();
+}
 
 void onSignal(int sig)
 {
@@ -38,7 +45,7 @@ void onWake(SharedSimServer &server, char byte)
         break;
     case SIGHUP:
         if (const char *dump = std::getenv("R5_SIM_DUMP"))
-            server.control(std::string("dump ") + dump, &answer);
+            server.control("dump " + absolutePath(dump), &answer);
         break;
     default:
         server.quit();
@@ -54,7 +61,8 @@ void usage(FILE *to)
                "\n"
                "Commands: plug, unplug, toggle, silent on|off, hang MS|until|off, lighting [TYPE],\n"
                "profile N (switched on the keyboard itself), deny on|off (no access rights),\n"
-               "echo CODE (replies echo another command), dump FILE, stats, quit.\n"
+               "echo CODE (replies echo another command), dump FILE (relative to the caller's folder),\n"
+               "stats, quit.\n"
                "Signals: USR1 unplugs or plugs it back, USR2 makes it report a lighting change,\n"
                "HUP writes its state to $R5_SIM_DUMP, TERM ends it.\n"
                "DIR defaults to $XDG_RUNTIME_DIR/r5config/simulated-keyboard; it must be a folder\n"
@@ -99,8 +107,13 @@ int main(int argc, char *argv[])
             return 2;
         }
         std::string command;
-        for (int k = i + 1; k < argc; ++k)
-            command += (command.empty() ? "" : " ") + std::string(argv[k]);
+        for (int k = i + 1; k < argc; ++k) {
+            std::string word = argv[k];
+            // The server works in a folder of its own: the caller's file name is made whole here.
+            if (k == i + 2 && std::string(argv[i + 1]) == "dump" && !word.empty())
+                word = absolutePath(word);
+            command += (command.empty() ? "" : " ") + word;
+        }
         std::string answer;
         if (!SharedSimBackend::control(folder, command, &answer)) {
             std::fprintf(stderr, "r5sim: %s: %s\n", command.c_str(),

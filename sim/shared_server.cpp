@@ -301,8 +301,24 @@ bool SharedSimServer::control(const std::string &command, std::string *answer)
         return true;
     }
     if (word == "dump") {
-        if (arg.empty() || !writeSimState(kb, QString::fromLocal8Bit(arg.c_str())))
+        // The file is the rest of the line, blanks and all. A relative name would be taken
+        // against the server's working folder, which the asker knows nothing of: the asker
+        // resolves it, and one that still reaches here is refused.
+        const std::string::size_type start = command.find_first_not_of(' ', command.find("dump") + 4);
+        const std::string path = start == std::string::npos ? std::string() : command.substr(start);
+        if (path.empty()) {
+            *answer = "dump needs a file";
             return false;
+        }
+        if (path.front() != '/') {
+            *answer = "dump needs an absolute file name, not \"" + path + "\"";
+            return false;
+        }
+        if (!writeSimState(kb, QString::fromLocal8Bit(path.c_str()))) {
+            *answer = "cannot write " + path;
+            return false;
+        }
+        *answer = "wrote " + path;
         return true;
     }
     if (word == "stats") {

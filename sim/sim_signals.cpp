@@ -3,6 +3,7 @@
 #include "sim/sim_dump.h"
 #include "sim/sim_keyboard.h"
 
+#include <QFileInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -46,7 +47,10 @@ void SimSignals::install()
     sa.sa_flags = SA_RESTART;
     sigaction(SIGUSR1, &sa, nullptr);
     sigaction(SIGUSR2, &sa, nullptr);
+    // The keyboard may be served by another process in another folder.
     dumpPath_ = qEnvironmentVariable("R5_SIM_DUMP");
+    if (!dumpPath_.isEmpty())
+        dumpPath_ = QFileInfo(dumpPath_).absoluteFilePath();
     if (!dumpPath_.isEmpty())
         sigaction(SIGHUP, &sa, nullptr);
 }

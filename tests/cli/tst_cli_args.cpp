@@ -116,10 +116,11 @@ void TestCliArgs::parses_data()
     QTest::newRow("lighting six values") << QStringList{"lighting", "0", "1", "3", "0", "7", "0"} << usage << -1
                                          << false;
     QTest::newRow("macro") << QStringList{"macro", "m.mc", "1"} << ok << int(Command::Macro) << false;
-    // Slots count from 1: an old script's slot 0 is told so.
-    QTest::newRow("macro slot 0") << QStringList{"macro", "m.mc", "0"} << range << -1 << false;
+    // The slot's range is the hardware definition's: the command checks it (and tells an
+    // old script's slot 0 that slots count from 1), not the parser.
+    QTest::newRow("macro slot 0") << QStringList{"macro", "m.mc", "0"} << ok << int(Command::Macro) << false;
     QTest::newRow("macro slot 255") << QStringList{"macro", "m.mc", "255"} << ok << int(Command::Macro) << false;
-    QTest::newRow("macro slot 256") << QStringList{"macro", "m.mc", "256"} << range << -1 << false;
+    QTest::newRow("macro slot 256") << QStringList{"macro", "m.mc", "256"} << ok << int(Command::Macro) << false;
     QTest::newRow("macro slot text") << QStringList{"macro", "m.mc", "one"} << usage << -1 << false;
     // Options that contradict each other or do not belong to the command.
     QTest::newRow("both keyboards") << QStringList{"--simulate", "--simulate-shared", "info"} << usage << -1 << false;
@@ -162,6 +163,13 @@ void TestCliArgs::lightingValuesInOrder()
     QCOMPARE(p.profile, 7);
     const cli::Request m = cli::parseArguments({"r5ctl", "macro", "x.mc", "16"});
     QCOMPARE(m.slot, 16);
+    // A colour name waits for the keyboard's palette; a number is the place itself.
+    const cli::Request named = cli::parseArguments({"r5ctl", "lighting", "wave", "--colour", "Yellow"});
+    QCOMPARE(named.colourName, QStringLiteral("yellow"));
+    QVERIFY(!named.lighting[4]);
+    const cli::Request place = cli::parseArguments({"r5ctl", "lighting", "wave", "--colour", "2"});
+    QVERIFY(place.colourName.isEmpty());
+    QCOMPARE(place.lighting[4], 2);
     QCOMPARE(m.file, QStringLiteral("x.mc"));
 }
 
@@ -172,7 +180,7 @@ void TestCliArgs::lightingByName_data()
     // The sliders: speed step s is the keyboard's 8 - s, brightness step s is 9 s.
     QTest::newRow("the issue's example")
         << QStringList{"wave", "--speed", "3", "--brightness", "4", "--direction", "left", "--colour", "yellow"}
-        << Record{2, 36, 5, 1, 2, keep, keep};
+        << Record{2, 36, 5, 1, keep, keep, keep}; // the palette's place of yellow: the keyboard's to tell
     QTest::newRow("name alone") << QStringList{"static"} << Record{0, keep, keep, keep, keep, keep, keep};
     QTest::newRow("any case, blanks") << QStringList{"Induction Brighten"} << Record{6, keep, keep, keep, keep, keep, keep};
     QTest::newRow("hyphens") << QStringList{"marquee-circle", "--direction=right"}
@@ -211,7 +219,7 @@ void TestCliArgs::effectNamesAreTheWindows()
     QVERIFY(english.table.size() > 24);
     for (const cli::EffectName &e : cli::kEffects)
         QCOMPARE(QString::fromLatin1(e.name), english.table.value(e.stringIndex));
-    QCOMPARE(QString::fromLatin1(cli::kColours.back().name).toUpper(), english.table.value(2)); // LOOP
+    QCOMPARE(QString::fromLatin1(cli::kLoopName).toUpper(), english.table.value(2)); // LOOP
     // Every effect of the record's two ranges, and nothing else.
     for (int type = 0; type < 256; ++type)
         QCOMPARE(cli::effectOf(type) != nullptr, type <= 0x0B || (type >= 0x33 && type <= 0x37));

@@ -67,6 +67,9 @@ private slots:
     void cleanupTestCase();
     void exitCodes_data();
     void exitCodes();
+    void colourNameIsWhereThePaletteHasIt();
+    void macroSlotRangeIsTheDefinitions_data();
+    void macroSlotRangeIsTheDefinitions();
     void outputs_data();
     void outputs();
     void exportWritesOnlyTheFileGiven();
@@ -171,6 +174,47 @@ void TestCliProcess::exitCodes()
     QCOMPARE(run(args, &out, &err), code);
     if (code != 0)
         QVERIFY2(err.startsWith("r5ctl: "), qPrintable(err));
+}
+
+void TestCliProcess::colourNameIsWhereThePaletteHasIt()
+{
+    // The shared keyboard's palette has blue in the third place and yellow in the fourth:
+    // yellow is what the keyboard shows, and what the line says.
+    QString out, err;
+    QCOMPARE(run({"--simulate-shared", "lighting", "static", "--colour", "yellow"}, &out, &err), 0);
+    QCOMPARE(out, "lighting: static, speed 5, brightness 7, direction right, colour 3 (yellow, #FCFC00)\n");
+    const QTemporaryDir elsewhere;
+    const QString dump = elsewhere.filePath("colour.txt");
+    ctl({"dump", dump});
+    const QByteArray state = readAll(dump);
+    const qsizetype at = state.indexOf("\nledType=");
+    QVERIFY(at >= 0);
+    const QList<QByteArray> led = state.mid(at + 9, state.indexOf('\n', at + 1) - at - 9).split(',');
+    QCOMPARE(led.size(), 7);
+    QCOMPARE(led.at(4), QByteArray("3"));
+}
+
+void TestCliProcess::macroSlotRangeIsTheDefinitions_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::newRow("0, as earlier scripts count") << "0";
+    QTest::newRow("one past the definition") << "17";
+    QTest::newRow("the slot byte's last") << "255";
+    QTest::newRow("past the slot byte") << "256";
+    QTest::newRow("negative") << "-3";
+    QTest::newRow("past every number") << "99999999999999999999";
+}
+
+void TestCliProcess::macroSlotRangeIsTheDefinitions()
+{
+    // Every refusal names the one range the installation's hardware definition has, as
+    // the command's help does.
+    QFETCH(QString, slot);
+    QString out, err;
+    QCOMPARE(run({"--simulate", "macro", "missing.mc", "--", slot}, &out, &err), 6);
+    QVERIFY2(err.startsWith("r5ctl: the macro slot must be from 1 to 16, not " + slot + " "), qPrintable(err));
+    QCOMPARE(run({"help", "macro"}, &out, &err), 0);
+    QVERIFY2(out.contains("1 to 16 here"), qPrintable(out));
 }
 
 void TestCliProcess::outputs_data()

@@ -73,6 +73,8 @@ private slots:
     void infoAndList();
     void lightingByName_data();
     void lightingByName();
+    void colourNamesFollowThePalette_data();
+    void colourNamesFollowThePalette();
     void unknownLightingSendsNothing_data();
     void unknownLightingSendsNothing();
     void changesAreReported_data();
@@ -447,7 +449,13 @@ void TestCliRun::macroTooLongOrOutOfRange()
     cli::Limits limits;
     limits.macroSlots = 16;
     writeText(path("ok.mc"), "[config]\ntotal=1\n[macro]\n0=A    [Down]\n");
-    QCOMPARE(runCli(link, {"macro", path("ok.mc"), "17"}, path("KeyCodeDef.bin"), limits).code, cli::kOutOfRange);
+    // Below and above: one range, the definition's.
+    for (const char *slot : {"0", "17", "256"}) {
+        const auto o = runCli(link, {"macro", path("ok.mc"), slot}, path("KeyCodeDef.bin"), limits);
+        QCOMPARE(o.code, cli::kOutOfRange);
+        QVERIFY2(o.err.startsWith(QStringLiteral("r5ctl: the macro slot must be from 1 to 16, not %1 ").arg(slot)),
+                 qPrintable(o.err));
+    }
     QCOMPARE(runCli(link, {"macro", path("ok.mc"), "16"}, path("KeyCodeDef.bin"), limits).code, cli::kOk);
     QCOMPARE(int(link.kb->macroSlot(15)[2]), 4);
 }
@@ -514,12 +522,14 @@ void TestCliRun::lightingByName_data()
     const Led start{0x00, 63, 3, 0, 0, 224, 60};
     QTest::newRow("every option") << QStringList{"wave", "--speed", "3", "--brightness", "4", "--direction", "left",
                                                  "--colour", "yellow"}
-                                  << start << Led{0x02, 36, 5, 1, 2, 224, 60}
-                                  << "lighting: wave, speed 3, brightness 4, direction left, colour yellow\n";
+                                  << start << Led{0x02, 36, 5, 1, 3, 224, 60}
+                                  << "lighting: wave, speed 3, brightness 4, direction left, colour 3 (yellow, "
+                                     "#FCFC00)\n";
     // What is not named stays as the keyboard has it.
     QTest::newRow("effect alone") << QStringList{"NEON"} << Led{0x01, 27, 2, 1, 4, 33, 66}
                                   << Led{0x07, 27, 2, 1, 4, 33, 66}
-                                  << "lighting: neon, speed 6, brightness 3, direction left, colour cyan\n";
+                                  << "lighting: neon, speed 6, brightness 3, direction left, colour 4 (cyan, "
+                                     "#00FCFC)\n";
     QTest::newRow("user picture, loop") << QStringList{"user define 2", "--color=loop"} << start
                                         << Led{0x34, 63, 3, 0, 7, 224, 60}
                                         << "lighting: user-define-2, speed 5, brightness 7, direction right, colour "
@@ -543,6 +553,58 @@ void TestCliRun::lightingByName()
     for (uint8_t v : after)
         recorded << QString::number(v);
     QCOMPARE(QSettings(profileFile(1), QSettings::IniFormat).value("color/ledType").toStringList(), recorded);
+}
+
+using Colours = std::array<std::array<uint8_t, 3>, 7>; // the keyboard's palette, 0 .. 63
+
+void TestCliRun::colourNamesFollowThePalette_data()
+{
+    QTest::addColumn<Colours>("palette");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<int>("place");   // the record's colour byte; -1: refused, nothing sent
+    QTest::addColumn<QString>("said"); // in the line said, or in the refusal
+    // The simulated keyboard's own palette: red, green, blue, yellow, cyan, magenta, white.
+    const Colours factory{{{63, 0, 0}, {0, 63, 0}, {0, 0, 63}, {63, 63, 0}, {0, 63, 63}, {63, 0, 63}, {63, 63, 63}}};
+    // A user's: no red, no blue; a dim yellow last, orange, grey, brown, black.
+    const Colours own{{{63, 32, 0}, {0, 40, 0}, {16, 16, 16}, {40, 20, 10}, {0, 0, 0}, {20, 0, 40}, {30, 30, 0}}};
+    QTest::newRow("yellow where it is") << factory << "yellow" << 3 << "colour 3 (yellow, #FCFC00)\n";
+    QTest::newRow("blue, not the third swatch") << factory << "Blue" << 2 << "colour 2 (blue, #0000FC)\n";
+    QTest::newRow("a place's number") << factory << "2" << 2 << "colour 2 (blue, #0000FC)\n";
+    QTest::newRow("a dim yellow is yellow") << own << "yellow" << 6 << "colour 6 (yellow, #787800)\n";
+    QTest::newRow("a dim green is green") << own << "green" << 1 << "colour 1 (green, #00A000)\n";
+    QTest::newRow("grey is a dim white") << own << "white" << 2 << "colour 2 (white, #404040)\n";
+    QTest::newRow("a number without a name") << own << "3" << 3 << "colour 3 (#A05028)\n";
+    QTest::newRow("loop needs no palette") << own << "loop" << 7 << "colour loop\n";
+    QTest::newRow("orange is not red") << own << "red" << -1
+                                       << "no colour of the keyboard's palette is near red; its places are 0 "
+                                          "(#FC8000), 1 (green, #00A000), 2 (white, #404040), 3 (#A05028), 4 "
+                                          "(#000000), 5 (#5000A0), 6 (yellow, #787800), and 7 (loop)";
+    QTest::newRow("purple is not blue") << own << "blue" << -1 << "near blue; its places are 0 (#FC8000)";
+}
+
+void TestCliRun::colourNamesFollowThePalette()
+{
+    QFETCH(Colours, palette);
+    QFETCH(QString, colour);
+    QFETCH(int, place);
+    QFETCH(QString, said);
+    SimLink link;
+    const Led before{0x00, 63, 3, 0, 0, 224, 60};
+    link.kb->editProfile(0).ledType = before;
+    for (int i = 0; i < 7; ++i)
+        for (int c = 0; c < 3; ++c)
+            link.kb->editProfile(0).palette[size_t(3 * i + c)] = palette[size_t(i)][size_t(c)];
+    const auto o = runCli(link, {"lighting", "static", "--colour", colour});
+    if (place < 0) {
+        QCOMPARE(o.code, cli::kUsage);
+        QVERIFY2(o.err.startsWith("r5ctl: ") && o.err.contains(said), qPrintable(o.err));
+        QCOMPARE(link.kb->profile(0).ledType, before);
+        QVERIFY(QDir(data.filePath("setting")).entryList(QDir::Files).isEmpty());
+        return;
+    }
+    QVERIFY2(o.code == cli::kOk, qPrintable(o.err));
+    QCOMPARE(int(link.kb->profile(0).ledType[4]), place);
+    QVERIFY2(o.out.startsWith("lighting: static, ") && o.out.endsWith(", " + said), qPrintable(o.out));
 }
 
 void TestCliRun::unknownLightingSendsNothing_data()

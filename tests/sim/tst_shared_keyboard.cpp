@@ -161,6 +161,8 @@ private slots:
     void clientChecksTheReplysCount();
     void unsafeFolderIsRefused_data();
     void unsafeFolderIsRefused();
+    void dumpWritesWhereTheCallerIs_data();
+    void dumpWritesWhereTheCallerIs();
     void goneServerIsAGoneKeyboard();
     void ownKeyboardServedToOthers();
 
@@ -467,6 +469,43 @@ void TestSharedKeyboard::unsafeFolderIsRefused()
     QVERIFY2(sim.readAllStandardError().contains(QFile::encodeName(folder)), "the refusal names the folder");
     QVERIFY(!QFileInfo::exists(outside));
     QVERIFY(!QFileInfo::exists(folder + "/socket") && !QFileInfo::exists(real + "/socket"));
+}
+
+void TestSharedKeyboard::dumpWritesWhereTheCallerIs_data()
+{
+    QTest::addColumn<QString>("name"); // as typed in a folder of the caller's, @ for that folder
+    QTest::newRow("relative") << "d.txt";
+    QTest::newRow("relative, in a sub-folder") << "sub/d.txt";
+    QTest::newRow("with blanks") << "the keyboard now.txt";
+    QTest::newRow("absolute") << "@/abs.txt";
+}
+
+void TestSharedKeyboard::dumpWritesWhereTheCallerIs()
+{
+    QFETCH(QString, name);
+    // The server runs in the test's working folder; the caller in another.
+    QTemporaryDir caller;
+    const QString base = QDir(caller.path()).canonicalPath();
+    QVERIFY(QDir(base).mkdir("sub"));
+    name.replace('@', base);
+    const QString written = QFileInfo(name).isAbsolute() ? name : base + '/' + name;
+    QProcess ctl;
+    ctl.setWorkingDirectory(base);
+    ctl.start(QStringLiteral(R5SIM_PATH), {QStringLiteral("--folder"), folder(), "ctl", "dump", name});
+    QVERIFY(ctl.waitForFinished(10000));
+    QCOMPARE(ctl.exitCode(), 0);
+    QFile file(written);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
+    QVERIFY(file.readAll().contains("\nledType="));
+    QCOMPARE(QString::fromLocal8Bit(ctl.readAllStandardOutput()), "wrote " + written + '\n');
+
+    // A relative name that reaches the keyboard itself names no file its asker knows.
+    if (QFileInfo(name).isRelative()) {
+        std::string answer;
+        QVERIFY(!control("dump " + name.toStdString(), &answer));
+        QVERIFY2(answer.find("absolute") != std::string::npos, answer.c_str());
+        QVERIFY(!QFileInfo::exists(QDir::current().filePath(name)));
+    }
 }
 
 void TestSharedKeyboard::goneServerIsAGoneKeyboard()
