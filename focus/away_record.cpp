@@ -120,19 +120,7 @@ bool AwayRecordFile::write(const AwayRecord &record, QString *error) const
     if (::lstat(QFile::encodeName(m_path).constData(), &st) == 0 && S_ISLNK(st.st_mode) && !remove(error))
         return false;
     const QByteArray text = formatAwayRecord(record);
-    const QString path = m_path;
-    return store::replaceFile(path, [&text, &path](const QString &temp, QString *why) {
-        QFile out(temp);
-        // Unbuffered, so a short write (a full disk) shows in the write's own result.
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(text) != text.size())
-            return fail(why, QStringLiteral("%1: %2").arg(path, out.errorString()));
-        out.close();
-        // Read back what was written before it replaces anything.
-        QByteArray back;
-        if (ipc::readBoundedFile(temp, text.size(), &back) != ipc::BoundedRead::Ok || back != text)
-            return fail(why, QStringLiteral("%1: the new content did not read back as written").arg(path));
-        return true;
-    }, error);
+    return store::replaceFileWith(m_path, text, error);
 }
 
 bool AwayRecordFile::remove(QString *error) const

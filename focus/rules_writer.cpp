@@ -1,7 +1,6 @@
 #include "focus/rules.h"
 
 #include "focus/rules_line.h"
-#include "ipc/bounded_read.h"
 #include "ipc/file_lock.h"
 #include "store/atomic_file.h"
 #include "store/data_lock.h"
@@ -226,18 +225,7 @@ bool writeRules(const QString &path, const RuleSet &set, QString *error)
     }
     const QByteArray text = renderRules(existing, set);
 
-    return store::replaceFile(path, [&text, &path](const QString &temp, QString *why) {
-        QFile out(temp);
-        // Unbuffered, so a short write (a full disk) shows in the write's own result.
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(text) != text.size())
-            return fail(why, QStringLiteral("%1: %2").arg(path, out.errorString()));
-        out.close();
-        // Read back what was written before it replaces anything.
-        QByteArray back;
-        if (ipc::readBoundedFile(temp, text.size(), &back) != ipc::BoundedRead::Ok || back != text)
-            return fail(why, QStringLiteral("%1: the new content did not read back as written").arg(path));
-        return true;
-    }, error);
+    return store::replaceFileWith(path, text, error);
 }
 
 } // namespace focus

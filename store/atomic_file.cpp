@@ -4,6 +4,8 @@
 #include "store/own_writes.h"
 #include "store/regular_file.h"
 
+#include "ipc/bounded_read.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -224,6 +226,21 @@ int removeStaleTemporaries(const QString &folder)
         }
     }
     return removed;
+}
+
+bool replaceFileWith(const QString &target, const QByteArray &content, QString *error)
+{
+    return replaceFile(target, [&content, &target](const QString &temp, QString *why) {
+        QFile out(temp);
+        // Unbuffered, so a short write (a full disk) shows in the write's own result.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(content) != content.size())
+            return fail(why, QStringLiteral("%1: %2").arg(target, out.errorString()));
+        out.close();
+        QByteArray back;
+        if (ipc::readBoundedFile(temp, content.size(), &back) != ipc::BoundedRead::Ok || back != content)
+            return fail(why, QStringLiteral("%1: the new content did not read back as written").arg(target));
+        return true;
+    }, error);
 }
 
 } // namespace store

@@ -2,6 +2,7 @@
 // Replacing a file so that a crash or a failed write never leaves it half-written or gone:
 // the new content goes to a temporary file beside the target (".<name>.XXXXXX"), which is
 // flushed to the disk and then renamed over it; the folder is flushed after the rename.
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,8 @@ using ContentWriter = std::function<bool(const QString &tempPath, QString *error
 // returned and *error says why. Takes no lock: callers that read-edit-write hold the
 // folder's DataLock around it.
 bool replaceFile(const QString &target, const ContentWriter &write, QString *error = nullptr);
+// replaceFile with content as the whole new file, read back before it replaces anything.
+bool replaceFileWith(const QString &target, const QByteArray &content, QString *error = nullptr);
 
 // The file a write of path lands on (through a link to an existing file in its folder), or
 // path itself.
