@@ -221,6 +221,21 @@ QSettings *myQQuickView::readableApConfig()
     return apConfig;
 }
 
+namespace {
+
+// A text of the language file, or its English while the language has none.
+QString orEnglish(const QString &translated, const char *english)
+{
+    return translated.isEmpty() ? QString::fromUtf8(english) : translated;
+}
+
+} // namespace
+
+void myQQuickView::warnWith(const QString &title, const QString &text, const QString &detail)
+{
+    dialogs().warning(this, title, text + QStringLiteral("\n\n") + detail);
+}
+
 void myQQuickView::reportRead(const QString &file, const QString &why)
 {
     if (unreadFiles.contains(file))
@@ -235,13 +250,11 @@ void myQQuickView::reportRead(const QString &file, const QString &why)
     QTimer::singleShot(0, this, [this] {
         const QString detail = pendingReadProblems.join(QLatin1Char('\n'));
         pendingReadProblems.clear();
-        const QString title = readFailedTitle.isEmpty() ? QStringLiteral("Cannot Read") : readFailedTitle;
-        const QString text = readFailedText.isEmpty()
-            ? QStringLiteral("A file of the program is not read, so the window does not use what it should hold. "
-                             "Only a regular file is read there; a change saved later puts one in its place (a "
-                             "folder there is left alone):")
-            : readFailedText;
-        dialogs().warning(this, title, text + QStringLiteral("\n\n") + detail);
+        warnWith(orEnglish(readFailedTitle, "Cannot Read"),
+                 orEnglish(readFailedText, "A file of the program is not read, so the window does not use what it "
+                                           "should hold. Only a regular file is read there; a change saved later "
+                                           "puts one in its place (a folder there is left alone):"),
+                 detail);
     });
 }
 
@@ -293,13 +306,11 @@ void myQQuickView::reportWrite(bool ok, const QString &detail)
         return;
     // Set before the box opens: its event loop may run further failing writes.
     saveFailureShown = true;
-    const QString title = saveFailedTitle.isEmpty() ? QStringLiteral("Cannot Save") : saveFailedTitle;
-    const QString text = saveFailedText.isEmpty()
-        ? QStringLiteral("The change could not be saved, and the file keeps its earlier content. Later changes "
-                         "are not saved either until this is solved. Check that the disk has free space and "
-                         "that this folder can be written: ")
-        : saveFailedText;
-    dialogs().warning(this, title, text + QStringLiteral("\n\n") + detail);
+    warnWith(orEnglish(saveFailedTitle, "Cannot Save"),
+             orEnglish(saveFailedText, "The change could not be saved, and the file keeps its earlier content. "
+                                       "Later changes are not saved either until this is solved. Check that the "
+                                       "disk has free space and that this folder can be written: "),
+             detail);
 }
 
 QVariant myQQuickView::readCurrentProfile(const QString &key)

@@ -201,6 +201,8 @@ private:
     // Tells once, in the log and a box, that file is not read (why says so); said again
     // only after a read of it worked in between.
     void reportRead(const QString &file, const QString &why);
+    // A warning box: the language's title and text, then what it is about.
+    void warnWith(const QString &title, const QString &text, const QString &detail);
     // Replaces the current profile's file with the edit applied; a failure is reported.
     void editCurrentProfile(const std::function<void(QSettings &)> &edit);
     void writeCurrentProfile(const QString &key, const QVariant &value);
