@@ -28,7 +28,17 @@ Item {
     // Bumped whenever an entry's text changes, so the bar re-reads it.
     property int revision: 0
 
-    width: 151
+    // The width a layout gives it; it grows where its widest entry (or LARGER text, a longer
+    // language) would not show whole, as the bar and the rows lay it out.
+    property real baseWidth: 151
+    readonly property real neededWidth: {
+        var rev = root.revision // re-measure on model edits
+        var widest = metrics.advanceWidth(root.noneText())
+        for (var i = 0; rev >= 0 && i < root.mdItems.count; ++i)
+            widest = Math.max(widest, metrics.advanceWidth(String(root.mdItems.get(i).textX)))
+        return Math.ceil(widest + metrics.advanceWidth(arrow.text)) + 8 + 8 + 4
+    }
+    width: Math.max(root.baseWidth, root.neededWidth)
     height: 23
     z: slide.shown ? 100 : 0
 
@@ -89,8 +99,9 @@ Item {
         var i = root.defaultIndex
         if (rev >= 0 && i >= 0 && i < root.mdItems.count)
             return String(root.mdItems.get(i).textX)
-        return "【 " + Scene.str(1) + " 】"
+        return root.noneText()
     }
+    function noneText() { return "【 " + Scene.str(1) + " 】" }
 
     Connections {
         target: root.mdItems
@@ -112,6 +123,12 @@ Item {
         onCloseFinished: root.listClosed()
     }
 
+    FontMetrics {
+        id: metrics
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+    }
     Image {
         id: bar
         asynchronous: true
@@ -194,6 +211,7 @@ Item {
                         anchors.left: parent.left
                         anchors.leftMargin: 8
                         anchors.right: parent.right
+                        anchors.rightMargin: 4
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         text: row.textX
