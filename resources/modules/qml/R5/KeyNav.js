@@ -15,8 +15,8 @@ function overlap(a0, al, b0, bl) {
 // -1. Only keys wholly beyond the key's edge count. The nearest row (or column) with a key
 // that overlaps the key across the direction wins, so Down from F5 goes to the number row
 // and Up from the arrow keys goes straight up over an empty row; within it the key
-// overlapping most, then the one whose centre is nearest, then the upper, then the left
-// one. Where no key overlaps, the nearest row and in it the nearest centre.
+// overlapping most, then the one whose centre is nearest. Where no key overlaps, the
+// nearest row and in it the nearest centre.
 function nearest(rects, from, dx, dy) {
     var a = rects[from]
     if (!a || (dx === 0 && dy === 0))
@@ -36,7 +36,10 @@ function nearest(rects, from, dx, dy) {
         var shared = across ? overlap(a.y, a.height, k.y, k.height) : overlap(a.x, a.width, k.x, k.width)
         var off = across ? Math.abs(k.y + k.height / 2 - a.y - a.height / 2)
                          : Math.abs(k.x + k.width / 2 - a.x - a.width / 2)
-        var key = [shared > 0 ? 0 : 1, Math.max(gap, 0), -shared, off, k.y, k.x]
+        // Rows lie further right the lower they are: between two keys alike, Down takes the
+        // right one and Up the left one, so Down then Up comes back.
+        var side = across ? k.y : (dy > 0 ? -k.x : k.x)
+        var key = [shared > 0 ? 0 : 1, Math.max(gap, 0), -shared, off, side, k.y, k.x]
         if (best < 0 || before(key, bestKey)) {
             best = i
             bestKey = key

@@ -22,6 +22,8 @@ Item {
     signal listClosed()
 
     readonly property int rowStep: 22 // rows overlap by one pixel
+    // Between the texts (and the arrow) and the sides.
+    readonly property int margin: 5
     // The rows are made when the list first opens, and kept: most lists of a page are
     // never opened, and their rows would cost the page's making time and memory.
     property bool rowsMade: false
@@ -36,7 +38,7 @@ Item {
         var widest = metrics.advanceWidth(root.noneText())
         for (var i = 0; rev >= 0 && i < root.mdItems.count; ++i)
             widest = Math.max(widest, metrics.advanceWidth(String(root.mdItems.get(i).textX)))
-        return Math.ceil(widest + metrics.advanceWidth(arrow.text)) + 8 + 8 + 4
+        return Math.ceil(widest + metrics.advanceWidth(arrow.text)) + 2 * root.margin + 4
     }
     width: Math.max(root.baseWidth, root.neededWidth)
     height: 23
@@ -139,7 +141,7 @@ Item {
     Text {
         objectName: "barText"
         anchors.left: parent.left
-        anchors.leftMargin: 8
+        anchors.leftMargin: root.margin
         anchors.right: arrow.left
         anchors.verticalCenter: bar.verticalCenter
         elide: Text.ElideRight
@@ -153,7 +155,7 @@ Item {
     Text {
         id: arrow
         anchors.right: parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: root.margin
         anchors.verticalCenter: bar.verticalCenter
         text: "▼"
         color: barMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
@@ -209,9 +211,9 @@ Item {
                     }
                     Text {
                         anchors.left: parent.left
-                        anchors.leftMargin: 8
+                        anchors.leftMargin: root.margin
                         anchors.right: parent.right
-                        anchors.rightMargin: 4
+                        anchors.rightMargin: 2
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         text: row.textX
