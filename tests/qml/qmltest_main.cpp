@@ -1,5 +1,6 @@
 // Runner for the scene's Qt Quick Tests; CTest passes the file to run with -input.
 #include "language_files.h"
+#include "layout_file.h"
 
 #include <QObject>
 #include <QQmlEngine>
@@ -14,6 +15,10 @@ public slots:
                                                 [](QQmlEngine *, QJSEngine *) -> QObject * {
                                                     return new LanguageFiles;
                                                 });
+        qmlRegisterSingletonType<LayoutFile>("R5Test", 1, 0, "LayoutFile",
+                                             [](QQmlEngine *, QJSEngine *) -> QObject * {
+                                                 return new LayoutFile;
+                                             });
     }
 };
 

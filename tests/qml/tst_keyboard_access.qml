@@ -33,6 +33,9 @@ Item {
             Qt.callLater(function() { if (loader.item) loader.item.keyboardModeSet(m, m) })
         }
         function readKeyboardMode() { return view.mode }
+        // Stored key definitions by matrix id, as [low, high] pairs.
+        property var keyDefs: ({})
+        function getKeydefine(m) { return view.keyDefs[m] !== undefined ? view.keyDefs[m] : [] }
         function ui_82H_GetKeyboardMode() { return view.mode }
         function getMacroIniNames() { return ["Macro1.bin", "Macro2.bin"] }
         function loadMacroIni(name) { view.note("loadMacroIni", arguments); return view.macroLines[name] || [] }
@@ -61,6 +64,12 @@ Item {
     }
     Loader {
         id: loader
+    }
+    // A key cap's text laid out again, breaking between words only.
+    Text {
+        id: wordTwin
+        visible: false
+        wrapMode: Text.WordWrap
     }
 
     TestCase {
@@ -100,6 +109,7 @@ Item {
 
         function init() {
             view.apConfig = []
+            view.keyDefs = {}
             view.autoState = { enabled: false, rules: [], defaultProfile: 0, problems: [], path: "" }
             startScene()
         }
@@ -470,9 +480,26 @@ Item {
                                 : t.effectiveHorizontalAlignment === Text.AlignRight ? t.width - t.contentWidth : 0)
             return left < -1 || left + t.contentWidth > t.parent.width + 1
         }
-        function cutTexts(where, out) {
+        // A key cap's text that wraps: broken inside a word (at the size it is shown, a word
+        // is wider than the cap), or running out of the cap.
+        function capFault(t) {
+            if (t.wrapMode === Text.NoWrap || !onKeyCap(t))
+                return ""
+            wordTwin.font = t.font
+            wordTwin.font.pixelSize = t.fontInfo.pixelSize
+            wordTwin.width = t.width
+            wordTwin.text = t.text
+            // Qt breaks a word as soon as it is wider than the line, by any fraction.
+            if (wordTwin.contentWidth > t.width)
+                return t.wrapMode === Text.WordWrap ? "runs out: " + Math.ceil(wordTwin.contentWidth) + " px in " + t.width
+                                                    : "breaks inside a word at " + t.fontInfo.pixelSize + " px"
+            if (t.contentHeight > t.height + 1)
+                return "runs out below: " + Math.ceil(t.contentHeight) + " px in " + t.height
+            return ""
+        }
+        function cutTexts(where, out, root) {
             // Texts (a TextInput shows what the user typed, scrolled).
-            const all = texts(scene(), []).filter(t => t.truncated !== undefined && t.visible && t.text !== "")
+            const all = texts(root || scene(), []).filter(t => t.truncated !== undefined && t.visible && t.text !== "")
             for (let i = 0; i < all.length; ++i) {
                 const t = all[i]
                 const why = t.truncated ? "elided"
@@ -482,9 +509,51 @@ Item {
                             ? "runs out: " + Math.ceil(t.contentWidth) + " px in " + t.width
                           : leavesItsBox(t) ? "leaves its box (" + Math.ceil(t.contentWidth) + " px in "
                                               + t.parent.width + ")"
-                          : ""
+                          : capFault(t)
                 if (why !== "")
                     out.push(where + ": \"" + t.text + "\" (" + (t.objectName || t.parent.objectName) + ") " + why)
+            }
+            return out
+        }
+        // The drop-down lists inside item that are shown.
+        function dropLists(item, out) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const c = item.children[i]
+                if (!c.visible)
+                    continue
+                if (typeof c.showList === "function" && typeof c.closeList === "function" && c.mdItems !== undefined)
+                    out.push(c)
+                else
+                    dropLists(c, out)
+            }
+            return out
+        }
+        function walkOpenList(where, list, out) {
+            list.showList()
+            tryVerify(function() { return list.isSelect }, 3000)
+            cutTexts(where + " open", out, list)
+            list.closeList()
+            tryVerify(function() { return !list.isSelect }, 3000)
+        }
+        // Each list of the page on each of its entries (the bar shows it), and each list
+        // opened after every entry of every other one (a first menu chooses what the second
+        // holds, or which second one is shown).
+        function walkLists(where, item, out) {
+            const lists = dropLists(item, [])
+            for (let i = 0; i < lists.length; ++i) {
+                const list = lists[i]
+                const name = where + " " + list.objectName
+                for (let e = 0; e < list.mdItems.count; ++e) {
+                    if (typeof list.choose === "function")
+                        list.choose(e)
+                    else
+                        list.setCurIndex(e)
+                    cutTexts(name + " on entry " + e, out, item)
+                    const others = dropLists(item, []).filter(l => l !== list)
+                    for (let k = 0; k < others.length; ++k)
+                        walkOpenList(name + " on entry " + e + ", " + others[k].objectName, others[k], out)
+                }
+                walkOpenList(name, list, out)
             }
             return out
         }
@@ -504,6 +573,9 @@ Item {
             // A rule on the AUTO page; the other applications keep the current profile.
             view.autoState = { enabled: true, rules: [{ name: "steam_app_570", profile: 3 }], defaultProfile: 0,
                                problems: [], path: "/home/user/.config/r5config/autoswitch.conf" }
+            // Esc, A and Z remapped: their caps say what they do now (CALCULATOR, the longest
+            // word of the media functions).
+            view.keyDefs = { 0: [0x92, 0x31], 1: [0xe9, 0x30], 2: [0xea, 0x30] }
             startScene()
             compare(Scene.globalSetting_size, 12)
             compare(Scene.skin_No, data.skin)
@@ -512,6 +584,18 @@ Item {
             for (let i = 0; i < 5; ++i) {
                 openPage(i)
                 cutTexts("page " + i, cut)
+            }
+            // The drop-down lists of each page, opened and on each entry; the key page's menus
+            // in gaming mode, where they take choices.
+            openPage(0)
+            if (!page(0).gameModeOn)
+                mouseClick(at(["pageKeydefine", "gameModeBox"]))
+            tryVerify(function() { return page(0).gameModeOn }, 3000)
+            for (let i = 0; i < 5; ++i) {
+                openPage(i)
+                walkLists("page " + i, page(i), cut)
+                if (typeof page(i).discardEdits === "function")
+                    page(i).discardEdits()
             }
             // The context menus: the macro list's, the profile bar's.
             openPage(1)
@@ -531,6 +615,11 @@ Item {
             mouseClick(at(["menuUp", "settingButton"]))
             tryVerify(function() { return at(["menuUp"]).isGlobalSettingSelect && !at(["settingsPanel"]).sliding }, 3000)
             cutTexts("settings", cut)
+            // The settings' lists opened (a choice there would change the scene under test).
+            const settingLists = dropLists(at(["settingsPanel"]), [])
+            verify(settingLists.length >= 4, "settings lists: " + settingLists.length)
+            for (let i = 0; i < settingLists.length; ++i)
+                walkOpenList("settings " + settingLists[i].objectName, settingLists[i], cut)
             compare(cut, [])
         }
     }

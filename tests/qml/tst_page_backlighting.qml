@@ -19,6 +19,7 @@ Item {
         function ui_B0H_GetColor() { return view.colours }
         function ui_88H_GetLEDType() { return view.ledType }
         function loadDefaultProfile(key) { return view.defaults[key] }
+        function playMedia_Index(index) { }
         function ui_08H_SetLEDType(t, b, s, d, c, bl0, bl1) {
             var list = view.calls
             list.push([t, b, s, d, c, bl0, bl1])
@@ -132,6 +133,64 @@ Item {
             page.effect = data.effect
             compare(child("swatchStrip").enabled, data.colour)
             compare(child("wheel").enabled, data.wheel)
+        }
+
+        // Which effect entries show a tick.
+        function ticked() {
+            var out = []
+            for (var i = 0; i < 4; ++i) {
+                if (child("effectEntry" + i).isSelect)
+                    out.push(i)
+            }
+            return out
+        }
+
+        // Exactly one tick, always on the effect the page holds: after clicks (also on the
+        // ticked entry), Space, a profile read and the page shown again.
+        function test_one_tick_follows_the_effect() {
+            view.ledType = [1, 63, 4, 0, 0, 0xE0, 0x3C]
+            page.initUI()
+            compare(ticked(), [0])
+            var clicks = [1, 2, 0, 0, 3, 1]
+            for (var k = 0; k < clicks.length; ++k) {
+                mouseClick(child("effectEntry" + clicks[k]))
+                compare(page.effect, clicks[k], "click " + k)
+                compare(ticked(), [clicks[k]], "click " + k)
+            }
+            child("effectEntry2").forceActiveFocus()
+            keyClick(Qt.Key_Space)
+            compare(ticked(), [2], "Space")
+            // GLIDING applied, then a profile whose effect is TWINKLING, then FINGER MOVING.
+            mouseClick(child("effectEntry1"))
+            page.pageApply()
+            view.ledType = [1, 63, 4, 0, 0, 0xE0, 0x3C]
+            page.initUI()
+            compare(ticked(), [0], "profile read")
+            view.ledType = [1, 63, 4, 0, 0, 0x62, 0x51]
+            page.visible = false
+            page.initUI()
+            page.visible = true
+            compare(ticked(), [2], "page shown again")
+        }
+
+        // The LOOP box shows LOOP chosen and nothing else, however it was chosen.
+        function test_loop_box_follows_the_colour() {
+            view.ledType = [1, 63, 4, 0, 0, 0xE0, 0x3C]
+            page.initUI()
+            var strip = child("swatchStrip")
+            var loop = findChild(strip, "loopBox")
+            verify(loop)
+            strip.setCurIndex(2)
+            verify(!loop.isSelect)
+            mouseClick(loop)
+            compare(strip.currentIndex, 7)
+            verify(loop.isSelect)
+            mouseClick(loop)
+            verify(loop.isSelect, "a second click keeps LOOP")
+            strip.setCurIndex(3)
+            verify(!loop.isSelect, "another colour from the profile")
+            mouseClick(loop)
+            verify(loop.isSelect)
         }
 
         function test_palette_sync() {

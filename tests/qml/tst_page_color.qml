@@ -3,6 +3,8 @@ import QtTest
 import "../../resources/modules/qml/common"
 import "../../resources/modules/qml/R5"
 import "fixtures/light_board.js" as Board
+import "fixtures/arrow_moves.js" as Moves
+import R5Test
 
 // Colour page against a recording stand-in of the program's ui_View: how the keyboard's
 // lighting record shows on the controls, what apply sends, what reset reads, painting,
@@ -53,6 +55,13 @@ Item {
     Page_Color { id: page }
     // The scene's own dialog, as main.qml has it.
     PromptDialog { id: prompt }
+
+    // The installation's whole keyboard, for the arrow keys while painting.
+    Model_Color_R5 {
+        id: fullBoard
+        visible: false
+        paintable: true
+    }
 
     SignalSpy { id: protectSpy; target: Scene; signalName: "protectUIRequested" }
 
@@ -447,6 +456,31 @@ Item {
             compare(page.currentEffect, data.reset ? 2 : 0x33)
             compare(page.hasUnappliedEdits(), data.reset)
             compare(sentNames(), [])
+        }
+
+        // While painting, an arrow goes from each key of the table to the key beside in that
+        // direction, as on the key page (Fn included).
+        function test_arrows_move_to_the_nearest_key_data() {
+            return Moves.rows.concat(Moves.colour).map(function(m) {
+                return { tag: m[0] + " " + m[1] + " -> " + (m[2] !== "" ? m[2] : "stays"),
+                         from: m[0], arrow: m[1], to: m[2] }
+            })
+        }
+        function test_arrows_move_to_the_nearest_key(data) {
+            fullBoard.build(LayoutFile.hwDef())
+            verify(fullBoard.isBuilt)
+            fullBoard.visible = true
+            const keys = fullBoard.keys
+            const label = function(k) { return k.keyText }
+            const from = keys.find(function(k) { return Moves.nameOf(keys, k, label) === data.from })
+            verify(from, data.from)
+            from.forceActiveFocus()
+            verify(from.activeFocus)
+            keyClick(Moves.arrow(data.arrow))
+            const now = fullBoard.Window.activeFocusItem
+            verify(keys.indexOf(now) >= 0, "the focus stays on the keyboard")
+            compare(Moves.nameOf(keys, now, label), data.to !== "" ? data.to : data.from)
+            fullBoard.visible = false
         }
 }
 }

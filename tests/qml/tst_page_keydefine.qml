@@ -2,6 +2,8 @@ import QtQuick
 import QtTest
 import "../../resources/modules/qml/common"
 import "../../resources/modules/qml/R5"
+import "fixtures/arrow_moves.js" as Moves
+import R5Test
 
 // The key definition page against a recording stand-in of the program: the key codes it
 // builds for keys, media and macros, how it shows codes back, the key-matrix list it
@@ -66,6 +68,11 @@ Item {
     // A page whose program found no hardware definition.
     Page_Keydefine {
         id: bare
+        visible: false
+    }
+    // The installation's whole keyboard, for the arrow keys.
+    Model_KeyDefine_R5 {
+        id: fullBoard
         visible: false
     }
     SignalSpy {
@@ -547,6 +554,32 @@ Item {
             tc.dragKey(page.keyModel.keys[data.key], p.x, data.onBox ? p.y : p.y + 60)
             compare(tc.key(5).keyCode, data.code)
             compare(page.keyModel.curKeyMatrix, 5)
+        }
+
+        // From each key of the table an arrow goes to the key beside in that direction: the
+        // row above or below by horizontal overlap, then centre, and along a row.
+        function test_arrows_move_to_the_nearest_key_data() {
+            return Moves.rows.concat(Moves.key).map(function(m) {
+                return { tag: m[0] + " " + m[1] + " -> " + (m[2] !== "" ? m[2] : "stays"),
+                         from: m[0], arrow: m[1], to: m[2] }
+            })
+        }
+        function test_arrows_move_to_the_nearest_key(data) {
+            if (!fullBoard.isBuilt)
+                fullBoard.build(LayoutFile.hwDef())
+            tryVerify(function() { return fullBoard.isBuilt })
+            fullBoard.visible = true
+            const keys = fullBoard.keys
+            const label = function(k) { return k.label }
+            const from = keys.find(function(k) { return Moves.nameOf(keys, k, label) === data.from })
+            verify(from, data.from)
+            from.forceActiveFocus()
+            verify(from.activeFocus)
+            keyClick(Moves.arrow(data.arrow))
+            const now = fullBoard.Window.activeFocusItem
+            verify(keys.indexOf(now) >= 0, "the focus stays on the keyboard")
+            compare(Moves.nameOf(keys, now, label), data.to !== "" ? data.to : data.from)
+            fullBoard.visible = false
         }
     }
 }

@@ -191,6 +191,7 @@ Item {
             scene().followProfile(2)
             verify(prompt().open)
             verify(promptText().endsWith("are not applied and are kept here; APPLY writes them to P03."), promptText())
+            verify(!child("keptNote").visible, "nothing said kept before the answer")
             answer(0)                                                 // KEEP
             verify(!prompt().open)
             const note = child("keptNote")

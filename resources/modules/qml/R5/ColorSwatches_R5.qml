@@ -102,6 +102,7 @@ Item {
     }
     Checkbox {
         id: loopBox
+        objectName: "loopBox"
         FocusRing { forced: strip.activeFocus && strip.currentIndex === 7 }
         x: cells.width + 8
         y: 8
@@ -112,7 +113,6 @@ Item {
         onClicked: {
             // The box selects LOOP; clicking it again keeps LOOP selected.
             strip.currentIndex = 7
-            loopBox.isSelect = true
             strip.swatchClicked(7)
         }
     }

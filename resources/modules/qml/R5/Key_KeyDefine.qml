@@ -101,12 +101,15 @@ Item {
         anchors.top: ownLabel.bottom
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 1
-        width: parent.width - 2
+        // Lines break between words only ("VOLUME / UP", never "VOLUM / E UP"); the text
+        // shrinks until its longest word and its lines fit the cap, whose full width it
+        // may use (CALCULATOR on a one-unit cap needs it, at 4 px).
+        width: parent.width
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.Wrap
+        wrapMode: Text.WordWrap
         fontSizeMode: Text.Fit
-        minimumPixelSize: 6
+        minimumPixelSize: 4
         text: root.assigned
         font.pixelSize: Scene.fontSize(10)
         font.bold: true

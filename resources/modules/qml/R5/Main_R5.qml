@@ -429,6 +429,8 @@ Item {
     // writes that. The user is told once (until those edits are applied or discarded, or
     // they are to go to another profile).
     property var toldStates: ({})
+    // KEEP / DISCARD questions not answered yet: what was kept is not said before the answer.
+    property int keepQuestions: 0
     function rereadKeepingEdits(what, target) {
         const edited = mainItem_R5.editedPages()
         const kept = edited.map(e => e.index)
@@ -444,6 +446,7 @@ Item {
         mainItem_R5.toldStates = told
         if (untold.length === 0)
             return
+        mainItem_R5.keepQuestions++
         Scene.ask({ title: Scene.text(139, "The keyboard changed underneath"),
                     text: what + " " + Scene.format(Scene.text(142, "Your changes on %1 are not applied and are kept "
                                                                     + "here; APPLY writes them to %2."),
@@ -451,6 +454,7 @@ Item {
                     buttons: [Scene.text(130, "KEEP"), Scene.text(129, "DISCARD")],
                     defaultButton: 0, cancelButton: 0 },
                   function(answer) {
+                      mainItem_R5.keepQuestions--
                       if (answer !== 1)
                           return
                       for (let i = 0; i < edited.length; ++i)
@@ -693,7 +697,8 @@ Item {
         width: frame.width - 330
         horizontalAlignment: Text.AlignRight
         elide: Text.ElideRight
-        visible: mainItem_R5.openPageKeptFor !== "" && frame.visible && !mainItem_R5.sliding
+        visible: mainItem_R5.openPageKeptFor !== "" && mainItem_R5.keepQuestions === 0 && frame.visible
+                 && !mainItem_R5.sliding
         opacity: frame.opacity
         text: Scene.format(Scene.text(178, "Kept changes: APPLY writes them to %1."), [mainItem_R5.openPageKeptFor])
         color: Scene.globalSetting_color

@@ -1,5 +1,6 @@
 import QtQuick
 import "LightMath.js" as LightMath
+import "KeyNav.js" as KeyNav
 import "../common"
 
 // The colour page's on-screen keyboard: one Key_ColorPro per key of the hardware
@@ -41,24 +42,16 @@ Item {
             model.keys[i].tabStop = model.paintable && i === model.focusId
         }
     }
+    // The key an arrow moves to from `key` in direction (dx, dy) (KeyNav.nearest), or null.
     function neighbour(key, dx, dy) {
-        var best = null, bestScore = 0
+        var found = []
         for (var i = 0; i < model.keys.length; ++i) {
             var k = model.keys[i]
-            if (k === key || k.keyType <= 0)
-                continue
-            var ox = k.x0 - key.x0, oy = k.y0 - key.y0
-            var ahead = dx !== 0 ? ox * dx : oy * dy
-            var aside = Math.abs(dx !== 0 ? oy : ox)
-            if (ahead <= 2)
-                continue
-            var score = ahead + 3 * aside
-            if (best === null || score < bestScore) {
-                best = k
-                bestScore = score
-            }
+            if (k === key || k.keyType > 0)
+                found.push(k)
         }
-        return best
+        var next = KeyNav.nearest(found, found.indexOf(key), dx, dy)
+        return next >= 0 ? found[next] : null
     }
     function navigate(key, dx, dy) {
         var next = model.neighbour(key, dx, dy)

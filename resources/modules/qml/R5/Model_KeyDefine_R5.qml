@@ -1,5 +1,6 @@
 import QtQuick
 import "../common"
+import "KeyNav.js" as KeyNav
 
 // The key definition page's on-screen keyboard: one Key_KeyDefine per key of the hardware
 // definition, placed where the definition says. getKey is indexed by matrix id and every
@@ -38,27 +39,17 @@ Item {
         for (var i = 0; i < list.length; ++i)
             list[i].tabStop = list[i].matrix === root.tabMatrix
     }
-    // The nearest key from `key` in direction (dx, dy): ahead of it, little off the line.
+    // The key an arrow moves to from `key` in direction (dx, dy) (KeyNav.nearest), or null.
     function neighbour(key, dx, dy) {
-        var cx = key.x + key.width / 2, cy = key.y + key.height / 2
-        var best = null, bestScore = 0
         var list = root.keys
+        var found = []
         for (var i = 0; i < list.length; ++i) {
             var k = list[i]
-            if (k === key || !k.enabled || k.keyType <= 0)
-                continue
-            var ox = k.x + k.width / 2 - cx, oy = k.y + k.height / 2 - cy
-            var ahead = dx !== 0 ? ox * dx : oy * dy
-            var aside = Math.abs(dx !== 0 ? oy : ox)
-            if (ahead <= 2)
-                continue
-            var score = ahead + 3 * aside
-            if (best === null || score < bestScore) {
-                best = k
-                bestScore = score
-            }
+            if (k === key || (k.enabled && k.keyType > 0))
+                found.push(k)
         }
-        return best
+        var next = KeyNav.nearest(found, found.indexOf(key), dx, dy)
+        return next >= 0 ? found[next] : null
     }
     function navigate(key, dx, dy) {
         var next = root.neighbour(key, dx, dy)

@@ -153,10 +153,7 @@ Item {
                 chkStr: entry.label
                 radio: true
                 isSelect: page.effect === entry.index
-                onClicked: {
-                    page.effect = entry.index
-                    entry.isSelect = true
-                }
+                onClicked: page.effect = entry.index
             }
         }
     }

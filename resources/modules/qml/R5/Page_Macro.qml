@@ -804,10 +804,11 @@ Item {
         DropdownList {
             id: mouseMenu
             objectName: "mouseMenu"
-            x: 0
+            // A wider list (LARGER text) grows to the left, into the gap beside the macro
+            // list, and keeps its add button beside it.
+            x: 151 - mouseMenu.width
             y: 0
             z: isSelect ? 2 : 1
-            width: 151
             mdItems: mouseModel
             name: page_Macro.label(47, "MOUSE")
             Component.onCompleted: mouseMenu.setCurIndex(0)

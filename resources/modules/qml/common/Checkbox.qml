@@ -2,7 +2,9 @@ import QtQuick
 
 // Check box picture with a bold label 5 px to its right. A click plays the click sound,
 // toggles the box and reports the new state. Space and Enter do the same; a box that is
-// one of a set (radio) is named so in the accessibility tree.
+// one of a set (radio) is named so in the accessibility tree. A radio box leaves its state
+// to its owner (usually a binding such as isSelect: page.effect === index) and only
+// reports the click: setting it here would break that binding and leave stale ticks.
 Item {
     id: root
     // Disabled, the whole control dims (a disabled container that dims itself is not
@@ -42,6 +44,10 @@ Item {
             return
         if (Scene.ui_View)
             Scene.ui_View.playMedia_Index(4)
+        if (root.radio) {
+            root.clicked(true)
+            return
+        }
         root.isSelect = !root.isSelect
         root.clicked(root.isSelect)
     }

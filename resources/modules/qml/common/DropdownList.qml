@@ -22,13 +22,25 @@ Item {
     signal listClosed()
 
     readonly property int rowStep: 22 // rows overlap by one pixel
+    // Between the texts (and the arrow) and the sides.
+    readonly property int margin: 5
     // The rows are made when the list first opens, and kept: most lists of a page are
     // never opened, and their rows would cost the page's making time and memory.
     property bool rowsMade: false
     // Bumped whenever an entry's text changes, so the bar re-reads it.
     property int revision: 0
 
-    width: 151
+    // The width a layout gives it; it grows where its widest entry (or LARGER text, a longer
+    // language) would not show whole, as the bar and the rows lay it out.
+    property real baseWidth: 151
+    readonly property real neededWidth: {
+        var rev = root.revision // re-measure on model edits
+        var widest = metrics.advanceWidth(root.noneText())
+        for (var i = 0; rev >= 0 && i < root.mdItems.count; ++i)
+            widest = Math.max(widest, metrics.advanceWidth(String(root.mdItems.get(i).textX)))
+        return Math.ceil(widest + metrics.advanceWidth(arrow.text)) + 2 * root.margin + 4
+    }
+    width: Math.max(root.baseWidth, root.neededWidth)
     height: 23
     z: slide.shown ? 100 : 0
 
@@ -89,8 +101,9 @@ Item {
         var i = root.defaultIndex
         if (rev >= 0 && i >= 0 && i < root.mdItems.count)
             return String(root.mdItems.get(i).textX)
-        return "【 " + Scene.str(1) + " 】"
+        return root.noneText()
     }
+    function noneText() { return "【 " + Scene.str(1) + " 】" }
 
     Connections {
         target: root.mdItems
@@ -112,6 +125,12 @@ Item {
         onCloseFinished: root.listClosed()
     }
 
+    FontMetrics {
+        id: metrics
+        font.family: Scene.globalSetting_fontFamily
+        font.pixelSize: Scene.globalSetting_size
+        font.bold: true
+    }
     Image {
         id: bar
         asynchronous: true
@@ -122,7 +141,7 @@ Item {
     Text {
         objectName: "barText"
         anchors.left: parent.left
-        anchors.leftMargin: 8
+        anchors.leftMargin: root.margin
         anchors.right: arrow.left
         anchors.verticalCenter: bar.verticalCenter
         elide: Text.ElideRight
@@ -136,7 +155,7 @@ Item {
     Text {
         id: arrow
         anchors.right: parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: root.margin
         anchors.verticalCenter: bar.verticalCenter
         text: "▼"
         color: barMouse.containsMouse ? Scene.globalSetting_color : Scene.globalSetting_color_enable
@@ -192,8 +211,9 @@ Item {
                     }
                     Text {
                         anchors.left: parent.left
-                        anchors.leftMargin: 8
+                        anchors.leftMargin: root.margin
                         anchors.right: parent.right
+                        anchors.rightMargin: 2
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         text: row.textX
