@@ -232,6 +232,7 @@ Item {
     // Another program made `index` current: the bar shows it and the pages read it. The
     // keyboard is not told again (it is already there).
     function followProfile(index) {
+        mainItem_R5.withdrawStalePrompts(index)
         mainItem_R5.whenAnswered(function() { mainItem_R5.followProfileNow(index) })
     }
     function followProfileNow(index) {
@@ -247,6 +248,7 @@ Item {
     // The keyboard did not take a switch: the bar goes back to the profile it is on and the
     // pages read that one again (edits made meanwhile are kept, and said so).
     function profileSwitchFailed(asked, kept) {
+        mainItem_R5.withdrawStalePrompts(kept)
         mainItem_R5.whenAnswered(function() {
             mainItem_R5.showKeyboardProfile(kept, Scene.format(Scene.text(400, "The keyboard did not switch to %1; "
                                                                               + "it stays on %2."),
@@ -256,6 +258,7 @@ Item {
     // The keyboard, found again, is on another profile than the bar showed: the bar
     // follows and the user is told, whether or not edits are kept.
     function keyboardProfileFound(index, before) {
+        mainItem_R5.withdrawStalePrompts(index)
         mainItem_R5.whenAnswered(function() {
             mainItem_R5.showKeyboardProfile(index, Scene.format(Scene.text(406, "The keyboard is on %1, not on %2: "
                                                                                + "the window shows %1 now."),
@@ -328,6 +331,9 @@ Item {
 
     // --- edits not applied, and the calls that wait for an answer -----------------------
 
+    function currentIndex() {
+        return Number(Scene.ui_View ? Scene.ui_View.ui_A1H_GetCurrentProfile() : 0)
+    }
     function currentLabel() {
         return menuProf.label(Number(Scene.ui_View ? Scene.ui_View.ui_A1H_GetCurrentProfile() : 0))
     }
@@ -360,6 +366,9 @@ Item {
                                           [mainItem_R5.pageNames(edited)]) + " " + question }
         if (withCancel)
             request.cancelButton = 2
+        // An answer applies to the profile current now: the prompt holds only while it is.
+        if (edited.some(e => e.index >= 0))
+            request.profile = mainItem_R5.currentIndex()
         Scene.ask(request, function(answer) {
             for (let i = 0; i < edited.length; ++i) {
                 if (answer === 0)
@@ -442,12 +451,16 @@ Item {
             told[edited[i].index] = target + "\n" + edited[i].page.appliedState
         }
         mainItem_R5.toldStates = told
+        const withdrawn = mainItem_R5.promptsWithdrawn
+        mainItem_R5.promptsWithdrawn = false
         if (untold.length === 0)
             return
         Scene.ask({ title: Scene.text(139, "The keyboard changed underneath"),
                     text: what + " " + Scene.format(Scene.text(142, "Your changes on %1 are not applied and are kept "
                                                                     + "here; APPLY writes them to %2."),
-                                                    [mainItem_R5.pageNames(edited), target]),
+                                                    [mainItem_R5.pageNames(edited), target])
+                          + (withdrawn ? " " + Scene.text(407, "The question that was open about them is closed: "
+                                                               + "nothing was applied or discarded.") : ""),
                     buttons: [Scene.text(130, "KEEP"), Scene.text(129, "DISCARD")],
                     defaultButton: 0, cancelButton: 0 },
                   function(answer) {
@@ -473,6 +486,20 @@ Item {
                                     ? mainItem_R5.loaders[mainItem_R5.curID].item : null
     readonly property string openPageKeptFor: (mainItem_R5.openPage && typeof mainItem_R5.openPage.keptFor === "string")
                                               ? mainItem_R5.openPage.keptFor : ""
+
+    // The current profile became `profile` underneath (another program, the keyboard): the
+    // prompts whose answer would act on the profile before it (APPLY of edits made there, a
+    // LOAD over it) close unanswered, and the question that follows says so. Their answer
+    // would have written to `profile` what was meant for another.
+    property bool promptsWithdrawn: false
+    function withdrawStalePrompts(profile) {
+        Scene.withdrawPrompts(function(request) {
+            const stale = request.profile !== undefined && request.profile !== profile
+            if (stale)
+                mainItem_R5.promptsWithdrawn = true
+            return stale
+        })
+    }
 
     // Calls from the program (other programs' changes, the keyboard's lighting reports)
     // run at once, or once the prompt on screen was answered, in the order they came.

@@ -118,7 +118,7 @@ Item {
             root.confirm(Scene.text(84, "LOAD"),
                          Scene.format(Scene.text(145, "Load a profile file over %1, the current profile? What %1 holds now "
                                                       + "is replaced, and changes not applied on the pages are lost."), [name]),
-                         function() { root.load(index) })
+                         function() { root.load(index) }, index)
         } else if (entry === 0) {
             root.load(index)
         } else if (entry === 1) {
@@ -128,12 +128,14 @@ Item {
             root.confirm(Scene.text(77, "RESET"),
                          Scene.format(Scene.text(144, "Reset %1 to the defaults? Its keys, lighting and pictures are "
                                                       + "replaced in the profile file."), [name]),
-                         function() { root.reset(index) })
+                         function() { root.reset(index) }, index === root.currentIndex ? index : undefined)
         }
     }
-    function confirm(title, text, then) {
+    // profile: the current profile the question is about; the question closes unanswered
+    // once another is current (it would reload that one).
+    function confirm(title, text, then, profile) {
         Scene.ask({ title: title, text: text, buttons: [title, Scene.text(78, "CANCEL")],
-                    defaultButton: 0, cancelButton: 1 },
+                    defaultButton: 0, cancelButton: 1, profile: profile },
                   function(answer) {
                       if (answer === 0)
                           then()
