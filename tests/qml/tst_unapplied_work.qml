@@ -137,6 +137,7 @@ Item {
             view.config = tc.factory
             view.savedConfig = null
             view.loadAnswer = true
+            view.switchWaits = false
             view.clear()
             ctl.clear()
             Scene.globalSetting_stringList = []
@@ -298,6 +299,60 @@ Item {
             answer(0)
             compare(view.savedConfig[1], 2)
             compare(child("menuProf").currentIndex, 2, "the bar follows once answered")
+        }
+
+        // ---- a switch the keyboard has not taken yet ----------------------------------------
+
+        // With a keyboard link the switch waits for the keyboard: until it answers, the bar
+        // stays on P07 with P04 marked, the pages show P07 and take no edits; then the switch
+        // completes, or (not taken) only the notice tells.
+        function test_switch_waits_for_the_keyboard_data() {
+            return [
+                { tag: "taken", taken: true },
+                { tag: "not taken", taken: false },
+                { tag: "taken, edits applied first", taken: true, edits: true },
+                { tag: "not taken, edits applied first", taken: false, edits: true }
+            ]
+        }
+        function test_switch_waits_for_the_keyboard(data) {
+            if (data.edits)
+                editKeyPage()
+            else
+                openPage(0)
+            view.switchWaits = true
+            view.clear()
+            const menuProf = child("menuProf")
+            const p04 = findChild(menuProf, "profileButton3")
+            mouseClick(p04)
+            if (data.edits) {
+                answer(0)                                             // APPLY, to P07
+                compare(pairs(6)[1], [0xe9, 0x30])
+            }
+            compare(callsTo("switchProfile"), ["switchProfile(3)"])
+            compare(menuProf.currentIndex, 6, "the bar stays on the keyboard's profile")
+            verify(findChild(p04, "pendingMark").visible, "P04 marked as asked for")
+            compare(p04.Accessible.description, "Switching to P04: waiting for the keyboard")
+            compare(callsTo("getKeydefine"), [], "the pages still show P07")
+            verify(!child("frame").enabled, "no edits while waiting")
+            const p03 = findChild(menuProf, "profileButton2")
+            verify(!findChild(p03, "pendingMark").visible)
+            view.clear()
+
+            if (data.taken) {
+                view.currentProfile = 3
+                scene().profileSwitched(3)
+            } else {
+                scene().profileSwitchFailed(3, 6)
+            }
+            verify(!prompt().open, "the notice of a failure is the program's (keyboardWriteFailed)")
+            compare(menuProf.currentIndex, data.taken ? 3 : 6)
+            verify(!findChild(p04, "pendingMark").visible)
+            compare(p04.Accessible.description, "Menu key: LOAD, SAVE, RESET")
+            compare(callsTo("getKeydefine").length, data.taken ? 128 : 0)
+            verify(child("frame").enabled)
+            compare(pageOf(0).hasUnappliedEdits(), false)
+            compare(pairs(6)[1], data.edits ? [0xe9, 0x30] : [27, 0], "P07 as applied")
+            compare(pairs(3)[1], undefined, "nothing written to P04")
         }
 
         // ---- LOAD ------------------------------------------------------------------------

@@ -183,6 +183,48 @@ Item {
         if (!ui)
             return
         ui.ui_21H_SetCurrentProfile(index)
+        mainItem_R5.readProfile()
+    }
+    // The user's switch to `index`. The bar, the status and the pages stay on the keyboard's
+    // profile, `index` marked as asked for, until the keyboard took it (profileSwitched);
+    // meanwhile the pages take no edits, which would reach the keyboard after the switch.
+    property int switchPending: -1
+    readonly property bool switching: mainItem_R5.switchPending >= 0
+    function switchTo(index) {
+        const ui = Scene.ui_View
+        if (!ui)
+            return
+        if (typeof ui.switchProfile !== "function") {
+            mainItem_R5.changeProfile(index)
+            return
+        }
+        if (ui.switchProfile(index) === true) {
+            mainItem_R5.switchPending = -1
+            menuProf.setCurIndex(index)
+            mainItem_R5.readProfile()
+            return
+        }
+        mainItem_R5.switchPending = index
+        menuProf.setCurIndex(mainItem_R5.currentIndex())
+        console.info("profile bar: switching to " + menuProf.label(index))
+    }
+    // The keyboard took the switch to `index`: the bar moves and the pages read it.
+    function profileSwitched(index) {
+        mainItem_R5.withdrawStalePrompts(index)
+        mainItem_R5.whenAnswered(function() {
+            mainItem_R5.switchPending = -1
+            if (index < 0 || index >= menuProf.count)
+                return
+            menuProf.setCurIndex(index)
+            console.info("profile bar: " + menuProf.label(index))
+            mainItem_R5.readProfile()
+        })
+    }
+    // The pages read the current profile.
+    function readProfile() {
+        const ui = Scene.ui_View
+        if (!ui)
+            return
         if (mainItem_R5.pageKeydefine)
             mainItem_R5.pageKeydefine.initUI(false, mainItem_R5.hwDef)
         ui.syncLed()
@@ -250,6 +292,10 @@ Item {
     function profileSwitchFailed(asked, kept) {
         mainItem_R5.withdrawStalePrompts(kept)
         mainItem_R5.whenAnswered(function() {
+            mainItem_R5.switchPending = -1
+            // A switch that was waited for left the bar where it is: only the notice tells.
+            if (kept === menuProf.currentIndex)
+                return
             mainItem_R5.showKeyboardProfile(kept, Scene.format(Scene.text(400, "The keyboard did not switch to %1; "
                                                                               + "it stays on %2."),
                                                                [menuProf.label(asked), menuProf.label(kept)]), false)
@@ -398,7 +444,7 @@ Item {
         const before = Number(Scene.ui_View ? Scene.ui_View.ui_A1H_GetCurrentProfile() : -1)
         const edited = mainItem_R5.editedPages()
         if (edited.length === 0 || before === index) {
-            mainItem_R5.changeProfile(index)
+            mainItem_R5.switchTo(index)
             return
         }
         // The bar shows the profile the edits belong to until the user answers.
@@ -409,8 +455,7 @@ Item {
                                  true, function(answer) {
                                      if (answer === 2)
                                          return
-                                     menuProf.setCurIndex(index)
-                                     mainItem_R5.changeProfile(index)
+                                     mainItem_R5.switchTo(index)
                                  })
     }
     // The user picked function `index` on the menu (-1: the open page's button again).
@@ -635,8 +680,9 @@ Item {
         clip: true
         interactive: false
         visible: false
-        enabled: !mainItem_R5.settingsOpen
-        opacity: 0.2 + 0.8 * enabled
+        enabled: !mainItem_R5.settingsOpen && !mainItem_R5.switching
+        // A switch waits for the keyboard a moment only, as a rule: no dimming for it.
+        opacity: 0.2 + 0.8 * !mainItem_R5.settingsOpen
         contentWidth: width
         contentHeight: height
         contentX: -2 * width
@@ -773,6 +819,7 @@ Item {
         y: 95
         visible: false
         enabled: !mainItem_R5.settingsOpen
+        pendingIndex: mainItem_R5.switchPending
         onIndexChanged_btn: (index) => mainItem_R5.requestProfile(index)
         onProfileReloaded: (index) => mainItem_R5.changeProfile(index)
         onProfileFileDone: (index, loaded) => mainItem_R5.tellProfileFile(index, loaded)
