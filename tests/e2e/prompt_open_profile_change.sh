@@ -8,6 +8,7 @@
 # writes the kept edit to P02, over P02's own keys.
 #
 #   prompt_open_profile_change.sh path/to/r5config
+# shellcheck disable=SC2046  # the coordinates of $(...) are two words on purpose
 set -uo pipefail
 
 BIN=${1:?usage: $0 path/to/r5config}
@@ -35,7 +36,6 @@ P2="$WORK/modules/setting/p2.bin"
 P7="$WORK/modules/setting/p7.bin"
 
 # P02's X as it stands, in its file and on the keyboard.
-# shellcheck disable=SC2046
 click $(profile_button 2) 2
 expect_shared currentProfile 0 0 1 "the keyboard did not switch to P02"
 p2_x=$(grep '^65=' "$P2")
@@ -43,10 +43,8 @@ p2_keys=$(slice "$(shared_keyboard keyMatrix)" 130 131)
 [[ $p2_keys != "233,48" ]] || fail "P02's X is VOLUME UP already"
 
 # P07: X becomes VOLUME UP, not applied.
-# shellcheck disable=SC2046
 click $(profile_button 7) 2
 expect_shared currentProfile 0 0 6 "the keyboard did not switch to P07"
-# shellcheck disable=SC2046
 click $(page 0) 2                           # KEY
 click "${GAMING[@]}"                        # the key menus work in gaming mode
 expect_shared options 0 0 1 "gaming mode did not reach the keyboard"
@@ -58,7 +56,6 @@ click $(second_row 5)                       # VOLUME UP
 p7_before=$(md5sum <"$P7")
 
 # MACRO: the question about the KEY page's edit opens and stays open.
-# shellcheck disable=SC2046
 click $(page 1) 2
 before=$(grep -c 'profile bar: P02' "$LOG")
 r5ctl profile 2 || fail "r5ctl profile 2 failed"
