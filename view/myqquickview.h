@@ -182,6 +182,11 @@ public slots:
     QString renameMacro(QVariant oldName, QVariant newName);
     // The language of a code of chkLanguages named in its own script, for the list.
     QString languageOwnName(QString langCode);
+    // The user's switch to `profile`: sent to the keyboard, and the view stays on the
+    // profile it is on until the keyboard took it; then the scene hears profileSwitched
+    // (or profileSwitchFailed). True when there is no keyboard link to wait for and the
+    // switch is done at once.
+    bool switchProfile(int profile);
 
 private:
     void invokeScene(const char *function, Qt::ConnectionType type, const QVariantList &args = {});
@@ -223,6 +228,8 @@ private:
     bool adoptProfile(int profile, bool announce);
     // A 21H write ended: the keyboard's profile is confirmed, or the bar goes back to it.
     void profileSwitchDone(bool ok);
+    // The last write of a switchProfile ended (taken: the keyboard is on the profile asked).
+    void awaitedSwitchEnded(bool taken);
     // Reads back what a write sent, off the GUI thread; a keyboard that holds something
     // else did not take it. key tells writes of the same thing apart: only the latest one's
     // read-back counts.
@@ -279,6 +286,7 @@ private:
     // took, another program's switch. A failed switch puts the bar back there.
     uchar keyboardProfile = 0;
     QList<uchar> pendingSwitches; // 21H writes sent and not yet done, oldest first
+    int awaitedSwitch = -1; // the profile of a switchProfile not yet confirmed (-1 none)
     QVariantMap pendingSwitchFailure; // the failed switch of the next notice (asked, kept)
     int writeFailuresTold_ = 0;
     QHash<int, quint64> verifyGenerations;

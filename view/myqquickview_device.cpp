@@ -439,6 +439,21 @@ void myQQuickView::ui_21H_SetCurrentProfile(int profile)
     publishStatus("profile");
 }
 
+bool myQQuickView::switchProfile(int profile)
+{
+    if (!hidLink || profile < 0 || profile >= profiles.size()) {
+        ui_21H_SetCurrentProfile(profile);
+        return true;
+    }
+    // Until the keyboard answers, the pages, the status and the other programs stay on the
+    // profile it is on: what is applied meanwhile goes there.
+    const uchar id = lowByte(profile);
+    awaitedSwitch = id;
+    pendingSwitches.append(id);
+    onLink([id](Hid_Thread *link) { link->hid_21H_SetCurrentProfile(id); });
+    return false;
+}
+
 void myQQuickView::ui_30H_SetColor(QVariantList src21)
 {
     const QVariantList stored = ini::toList(mergeCurrentProfile(store::profile_keys::palette(), src21));

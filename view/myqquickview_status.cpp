@@ -81,10 +81,16 @@ QString myQQuickView::renameMacro(QVariant oldName, QVariant newName)
 void myQQuickView::profileSwitchDone(bool ok)
 {
     const uchar asked = pendingSwitches.isEmpty() ? currentProfile : pendingSwitches.takeFirst();
-    if (ok) {
+    if (ok)
         keyboardProfile = asked;
+    // The user's switch waits for the last write sent: that one says where the keyboard is.
+    if (awaitedSwitch >= 0) {
+        if (pendingSwitches.isEmpty())
+            awaitedSwitchEnded(ok && asked == awaitedSwitch);
         return;
     }
+    if (ok)
+        return;
     // A later switch is on its way, or the user went on to another profile: that one
     // decides where the bar stands. A switch to the keyboard's own profile moves nothing.
     pendingSwitchFailure.clear();
@@ -98,6 +104,23 @@ void myQQuickView::profileSwitchDone(bool ok)
     ipc::publishProfile(currentProfile);
     notifyScene("profileSwitchFailed", {int(asked), int(currentProfile)});
     publishStatus("profile switch failed");
+}
+
+void myQQuickView::awaitedSwitchEnded(bool taken)
+{
+    const int asked = awaitedSwitch;
+    awaitedSwitch = -1;
+    pendingSwitchFailure.clear();
+    if (!taken)
+        pendingSwitchFailure = {{QStringLiteral("asked"), asked}, {QStringLiteral("kept"), int(keyboardProfile)}};
+    // The view and the other programs go where the keyboard is now: the profile asked for,
+    // or (a failure) the one it stayed on, which another program may have chosen meanwhile.
+    const uchar now = keyboardProfile;
+    adoptProfile(now, now != currentProfile);
+    if (taken)
+        notifyScene("profileSwitched", {asked});
+    else
+        notifyScene("profileSwitchFailed", {asked, int(currentProfile)});
 }
 
 void myQQuickView::keyboardWriteDone(uchar code, bool ok)

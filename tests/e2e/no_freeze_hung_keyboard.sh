@@ -3,7 +3,7 @@
 # time-out) never freezes the window: while another program's notice makes P04 current and
 # the user clicks P02 on the profile bar, the window answers every _NET_WM_PING (sent every
 # 20 ms, as a desktop does to find windows that hang) within BOUND_MS, the bar follows the
-# notice, and the click is told to the other programs.
+# notice, and the click waits (marked on the bar) for the keyboard, which does not take it.
 #
 # The bound: a window that waits on the keyboard waits out the 1 s time-out of each
 # transfer it is kept from, so its answers come after 1000 ms or more however fast the
@@ -45,9 +45,12 @@ ping_during 10 "notice: another program made P04 current" notice_profile 4
 answered "the notice of P04"
 (( SEEN_MS >= 0 )) || fail "the profile bar did not follow the notice of P04"
 
+# The click waits for the keyboard without waiting on it: P02 is marked as asked for, and
+# neither the bar nor the other programs take it while the keyboard has not.
 ping_during 10 "click P02" click_profile 2
 answered "the click on P02"
-(( SEEN_MS >= 0 )) || fail "the click on P02 was not told to the other programs"
+grep -q "profile bar: switching to P02" "$LOG" || fail "the profile bar did not mark P02 as asked for"
+(( SEEN_MS < 0 )) || fail "the click on P02 was told to the other programs before the keyboard took it"
 
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended during the run"
 if grep -E '\.qml:[0-9]+|QML |qrc:|Cannot open' "$LOG" >&2; then

@@ -378,21 +378,31 @@ Item {
         }
 
         // A call of the program that comes while a prompt is open waits for the answer,
-        // and runs after what the answer does, in the order the calls came.
+        // and runs after what the answer does, in the order the calls came. (A prompt whose
+        // answer acts on the profile closes instead: tst_unapplied_work.)
         function test_program_calls_wait_for_the_answer() {
-            editKeyPage()
+            openPage(0)
             view.clear()
-            mouseClick(findChild(child("menuProf"), "profileButton1"))
+            mouseClick(findChild(child("menuDown"), "resetButton"))   // ALL RESET asks
             verify(prompt().open)
+            view.currentProfile = 3
             scene().followProfile(3)
+            view.currentProfile = 2
             scene().followProfile(2)
             compare(child("menuProf").currentIndex, 0, "nothing followed under the prompt")
-            answer(1)                                            // discard, switch to P02
+            compare(callsTo("getKeydefine").length, 0)
+            answer(0)                                            // RESET: the pages show the defaults
+            compare(child("menuProf").currentIndex, 3, "P04 followed after the answer")
+            verify(prompt().open, "the reset left edits, kept over the change and said so")
+            compare(findChild(prompt(), "promptTitle").text, "The keyboard changed underneath")
+            verify(promptText().indexOf("APPLY writes them to P04.") >= 0, promptText())
+            answer(0)
+            compare(child("menuProf").currentIndex, 2, "then P03")
+            verify(prompt().open, "told again for the second change")
+            verify(promptText().indexOf("APPLY writes them to P03.") >= 0, promptText())
+            answer(0)
             verify(!prompt().open)
-            compare(callsTo("ui_21H_SetCurrentProfile"), ["ui_21H_SetCurrentProfile(1)"])
-            compare(child("menuProf").currentIndex, 2, "P04, then P03, followed after the answer")
-            const reads = callsTo("getKeydefine").length
-            verify(reads >= 3 * 128, "the page read the profile after each change: " + reads)
+            compare(callsTo("ui_21H_SetCurrentProfile"), [], "the keyboard is not told again")
         }
 
         // Another program changed the profile: pages with edits keep them and say so once.

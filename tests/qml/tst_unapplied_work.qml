@@ -137,6 +137,7 @@ Item {
             view.config = tc.factory
             view.savedConfig = null
             view.loadAnswer = true
+            view.switchWaits = false
             view.clear()
             ctl.clear()
             Scene.globalSetting_stringList = []
@@ -214,6 +215,145 @@ Item {
             compare(pairs(6), [[29, 0], [27, 0]], "P07 untouched")
             verify(!page.hasUnappliedEdits())
             verify(!note.visible)
+        }
+
+        // ---- a prompt open while the profile changes underneath ---------------------------
+
+        // On P07 the user changes the COLOR page's speed and does not apply; a prompt whose
+        // answer would act on P07 is open when another program (or the keyboard, found
+        // again) makes P03 current. The prompt closes unanswered and the KEEP/DISCARD
+        // question comes at once: nothing made on P07 reaches P03, nothing is lost.
+        function test_prompt_open_when_profile_changes_data() {
+            return [
+                { tag: "leave page, other program", open: "page", via: "follow" },
+                { tag: "leave page, keyboard found again", open: "page", via: "found" },
+                { tag: "switch profile", open: "profile", via: "follow" },
+                { tag: "close window", open: "close", via: "follow" },
+                { tag: "window system close", open: "system", via: "found" },
+                { tag: "lighting reported", open: "lighting", via: "follow" },
+                { tag: "LOAD over the current profile", open: "load", via: "follow" },
+                { tag: "RESET of the current profile", open: "reset", via: "found" }
+            ]
+        }
+        function test_prompt_open_when_profile_changes(data) {
+            openPage(2)
+            const page = pageOf(2)
+            const speed = findChild(page, "speedSlider")
+            mouseClick(speed, 30, speed.height / 2)                  // step 2
+            verify(page.hasUnappliedEdits())
+            const menuProf = child("menuProf")
+            if (data.open === "page") {
+                mouseClick(child("funcButton1"))                      // MACRO
+            } else if (data.open === "profile") {
+                mouseClick(findChild(menuProf, "profileButton4"))     // P05
+            } else if (data.open === "close") {
+                mouseClick(child("closeButton"))
+            } else if (data.open === "system") {
+                compare(scene().windowCloseRequested(), false)
+            } else if (data.open === "lighting") {
+                scene().zzzBrindo()
+            } else {
+                mouseClick(findChild(menuProf, "profileButton6"), 10, 10, Qt.RightButton)
+                tryCompare(findChild(menuProf, "contextMenu"), "opacity", 1)
+                mouseClick(findChild(menuProf, data.open === "load" ? "profileMenu0" : "profileMenu2"))
+            }
+            verify(prompt().open)
+            const asked = findChild(prompt(), "promptTitle").text
+            verify(asked !== "The keyboard changed underneath", asked)
+            view.clear()
+
+            view.currentProfile = 2
+            if (data.via === "follow")
+                scene().followProfile(2)
+            else
+                scene().keyboardProfileFound(2, 6)
+            verify(prompt().open, "the outside change is told at once")
+            compare(findChild(prompt(), "promptTitle").text, "The keyboard changed underneath")
+            verify(promptText().endsWith("APPLY writes them to P03. The question that was open about them is closed: "
+                                         + "nothing was applied or discarded."), promptText())
+            compare(view.calls.filter(c => c.startsWith("ui_") && c.indexOf("Get") < 0 && c.indexOf("_88H") < 0
+                                      && c.indexOf("_B0H") < 0 && c.indexOf("_82H") < 0), [],
+                    "nothing written or switched")
+            compare(callsTo("loadProfile").concat(callsTo("resetProfile")), [])
+            answer(0)                                                 // KEEP
+            verify(!prompt().open, "the closed question does not come back")
+            compare(ctl.calls, [], "the window stays open")
+            compare(frame().curID, 2, "the page stays open")
+            compare(menuProf.currentIndex, 2)
+            verify(page.hasUnappliedEdits())
+            compare(child("keptNote").text, "Kept changes: APPLY writes them to P03.")
+            compare(view.leds[2], [0x05, 27, 1, 1, 3, LightMath.packBl0(1, 2), LightMath.packBl1(3, 5, 2)], "P03 untouched")
+            compare(view.leds[6], [0x02, 63, 4, 0, 6, LightMath.packBl0(0, 7), LightMath.packBl1(6, 1, 1)], "P07 untouched")
+        }
+
+        // The settings panel's question is about the settings file, not a profile: it stays,
+        // and the profile change is told once it was answered.
+        function test_settings_question_stays_over_a_profile_change() {
+            mouseClick(child("settingButton"))
+            tryVerify(function() { return child("settingsPanel").visible && !child("settingsPanel").sliding }, 5000)
+            chooseInDropdown(findChild(child("settingsPage"), "skinList"), 1)
+            keyClick(Qt.Key_Escape)
+            verify(prompt().open)
+            view.currentProfile = 2
+            scene().followProfile(2)
+            compare(findChild(prompt(), "promptTitle").text, "Changes not applied")
+            answer(0)
+            compare(view.savedConfig[1], 2)
+            compare(child("menuProf").currentIndex, 2, "the bar follows once answered")
+        }
+
+        // ---- a switch the keyboard has not taken yet ----------------------------------------
+
+        // With a keyboard link the switch waits for the keyboard: until it answers, the bar
+        // stays on P07 with P04 marked, the pages show P07 and take no edits; then the switch
+        // completes, or (not taken) only the notice tells.
+        function test_switch_waits_for_the_keyboard_data() {
+            return [
+                { tag: "taken", taken: true },
+                { tag: "not taken", taken: false },
+                { tag: "taken, edits applied first", taken: true, edits: true },
+                { tag: "not taken, edits applied first", taken: false, edits: true }
+            ]
+        }
+        function test_switch_waits_for_the_keyboard(data) {
+            if (data.edits)
+                editKeyPage()
+            else
+                openPage(0)
+            view.switchWaits = true
+            view.clear()
+            const menuProf = child("menuProf")
+            const p04 = findChild(menuProf, "profileButton3")
+            mouseClick(p04)
+            if (data.edits) {
+                answer(0)                                             // APPLY, to P07
+                compare(pairs(6)[1], [0xe9, 0x30])
+            }
+            compare(callsTo("switchProfile"), ["switchProfile(3)"])
+            compare(menuProf.currentIndex, 6, "the bar stays on the keyboard's profile")
+            verify(findChild(p04, "pendingMark").visible, "P04 marked as asked for")
+            compare(p04.Accessible.description, "Switching to P04: waiting for the keyboard")
+            compare(callsTo("getKeydefine"), [], "the pages still show P07")
+            verify(!child("frame").enabled, "no edits while waiting")
+            const p03 = findChild(menuProf, "profileButton2")
+            verify(!findChild(p03, "pendingMark").visible)
+            view.clear()
+
+            if (data.taken) {
+                view.currentProfile = 3
+                scene().profileSwitched(3)
+            } else {
+                scene().profileSwitchFailed(3, 6)
+            }
+            verify(!prompt().open, "the notice of a failure is the program's (keyboardWriteFailed)")
+            compare(menuProf.currentIndex, data.taken ? 3 : 6)
+            verify(!findChild(p04, "pendingMark").visible)
+            compare(p04.Accessible.description, "Menu key: LOAD, SAVE, RESET")
+            compare(callsTo("getKeydefine").length, data.taken ? 128 : 0)
+            verify(child("frame").enabled)
+            compare(pageOf(0).hasUnappliedEdits(), false)
+            compare(pairs(6)[1], data.edits ? [0xe9, 0x30] : [27, 0], "P07 as applied")
+            compare(pairs(3)[1], undefined, "nothing written to P04")
         }
 
         // ---- LOAD ------------------------------------------------------------------------

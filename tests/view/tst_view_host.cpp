@@ -413,7 +413,8 @@ private slots:
         QCOMPARE(expected.size(), 57);
         // Beyond those: what a LOAD or SAVE of a profile file held, the AUTO page, the
         // keyboard's state on screen, the gaming-mode box's read-back, a rename that says
-        // why it was refused and the languages' own names.
+        // why it was refused, the languages' own names and a switch that waits for the
+        // keyboard.
         const QStringList added{
             "QVariantMap profileTransfer() []",
             "QVariantMap autoSwitchState() []",
@@ -426,6 +427,7 @@ private slots:
             "QVariant readKeyboardMode() []",
             "QString renameMacro(QVariant,QVariant) [oldName,newName]",
             "QString languageOwnName(QString) [langCode]",
+            "bool switchProfile(int) [profile]",
         };
         QCOMPARE(ownSlots(myQQuickView::staticMetaObject), expected + added);
         QCOMPARE(ownSlots(Ui_Controler::staticMetaObject),

@@ -145,6 +145,50 @@ private slots:
         QCOMPARE(int(view->currentProfileIndex()), 3);
     }
 
+    // The user's switch: the view (the pages, the status, the other programs) stays on the
+    // keyboard's profile until the keyboard took the new one; then it moves, or it stays
+    // and the failure is told.
+    void userSwitchWaitsForTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("keyboard");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("told");
+        QTest::newRow("takes it") << "answers" << 4 << 0;
+        QTest::newRow("hung, then fails") << "hangs" << 2 << 1;
+        QTest::newRow("unplugged") << "unplugged" << 2 << 1;
+    }
+    void userSwitchWaitsForTheKeyboard()
+    {
+        QFETCH(QString, keyboard);
+        QFETCH(int, expected);
+        QFETCH(int, told);
+        makeWiredView(2);
+        if (keyboard == QLatin1String("hangs"))
+            kb->setFeatureHang(SimKeyboard::kHangUntilReleased);
+        if (keyboard == QLatin1String("unplugged")) {
+            kb->unplug();
+            view->setKeyboardPresence(ENODEV, QStringLiteral("R5-UDOROVIV"), "test");
+        }
+        QCOMPARE(view->switchProfile(4), false);
+        if (keyboard == QLatin1String("hangs")) {
+            QVERIFY(kb->waitForHungTransfers(1, std::chrono::seconds(10)));
+            QCoreApplication::processEvents();
+        }
+        // Not taken yet: what is applied now goes to the profile the keyboard is on.
+        QCOMPARE(int(view->currentProfileIndex()), 2);
+        QCOMPARE(view->keyboardStatus().value("profile").toInt(), 2);
+        view->ui_08H_SetLEDType(1, 2, 3, 4, 5, 6, 7);
+        view->currentProfileSettings()->sync();
+        QVERIFY(Installation::read(inst->profilePath(3)).contains("ledType=1, 2, 3, 4, 5, 6, 7"));
+        QVERIFY(!Installation::read(inst->profilePath(5)).contains("ledType=1, 2, 3, 4, 5, 6, 7"));
+        if (keyboard == QLatin1String("hangs"))
+            kb->setFeatureHang(std::chrono::milliseconds(0));
+        settleLink();
+        QCOMPARE(int(view->currentProfileIndex()), expected);
+        QCOMPARE(view->keyboardStatus().value("profile").toInt(), expected);
+        QCOMPARE(view->writeFailuresTold(), told);
+    }
+
     // Told once for a run of failures, and once more after the keyboard was plugged in
     // again (or unplugged), with no write that worked in between.
     void writeFailureToldAgainAfterAReplug()

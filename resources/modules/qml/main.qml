@@ -245,6 +245,8 @@ Item {
     // The keyboard did not take a switch to `asked`: the bar and the pages go back to
     // `kept`, the profile it is on (the notice above tells why).
     function profileSwitchFailed(asked, kept) { mainR5.profileSwitchFailed(Number(asked), Number(kept)) }
+    // The keyboard took the user's switch to `index`: the bar and the pages move there.
+    function profileSwitched(index) { mainR5.profileSwitched(Number(index)) }
     // A device check found the keyboard on `index`, not on `before` as the bar showed (it
     // was plugged in again, or switched on the keyboard itself): the bar follows, and says so.
     function keyboardProfileFound(index, before) { mainR5.keyboardProfileFound(Number(index), Number(before)) }
@@ -422,6 +424,7 @@ Item {
         objectName: "menuDown"
         y: 600
         enabled: !menuUp.isGlobalSettingSelect
+        held: mainR5.switching
         onBtnTotalResetClicked: Scene.btnTotalResetClicked()
         onBtnTotalApplyClicked: Scene.btnTotalApplyClicked()
     }

@@ -183,6 +183,48 @@ Item {
         if (!ui)
             return
         ui.ui_21H_SetCurrentProfile(index)
+        mainItem_R5.readProfile()
+    }
+    // The user's switch to `index`. The bar, the status and the pages stay on the keyboard's
+    // profile, `index` marked as asked for, until the keyboard took it (profileSwitched);
+    // meanwhile the pages take no edits, which would reach the keyboard after the switch.
+    property int switchPending: -1
+    readonly property bool switching: mainItem_R5.switchPending >= 0
+    function switchTo(index) {
+        const ui = Scene.ui_View
+        if (!ui)
+            return
+        if (typeof ui.switchProfile !== "function") {
+            mainItem_R5.changeProfile(index)
+            return
+        }
+        if (ui.switchProfile(index) === true) {
+            mainItem_R5.switchPending = -1
+            menuProf.setCurIndex(index)
+            mainItem_R5.readProfile()
+            return
+        }
+        mainItem_R5.switchPending = index
+        menuProf.setCurIndex(mainItem_R5.currentIndex())
+        console.info("profile bar: switching to " + menuProf.label(index))
+    }
+    // The keyboard took the switch to `index`: the bar moves and the pages read it.
+    function profileSwitched(index) {
+        mainItem_R5.withdrawStalePrompts(index)
+        mainItem_R5.whenAnswered(function() {
+            mainItem_R5.switchPending = -1
+            if (index < 0 || index >= menuProf.count)
+                return
+            menuProf.setCurIndex(index)
+            console.info("profile bar: " + menuProf.label(index))
+            mainItem_R5.readProfile()
+        })
+    }
+    // The pages read the current profile.
+    function readProfile() {
+        const ui = Scene.ui_View
+        if (!ui)
+            return
         if (mainItem_R5.pageKeydefine)
             mainItem_R5.pageKeydefine.initUI(false, mainItem_R5.hwDef)
         ui.syncLed()
@@ -232,6 +274,7 @@ Item {
     // Another program made `index` current: the bar shows it and the pages read it. The
     // keyboard is not told again (it is already there).
     function followProfile(index) {
+        mainItem_R5.withdrawStalePrompts(index)
         mainItem_R5.whenAnswered(function() { mainItem_R5.followProfileNow(index) })
     }
     function followProfileNow(index) {
@@ -247,7 +290,12 @@ Item {
     // The keyboard did not take a switch: the bar goes back to the profile it is on and the
     // pages read that one again (edits made meanwhile are kept, and said so).
     function profileSwitchFailed(asked, kept) {
+        mainItem_R5.withdrawStalePrompts(kept)
         mainItem_R5.whenAnswered(function() {
+            mainItem_R5.switchPending = -1
+            // A switch that was waited for left the bar where it is: only the notice tells.
+            if (kept === menuProf.currentIndex)
+                return
             mainItem_R5.showKeyboardProfile(kept, Scene.format(Scene.text(400, "The keyboard did not switch to %1; "
                                                                               + "it stays on %2."),
                                                                [menuProf.label(asked), menuProf.label(kept)]), false)
@@ -256,6 +304,7 @@ Item {
     // The keyboard, found again, is on another profile than the bar showed: the bar
     // follows and the user is told, whether or not edits are kept.
     function keyboardProfileFound(index, before) {
+        mainItem_R5.withdrawStalePrompts(index)
         mainItem_R5.whenAnswered(function() {
             mainItem_R5.showKeyboardProfile(index, Scene.format(Scene.text(406, "The keyboard is on %1, not on %2: "
                                                                                + "the window shows %1 now."),
@@ -328,6 +377,9 @@ Item {
 
     // --- edits not applied, and the calls that wait for an answer -----------------------
 
+    function currentIndex() {
+        return Number(Scene.ui_View ? Scene.ui_View.ui_A1H_GetCurrentProfile() : 0)
+    }
     function currentLabel() {
         return menuProf.label(Number(Scene.ui_View ? Scene.ui_View.ui_A1H_GetCurrentProfile() : 0))
     }
@@ -360,6 +412,9 @@ Item {
                                           [mainItem_R5.pageNames(edited)]) + " " + question }
         if (withCancel)
             request.cancelButton = 2
+        // An answer applies to the profile current now: the prompt holds only while it is.
+        if (edited.some(e => e.index >= 0))
+            request.profile = mainItem_R5.currentIndex()
         Scene.ask(request, function(answer) {
             for (let i = 0; i < edited.length; ++i) {
                 if (answer === 0)
@@ -389,7 +444,7 @@ Item {
         const before = Number(Scene.ui_View ? Scene.ui_View.ui_A1H_GetCurrentProfile() : -1)
         const edited = mainItem_R5.editedPages()
         if (edited.length === 0 || before === index) {
-            mainItem_R5.changeProfile(index)
+            mainItem_R5.switchTo(index)
             return
         }
         // The bar shows the profile the edits belong to until the user answers.
@@ -400,8 +455,7 @@ Item {
                                  true, function(answer) {
                                      if (answer === 2)
                                          return
-                                     menuProf.setCurIndex(index)
-                                     mainItem_R5.changeProfile(index)
+                                     mainItem_R5.switchTo(index)
                                  })
     }
     // The user picked function `index` on the menu (-1: the open page's button again).
@@ -444,13 +498,17 @@ Item {
             told[edited[i].index] = target + "\n" + edited[i].page.appliedState
         }
         mainItem_R5.toldStates = told
+        const withdrawn = mainItem_R5.promptsWithdrawn
+        mainItem_R5.promptsWithdrawn = false
         if (untold.length === 0)
             return
         mainItem_R5.keepQuestions++
         Scene.ask({ title: Scene.text(139, "The keyboard changed underneath"),
                     text: what + " " + Scene.format(Scene.text(142, "Your changes on %1 are not applied and are kept "
                                                                     + "here; APPLY writes them to %2."),
-                                                    [mainItem_R5.pageNames(edited), target]),
+                                                    [mainItem_R5.pageNames(edited), target])
+                          + (withdrawn ? " " + Scene.text(407, "The question that was open about them is closed: "
+                                                               + "nothing was applied or discarded.") : ""),
                     buttons: [Scene.text(130, "KEEP"), Scene.text(129, "DISCARD")],
                     defaultButton: 0, cancelButton: 0 },
                   function(answer) {
@@ -477,6 +535,20 @@ Item {
                                     ? mainItem_R5.loaders[mainItem_R5.curID].item : null
     readonly property string openPageKeptFor: (mainItem_R5.openPage && typeof mainItem_R5.openPage.keptFor === "string")
                                               ? mainItem_R5.openPage.keptFor : ""
+
+    // The current profile became `profile` underneath (another program, the keyboard): the
+    // prompts whose answer would act on the profile before it (APPLY of edits made there, a
+    // LOAD over it) close unanswered, and the question that follows says so. Their answer
+    // would have written to `profile` what was meant for another.
+    property bool promptsWithdrawn: false
+    function withdrawStalePrompts(profile) {
+        Scene.withdrawPrompts(function(request) {
+            const stale = request.profile !== undefined && request.profile !== profile
+            if (stale)
+                mainItem_R5.promptsWithdrawn = true
+            return stale
+        })
+    }
 
     // Calls from the program (other programs' changes, the keyboard's lighting reports)
     // run at once, or once the prompt on screen was answered, in the order they came.
@@ -612,8 +684,9 @@ Item {
         clip: true
         interactive: false
         visible: false
-        enabled: !mainItem_R5.settingsOpen
-        opacity: 0.2 + 0.8 * enabled
+        enabled: !mainItem_R5.settingsOpen && !mainItem_R5.switching
+        // A switch waits for the keyboard a moment only, as a rule: no dimming for it.
+        opacity: 0.2 + 0.8 * !mainItem_R5.settingsOpen
         contentWidth: width
         contentHeight: height
         contentX: -2 * width
@@ -751,6 +824,7 @@ Item {
         y: 95
         visible: false
         enabled: !mainItem_R5.settingsOpen
+        pendingIndex: mainItem_R5.switchPending
         onIndexChanged_btn: (index) => mainItem_R5.requestProfile(index)
         onProfileReloaded: (index) => mainItem_R5.changeProfile(index)
         onProfileFileDone: (index, loaded) => mainItem_R5.tellProfileFile(index, loaded)

@@ -20,6 +20,8 @@ Item {
     property int count: 0
     property int currentIndex: -1
     property int menuIndex: -1 // the profile the context menu is open for
+    // A profile asked for that the keyboard has not taken yet (-1 none): marked, not current.
+    property int pendingIndex: -1
     signal indexChanged_btn(int index)
     // The current profile's file was replaced (LOAD, RESET): the profile change runs again.
     signal profileReloaded(int index)
@@ -118,7 +120,7 @@ Item {
             root.confirm(Scene.text(84, "LOAD"),
                          Scene.format(Scene.text(145, "Load a profile file over %1, the current profile? What %1 holds now "
                                                       + "is replaced, and changes not applied on the pages are lost."), [name]),
-                         function() { root.load(index) })
+                         function() { root.load(index) }, index)
         } else if (entry === 0) {
             root.load(index)
         } else if (entry === 1) {
@@ -128,12 +130,14 @@ Item {
             root.confirm(Scene.text(77, "RESET"),
                          Scene.format(Scene.text(144, "Reset %1 to the defaults? Its keys, lighting and pictures are "
                                                       + "replaced in the profile file."), [name]),
-                         function() { root.reset(index) })
+                         function() { root.reset(index) }, index === root.currentIndex ? index : undefined)
         }
     }
-    function confirm(title, text, then) {
+    // profile: the current profile the question is about; the question closes unanswered
+    // once another is current (it would reload that one).
+    function confirm(title, text, then, profile) {
         Scene.ask({ title: title, text: text, buttons: [title, Scene.text(78, "CANCEL")],
-                    defaultButton: 0, cancelButton: 1 },
+                    defaultButton: 0, cancelButton: 1, profile: profile },
                   function(answer) {
                       if (answer === 0)
                           then()
@@ -174,13 +178,18 @@ Item {
                 id: button
                 required property int index
                 objectName: "profileButton" + index
-                readonly property bool lit: root.currentIndex === index || mouse.containsMouse
+                readonly property bool pending: root.pendingIndex === button.index
+                // A profile asked for is not lit by the pointer over it: only its mark shows.
+                readonly property bool lit: root.currentIndex === index || (mouse.containsMouse && !button.pending)
                 width: 49
                 height: 26
                 activeFocusOnTab: button.index === root.tabIndex && root.visible && root.enabled
                 Accessible.role: Accessible.RadioButton
                 Accessible.name: root.label(button.index)
-                Accessible.description: Scene.text(250, "Menu key: LOAD, SAVE, RESET")
+                Accessible.description: button.pending
+                                        ? Scene.format(Scene.text(408, "Switching to %1: waiting for the keyboard"),
+                                                       [root.label(button.index)])
+                                        : Scene.text(250, "Menu key: LOAD, SAVE, RESET")
                 Accessible.checkable: true
                 Accessible.checked: root.currentIndex === button.index
                 Accessible.focusable: true
@@ -203,6 +212,23 @@ Item {
 
                 Image {
                     source: button.lit ? Scene.source_profileFW_1 : Scene.source_profileFW_0
+                }
+                // Asked for, not taken yet: the lit picture, dimmed, pulses over the unlit one
+                // (and stays dimmed where animations are off).
+                Item {
+                    objectName: "pendingMark"
+                    anchors.fill: parent
+                    visible: button.pending && !button.lit
+                    opacity: 0.6
+                    Image {
+                        source: Scene.source_profileFW_1
+                        SequentialAnimation on opacity {
+                            running: button.pending && !button.lit && Scene.animation_speed > 0
+                            loops: Animation.Infinite
+                            NumberAnimation { from: 0.3; to: 1; duration: 500 }
+                            NumberAnimation { from: 1; to: 0.3; duration: 500 }
+                        }
+                    }
                 }
                 Text {
                     anchors.centerIn: parent

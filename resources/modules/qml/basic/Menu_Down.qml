@@ -11,10 +11,15 @@ Item {
 
     signal btnTotalResetClicked()
     signal btnTotalApplyClicked()
+    // True while a profile switch waits for the keyboard: the pages take no reset or apply
+    // (it would reach the keyboard after the switch). The status line stays as it is.
+    property bool held: false
 
     function setSkin() { }
     // ALL RESET asks first: it returns every page to the defaults.
     function resetAll() {
+        if (root.held)
+            return
         Scene.ask({ title: Scene.text(113, "ALL RESET"),
                     text: Scene.text(143, "Return the keys and the lighting on every page to the defaults? Nothing "
                                           + "reaches the keyboard until you apply."),
@@ -28,6 +33,8 @@ Item {
                   })
     }
     function applyAll() {
+        if (root.held)
+            return
         Scene.setProtectUI(2000)
         root.btnTotalApplyClicked()
     }

@@ -91,6 +91,21 @@ Item {
             root.restoreFocus()
     }
 
+    // The prompts, shown or waiting, for which stale(request) holds close unanswered: what
+    // they asked about is no longer so. Their answers do not run.
+    function withdraw(stale) {
+        const list = root.waiting.filter(entry => !stale(entry.request))
+        root.waiting = list
+        if (root.current === null || !stale(root.current.request))
+            return
+        root.current = null
+        if (root.answering)
+            return
+        root.showNext()
+        if (root.current === null)
+            root.restoreFocus()
+    }
+
     Keys.onReturnPressed: root.choose(root.request.defaultButton !== undefined ? root.request.defaultButton : 0)
     Keys.onEnterPressed: root.choose(root.request.defaultButton !== undefined ? root.request.defaultButton : 0)
     Keys.onEscapePressed: {

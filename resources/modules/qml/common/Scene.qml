@@ -164,6 +164,12 @@ QtObject {
             answered(request.defaultButton !== undefined ? request.defaultButton : 0)
     }
 
+    // The prompts about something that no longer holds close unanswered (PromptDialog.withdraw).
+    function withdrawPrompts(stale) {
+        if (promptHost !== null)
+            promptHost.withdraw(stale)
+    }
+
     // Tool tips of icon-only buttons, shown by the scene's tip layer (main.qml).
     property var tipHost: null
     function showTip(item, tip) {
