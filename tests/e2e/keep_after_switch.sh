@@ -27,18 +27,7 @@ expect_file() {
   fail "$3"
 }
 
-# Scene coordinates (as in keydefine_macro.sh). Key page at (171, 96).
-KEY_PAGE=(83 198)
-GAMING=(198 408)
-KEY_Z=(260 344)      # matrix 64: keyMatrix elements 128, 129
-KEY_X=(292 344)      # matrix 65: elements 130, 131
-MENU_X=386
-FIRST_BAR=122
-first_row() { echo $MENU_X $(( 144 + 22 * $1 )); }
-SECOND_BAR=150
-second_row() { echo $MENU_X $(( 172 + 20 * $1 )); }
-APPLY=(664 123)
-profile_button() { echo 955 $(( 204 + 33 * ($1 - 1) )); }
+# The scene's places are in lib.sh.
 P3="$WORK/modules/setting/p3.bin"
 P7="$WORK/modules/setting/p7.bin"
 

@@ -44,25 +44,7 @@ expect_file() {
 
 e2e_window
 
-# click SCENE_X SCENE_Y [PAUSE]; the pointer is parked on an empty spot afterwards.
-click() {
-  xdotool mousemove $(( X + $1 )) $(( Y + $2 )) click 1
-  xdotool mousemove $(( X + 500 )) $(( Y + 590 ))
-  sleep "${3:-1.2}"
-}
-page() { echo 83 $(( 198 + 47 * $1 )); }
-
-# Scene coordinates. Key page at (171, 96): keyboard model at (1, 68), menus on top.
-GAMING=(198 408)
-KEY_A=(245 313)      # matrix 48
-KEY_B=(389 345)      # matrix 68
-MENU_X=386
-FIRST_BAR=122
-first_row() { echo $MENU_X $(( 144 + 22 * $1 )); }
-SECOND_BAR=150
-second_row() { echo $MENU_X $(( 172 + 20 * $1 )); }
-APPLY=(664 123)
-# Macro page at (171, 142).
+# The scene's places are in lib.sh; the macro page (at 171, 142) has its own here.
 MACRO_ROW0=(360 229)
 RECORD=(743 203)
 STOP=(769 203)

@@ -143,3 +143,20 @@ expect_shared() {
   done
   fail "$5: $1[$2..$3] is $got, want $4"
 }
+
+# Places in the scene (1000 x 600; X, Y is its corner on the screen), for click.
+page() { echo 83 $(( 198 + 47 * $1 )); }                  # function button N (0 = KEY)
+profile_button() { echo 955 $(( 204 + 33 * ($1 - 1) )); } # P01 .. P10
+# The KEY page at (171, 96): the keyboard model at (1, 68), the two menus above it.
+KEY_PAGE=(83 198)
+GAMING=(198 408)
+KEY_A=(245 313)      # matrix 48
+KEY_Z=(260 344)      # matrix 64: keyMatrix elements 128, 129
+KEY_X=(292 344)      # matrix 65: elements 130, 131
+KEY_B=(389 345)      # matrix 68
+MENU_X=386
+FIRST_BAR=122
+first_row() { echo $MENU_X $(( 144 + 22 * $1 )); }
+SECOND_BAR=150
+second_row() { echo $MENU_X $(( 172 + 20 * $1 )); }
+APPLY=(664 123)

@@ -21,17 +21,7 @@ e2e_start_shared
 e2e_window
 sleep "${SETTLE:-6}"                        # start-up animation
 
-# Scene coordinates (as in keep_after_switch.sh).
-page() { echo 83 $(( 198 + 47 * $1 )); }
-GAMING=(198 408)
-KEY_X=(292 344)      # matrix 65: keyMatrix elements 130, 131
-MENU_X=386
-FIRST_BAR=122
-first_row() { echo $MENU_X $(( 144 + 22 * $1 )); }
-SECOND_BAR=150
-second_row() { echo $MENU_X $(( 172 + 20 * $1 )); }
-APPLY=(664 123)
-profile_button() { echo 955 $(( 204 + 33 * ($1 - 1) )); }
+# The scene's places are in lib.sh.
 P2="$WORK/modules/setting/p2.bin"
 P7="$WORK/modules/setting/p7.bin"
 
