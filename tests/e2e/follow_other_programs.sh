@@ -29,14 +29,8 @@ click() {
 before=$(grep -c 'profile bar: P07' "$LOG")
 start=$(date +%s%N)
 r5ctl profile 7 || fail "r5ctl profile 7 failed"
-followed=no
-for _ in $(seq 40); do
-  if (( $(grep -c 'profile bar: P07' "$LOG") > before )); then
-    followed=yes
-    break
-  fi
-  sleep 0.025
-done
+followed=yes
+wait_log_grows 'profile bar: P07' "$before" 40 0.025 || followed=no
 ms=$(( ($(date +%s%N) - start) / 1000000 ))
 [[ $followed == yes ]] || fail "the profile bar did not show P07 within 1 s of r5ctl profile 7"
 

@@ -61,15 +61,7 @@ click $(second_row 5)                       # VOLUME UP
 # Another program makes P03 current; the prompt offers to keep the KEY changes: kept.
 before=$(grep -c 'profile bar: P03' "$LOG")
 r5ctl profile 3 || fail "r5ctl profile 3 failed"
-followed=no
-for _ in $(seq 100); do
-  if (( $(grep -c 'profile bar: P03' "$LOG") > before )); then
-    followed=yes
-    break
-  fi
-  sleep 0.1
-done
-[[ $followed == yes ]] || fail "the profile bar did not follow r5ctl to P03"
+wait_log_grows 'profile bar: P03' "$before" || fail "the profile bar did not follow r5ctl to P03"
 sleep 1
 xdotool windowfocus --sync "$WIN" 2>/dev/null
 xdotool key Return                          # KEEP (the prompt's default)

@@ -144,6 +144,27 @@ expect_shared() {
   fail "$5: $1[$2..$3] is $got, want $4"
 }
 
+# wait_window NAME: the id of a visible window whose title matches NAME (an extended regular
+# expression), once one shows (up to 10 s); fails without one.
+wait_window() {
+  local id=""
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# wait_log_grows PATTERN BEFORE [ROUNDS [PAUSE]]: waits until more than BEFORE lines of the
+# debug log match PATTERN (100 rounds of 0.1 s unless given); fails when none came.
+wait_log_grows() {
+  for _ in $(seq "${3:-100}"); do
+    (( $(grep -c "$1" "$LOG") > $2 )) && return 0
+    sleep "${4:-0.1}"
+  done
+  return 1
+}
+
 # Places in the scene (1000 x 600; X, Y is its corner on the screen), for click.
 page() { echo 83 $(( 198 + 47 * $1 )); }                  # function button N (0 = KEY)
 profile_button() { echo 955 $(( 204 + 33 * ($1 - 1) )); } # P01 .. P10

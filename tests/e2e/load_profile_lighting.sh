@@ -34,13 +34,8 @@ expect_file() {
 }
 # focus_dialog TITLE: the file dialog of that title takes the keys.
 focus_dialog() {
-  local dialog=""
-  for _ in $(seq 50); do
-    dialog=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
-    [[ -n $dialog ]] && break
-    sleep 0.1
-  done
-  [[ -n $dialog ]] || fail "no \"$1\" dialog"
+  local dialog
+  dialog=$(wait_window "$1") || fail "no \"$1\" dialog"
   xdotool windowfocus --sync "$dialog" 2>/dev/null
   sleep 0.5
 }

@@ -49,15 +49,7 @@ p7_before=$(md5sum <"$P7")
 click $(page 1) 2
 before=$(grep -c 'profile bar: P02' "$LOG")
 r5ctl profile 2 || fail "r5ctl profile 2 failed"
-followed=no
-for _ in $(seq 100); do
-  if (( $(grep -c 'profile bar: P02' "$LOG") > before )); then
-    followed=yes
-    break
-  fi
-  sleep 0.1
-done
-[[ $followed == yes ]] || fail "the profile bar did not follow r5ctl to P02 while the question was open"
+wait_log_grows 'profile bar: P02' "$before" || fail "the profile bar did not follow r5ctl to P02 while the question was open"
 sleep 4
 xdotool windowfocus --sync "$WIN" 2>/dev/null
 xdotool key Return                          # the prompt's default: APPLY before, KEEP now

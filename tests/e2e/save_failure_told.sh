@@ -31,13 +31,7 @@ APP_PID=$!
 e2e_window
 
 boxes() { xdotool search --onlyvisible --name '^Cannot Save$' 2>/dev/null; }
-BOX=""
-for _ in $(seq 100); do
-  BOX=$(boxes | head -n1)
-  [[ -n $BOX ]] && break
-  sleep 0.1
-done
-[[ -n $BOX ]] || fail "no \"Cannot Save\" box appeared"
+BOX=$(wait_window '^Cannot Save$') || fail "no \"Cannot Save\" box appeared"
 grep -q 'Not saved: .*p1\.bin' "$LOG" || fail "the failure does not name p1.bin"
 cmp -s "$SETTING/p1.bin" "$WORK/setting-before/p1.bin" || fail "p1.bin changed"
 left=$(find "$SETTING" -name '.*' -type f | head -n1)

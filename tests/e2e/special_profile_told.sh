@@ -19,13 +19,7 @@ e2e_start
 e2e_window
 
 boxes() { xdotool search --onlyvisible --name '^Cannot Read$' 2>/dev/null; }
-BOX=""
-for _ in $(seq 100); do
-  BOX=$(boxes | head -n1)
-  [[ -n $BOX ]] && break
-  sleep 0.1
-done
-[[ -n $BOX ]] || fail "no \"Cannot Read\" box appeared"
+BOX=$(wait_window '^Cannot Read$') || fail "no \"Cannot Read\" box appeared"
 grep -q 'Not read: .*p1\.bin: not a regular file (a named pipe)' "$LOG" \
   || fail "the debug output does not say that p1.bin is not read"
 [[ $(grep -c 'Not read: ' "$LOG") == 1 ]] || fail "the unread profile was told more than once"
