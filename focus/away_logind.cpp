@@ -207,13 +207,7 @@ void LogindSource::onOwnerChanged(const QString &, const QString &, const QStrin
 
 void LogindSource::setLocked(bool locked)
 {
-    if (locked == m_locked)
-        return;
-    m_locked = locked;
-    if (locked)
-        emit away(AwayCause::Lock);
-    else
-        emit back(AwayCause::Lock);
+    setCause(AwayCause::Lock, m_locked, locked);
 }
 
 } // namespace focus

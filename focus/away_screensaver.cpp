@@ -80,13 +80,7 @@ void ScreenSaverSource::onActiveChanged(bool active)
 
 void ScreenSaverSource::setActive(bool active)
 {
-    if (active == m_active)
-        return;
-    m_active = active;
-    if (active)
-        emit away(AwayCause::Lock);
-    else
-        emit back(AwayCause::Lock);
+    setCause(AwayCause::Lock, m_active, active);
 }
 
 } // namespace focus

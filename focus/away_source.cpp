@@ -14,6 +14,17 @@ void AwaySource::markSettled()
     emit settled();
 }
 
+void AwaySource::setCause(AwayCause cause, bool &state, bool on)
+{
+    if (on == state)
+        return;
+    state = on;
+    if (on)
+        emit away(cause);
+    else
+        emit back(cause);
+}
+
 QString awayCauseText(AwayCause cause, bool away)
 {
     switch (cause) {

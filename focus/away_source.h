@@ -49,6 +49,9 @@ signals:
 
 protected:
     void markSettled();
+    // Records that cause now holds (on) or not in state, and says away() or back() when that
+    // changed it.
+    void setCause(AwayCause cause, bool &state, bool on);
 
 private:
     bool m_settled = false;

@@ -164,13 +164,7 @@ void WaylandIdleSource::dispatch()
 
 void WaylandIdleSource::setIdle(bool idle)
 {
-    if (idle == m_idle)
-        return;
-    m_idle = idle;
-    if (idle)
-        emit away(AwayCause::Idle);
-    else
-        emit back(AwayCause::Idle);
+    setCause(AwayCause::Idle, m_idle, idle);
 }
 
 void WaylandIdleSource::stop(const QString &why)

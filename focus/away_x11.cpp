@@ -210,24 +210,12 @@ void X11AwaySource::drain()
 
 void X11AwaySource::setSaver(bool on)
 {
-    if (on == m_saver)
-        return;
-    m_saver = on;
-    if (on)
-        emit away(AwayCause::ScreenSaver);
-    else
-        emit back(AwayCause::ScreenSaver);
+    setCause(AwayCause::ScreenSaver, m_saver, on);
 }
 
 void X11AwaySource::setIdle(bool idle)
 {
-    if (idle == m_idle)
-        return;
-    m_idle = idle;
-    if (idle)
-        emit away(AwayCause::Idle);
-    else
-        emit back(AwayCause::Idle);
+    setCause(AwayCause::Idle, m_idle, idle);
 }
 
 void X11AwaySource::stop(const QString &why)
